@@ -1,0 +1,37 @@
+# make run: install what is missing, build Release, start the game.
+# make test: install what is missing, build, run every test.
+JOBS ?= $(shell nproc)
+
+.PHONY: setup run test bench headless validate clean
+
+setup:
+	@tools/install-deps.sh
+
+build/release/build.ninja: | setup
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKNOCKABOUT_TESTS=OFF
+
+build/test/build.ninja: | setup
+	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKNOCKABOUT_BENCH=OFF
+
+run: setup build/release/build.ninja
+	cmake --build build/release -j $(JOBS)
+	build/release/knockabout
+
+test: setup build/test/build.ninja
+	cmake --build build/test -j $(JOBS)
+	ctest --test-dir build/test --output-on-failure -j $(JOBS)
+
+bench: setup build/release/build.ninja
+	cmake --build build/release -j $(JOBS)
+	@for b in build/release/bench/*Bench; do echo "== $$b"; $$b; done
+
+headless: setup build/release/build.ninja
+	cmake --build build/release -j $(JOBS)
+	build/release/knockabout --headless --frames 600
+
+validate: setup build/release/build.ninja
+	cmake --build build/release -j $(JOBS)
+	build/release/knockabout --validate
+
+clean:
+	rm -rf build
