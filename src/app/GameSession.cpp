@@ -1,0 +1,33 @@
+#include "app/GameSession.h"
+
+#include "game_flow/GameTypes.h"
+
+namespace app {
+namespace {
+constexpr int LoadingSceneIndex = 0;
+}
+
+GameSession::GameSession(const std::filesystem::path& dataDirectory, const std::filesystem::path& contentDirectory,
+                         const engine::services::DeploymentSettings& settings) {
+    game::registerGameTypes();
+    store_ = std::make_unique<engine::KeyValueStore>(dataDirectory / "store.json");
+    library_ = std::make_unique<engine::TemplateLibrary>(contentDirectory);
+    scenes_ = std::make_unique<engine::DataSceneSource>(*library_);
+    world_ = std::make_unique<engine::World>(*store_, scenes_.get());
+    engine::World* world = world_.get();
+    services_ = std::make_unique<engine::services::LocalServices>(
+        settings, dataDirectory, [world] { return world->publishedTime(); }, world->mainThread());
+    world_->setServices(services_.get());
+}
+
+// The services go first: their worker may still hand results to the world's queue.
+GameSession::~GameSession() {
+    world_->quit();
+    world_->setServices(nullptr);
+    services_.reset();
+    world_.reset();
+}
+
+bool GameSession::start() { return world_->loadSceneNow(LoadingSceneIndex); }
+
+} // namespace app

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/KeyValueStore.h"
+#include "engine/World.h"
+#include "engine/data/DataSceneSource.h"
+#include "engine/data/TemplateLibrary.h"
+#include "engine/services/DeploymentSettings.h"
+#include "engine/services/LocalServices.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace app {
+
+// One run of the game: the store in the data directory, the content library, the scene source,
+// the world and the local stand-ins of the outside services, started in the loading scene.
+class GameSession {
+public:
+    GameSession(const std::filesystem::path& dataDirectory, const std::filesystem::path& contentDirectory,
+                const engine::services::DeploymentSettings& settings);
+    ~GameSession();
+
+    /// Loads the first scene; false when it cannot be built.
+    bool start();
+    engine::World& world() { return *world_; }
+
+private:
+    std::unique_ptr<engine::KeyValueStore> store_;
+    std::unique_ptr<engine::TemplateLibrary> library_;
+    std::unique_ptr<engine::DataSceneSource> scenes_;
+    std::unique_ptr<engine::World> world_;
+    std::unique_ptr<engine::services::LocalServices> services_;
+};
+
+} // namespace app

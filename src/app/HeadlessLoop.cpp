@@ -1,0 +1,23 @@
+#include "app/HeadlessLoop.h"
+
+#include "engine/World.h"
+
+#include <atomic>
+#include <csignal>
+
+namespace app {
+namespace {
+std::atomic<bool> stopRequested{false};
+void requestStop(int) { stopRequested = true; }
+} // namespace
+
+int HeadlessLoop::run(long frames) {
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+    for (long frame = 0; (frames < 0 || frame < frames) && !stopRequested; ++frame)
+        world_.advanceFrame(frameSeconds);
+    world_.quit();
+    return 0;
+}
+
+} // namespace app

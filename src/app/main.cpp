@@ -1,0 +1,83 @@
+#include "app/DataDirectory.h"
+#include "app/GameSession.h"
+#include "app/HeadlessLoop.h"
+#include "desktop/DesktopApp.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/data/ContentValidator.h"
+#include "engine/services/DeploymentSettings.h"
+#include "game_flow/GameTypes.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+namespace {
+
+struct Options {
+    std::string dataDir;
+    std::string contentDir = KNOCKABOUT_CONTENT_DIR;
+    bool headless = false;
+    long frames = -1;
+    bool printStore = false;
+    std::string validateDir;
+    std::string screenshot;
+    std::string configFile = engine::services::DeploymentSettings::shippedFile().string();
+};
+
+int printStore(const std::filesystem::path& dataDirectory) {
+    engine::KeyValueStore store(dataDirectory / "store.json");
+    for (const auto& [key, value] : store.entries())
+        std::cout << key << '=' << value << '\n';
+    return 0;
+}
+
+int validate(const std::string& directory) {
+    game::registerGameTypes();
+    std::vector<std::string> problems = engine::ContentValidator(directory).validate();
+    for (const std::string& problem : problems)
+        std::cerr << problem << '\n';
+    if (problems.empty())
+        std::cout << "every data file under " << directory << " is valid\n";
+    return problems.empty() ? 0 : 1;
+}
+
+int play(const Options& options) {
+    std::string error;
+    auto settings = engine::services::DeploymentSettings::load(options.configFile, error);
+    if (!settings) {
+        std::cerr << error << '\n';
+        return 2;
+    }
+    app::GameSession session(app::resolveDataDirectory(options.dataDir), options.contentDir, *settings);
+    if (!session.start())
+        return 1;
+    if (options.headless)
+        return app::HeadlessLoop(session.world()).run(options.frames);
+    desktop::DesktopOptions window;
+    window.maxFrames = options.frames;
+    window.screenshotPath = options.screenshot;
+    return desktop::DesktopApp(session.world(), window).run();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli("Knockabout: a ragdoll diorama game");
+    Options options;
+    cli.add_option("--data-dir", options.dataDir, "where the store and records live (default: the XDG data directory)");
+    cli.add_option("--content", options.contentDir, "the folder of scenes and templates");
+    cli.add_option("--config", options.configFile, "the deployment settings file");
+    cli.add_flag("--headless", options.headless, "run without a window at a fixed 60 frames per second");
+    cli.add_option("--frames", options.frames, "stop after this many frames");
+    cli.add_option("--screenshot", options.screenshot, "write a PNG of the last frame (window only)");
+    cli.add_flag("--print-store", options.printStore, "print every stored key as key=value, sorted, and exit");
+    auto* validateOption = cli.add_option("--validate", options.validateDir, "check every data file under DIR and exit")
+                               ->expected(0, 1);
+    CLI11_PARSE(cli, argc, argv);
+
+    if (options.printStore)
+        return printStore(app::resolveDataDirectory(options.dataDir));
+    if (validateOption->count() > 0)
+        return validate(options.validateDir.empty() ? options.contentDir : options.validateDir);
+    return play(options);
+}

@@ -1,0 +1,193 @@
+#include "desktop/IconShapes.h"
+
+#include "desktop/OverlayMesh.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace desktop {
+namespace {
+
+constexpr float pi = std::numbers::pi_v<float>;
+
+// Maps unit coordinates (0..1 across, 0..1 up, optionally turned about the centre) into the target.
+struct Frame {
+    glm::vec2 origin;
+    glm::vec2 size;
+    float turn = 0.0f; // radians, counter-clockwise
+
+    glm::vec2 at(float u, float v) const {
+        glm::vec2 local(u - 0.5f, v - 0.5f);
+        glm::vec2 turned(local.x * std::cos(turn) - local.y * std::sin(turn), local.x * std::sin(turn) + local.y * std::cos(turn));
+        return origin + (turned + 0.5f) * size;
+    }
+    float scale() const { return std::min(size.x, size.y); }
+};
+
+struct Pen {
+    OverlayMesh& mesh;
+    Frame frame;
+    glm::vec4 color;
+
+    void rect(float u0, float v0, float u1, float v1) const {
+        mesh.addTriangle(frame.at(u0, v0), frame.at(u1, v0), frame.at(u1, v1), color);
+        mesh.addTriangle(frame.at(u0, v0), frame.at(u1, v1), frame.at(u0, v1), color);
+    }
+    void polygon(std::initializer_list<glm::vec2> corners) const {
+        std::vector<glm::vec2> mapped;
+        glm::vec2 centre(0.0f);
+        for (glm::vec2 corner : corners) {
+            mapped.push_back(frame.at(corner.x, corner.y));
+            centre += mapped.back();
+        }
+        mesh.addFan(centre / static_cast<float>(mapped.size()), mapped, color);
+    }
+    void disc(float u, float v, float radius) const { mesh.addEllipse(frame.at(u, v), frame.size * radius, color); }
+    void arc(float u, float v, float inner, float outer, float from, float to) const {
+        mesh.addArc(frame.at(u, v), frame.size * inner, frame.size * outer, from + frame.turn, to + frame.turn, color);
+    }
+    void line(float u0, float v0, float u1, float v1, float width) const {
+        mesh.addLine(frame.at(u0, v0), frame.at(u1, v1), width * frame.scale(), color);
+    }
+};
+
+void circle(const Pen& pen) { pen.disc(0.5f, 0.5f, 0.5f); }
+
+void ring(const Pen& pen) { pen.arc(0.5f, 0.5f, 0.36f, 0.5f, 0.0f, 2.0f * pi); }
+
+void rounded(const Pen& pen) {
+    const Frame& frame = pen.frame;
+    glm::vec2 radius = glm::vec2(0.2f * frame.scale()) / frame.size; // round corners stay round in a long rectangle
+    pen.rect(radius.x, 0.0f, 1.0f - radius.x, 1.0f);
+    pen.rect(0.0f, radius.y, radius.x, 1.0f - radius.y);
+    pen.rect(1.0f - radius.x, radius.y, 1.0f, 1.0f - radius.y);
+    const std::array<glm::vec2, 4> corners{{{radius.x, radius.y}, {1 - radius.x, radius.y}, {1 - radius.x, 1 - radius.y}, {radius.x, 1 - radius.y}}};
+    for (int corner = 0; corner < 4; ++corner)
+        pen.mesh.addArc(frame.at(corners[corner].x, corners[corner].y), {0.0f, 0.0f}, radius * frame.size,
+                        pi + pi / 2.0f * static_cast<float>(corner), pi + pi / 2.0f * static_cast<float>(corner + 1), pen.color);
+}
+
+void arrow(const Pen& pen) {
+    pen.rect(0.38f, 0.05f, 0.62f, 0.55f);
+    pen.polygon({{0.1f, 0.5f}, {0.9f, 0.5f}, {0.5f, 0.95f}});
+}
+
+void star(const Pen& pen) {
+    std::vector<glm::vec2> outline;
+    for (int point = 0; point < 10; ++point) {
+        float angle = pi / 2.0f + pi * static_cast<float>(point) / 5.0f;
+        float radius = point % 2 == 0 ? 0.5f : 0.2f;
+        outline.push_back(pen.frame.at(0.5f + radius * std::cos(angle), 0.5f + radius * std::sin(angle)));
+    }
+    pen.mesh.addFan(pen.frame.at(0.5f, 0.5f), outline, pen.color);
+}
+
+// A hand pointing up with its index finger, as a tutorial hint shows it.
+void hand(const Pen& pen) {
+    pen.rect(0.38f, 0.55f, 0.52f, 0.95f);
+    pen.disc(0.45f, 0.95f, 0.07f);
+    pen.polygon({{0.25f, 0.05f}, {0.75f, 0.05f}, {0.8f, 0.55f}, {0.25f, 0.55f}});
+    for (float knuckle : {0.59f, 0.71f})
+        pen.disc(knuckle, 0.55f, 0.065f);
+    pen.line(0.28f, 0.42f, 0.12f, 0.6f, 0.12f);
+}
+
+void heart(const Pen& pen) {
+    pen.disc(0.3f, 0.65f, 0.22f);
+    pen.disc(0.7f, 0.65f, 0.22f);
+    pen.polygon({{0.1f, 0.58f}, {0.9f, 0.58f}, {0.5f, 0.08f}});
+}
+
+void check(const Pen& pen) {
+    pen.line(0.1f, 0.5f, 0.4f, 0.2f, 0.16f);
+    pen.line(0.35f, 0.15f, 0.92f, 0.85f, 0.16f);
+}
+
+void cross(const Pen& pen) {
+    pen.line(0.15f, 0.15f, 0.85f, 0.85f, 0.16f);
+    pen.line(0.15f, 0.85f, 0.85f, 0.15f, 0.16f);
+}
+
+void lock(const Pen& pen) {
+    pen.rect(0.18f, 0.05f, 0.82f, 0.55f);
+    pen.arc(0.5f, 0.55f, 0.18f, 0.28f, 0.0f, pi);
+}
+
+void play(const Pen& pen) { pen.polygon({{0.2f, 0.1f}, {0.9f, 0.5f}, {0.2f, 0.9f}}); }
+
+void pause(const Pen& pen) {
+    pen.rect(0.2f, 0.1f, 0.42f, 0.9f);
+    pen.rect(0.58f, 0.1f, 0.8f, 0.9f);
+}
+
+void speaker(const Pen& pen) {
+    pen.rect(0.08f, 0.35f, 0.3f, 0.65f);
+    pen.polygon({{0.28f, 0.35f}, {0.55f, 0.1f}, {0.55f, 0.9f}, {0.28f, 0.65f}});
+    pen.arc(0.55f, 0.5f, 0.16f, 0.22f, -pi / 4.0f, pi / 4.0f);
+    pen.arc(0.55f, 0.5f, 0.3f, 0.36f, -pi / 4.0f, pi / 4.0f);
+}
+
+void gear(const Pen& pen) {
+    for (int tooth = 0; tooth < 8; ++tooth) {
+        float angle = pi * static_cast<float>(tooth) / 4.0f;
+        glm::vec2 out(std::cos(angle), std::sin(angle));
+        pen.line(0.5f, 0.5f, 0.5f + 0.48f * out.x, 0.5f + 0.48f * out.y, 0.16f);
+    }
+    pen.arc(0.5f, 0.5f, 0.16f, 0.38f, 0.0f, 2.0f * pi);
+}
+
+void gun(const Pen& pen) {
+    pen.rect(0.08f, 0.55f, 0.92f, 0.75f);
+    pen.polygon({{0.52f, 0.58f}, {0.78f, 0.58f}, {0.7f, 0.2f}, {0.48f, 0.2f}});
+    pen.rect(0.84f, 0.75f, 0.9f, 0.82f);
+}
+
+struct Icon {
+    std::string_view name;
+    void (*draw)(const Pen&);
+    float turn;
+    bool fillsRect;
+};
+
+constexpr std::array icons{
+    Icon{"circle", circle, 0.0f, true},          Icon{"ring", ring, 0.0f, true},
+    Icon{"rounded", rounded, 0.0f, true},        Icon{"arrow", arrow, 0.0f, false},
+    Icon{"arrowdown", arrow, pi, false},         Icon{"arrowleft", arrow, pi / 2.0f, false},
+    Icon{"arrowright", arrow, -pi / 2.0f, false}, Icon{"star", star, 0.0f, false},
+    Icon{"hand", hand, 0.0f, false},             Icon{"heart", heart, 0.0f, false},
+    Icon{"check", check, 0.0f, false},           Icon{"cross", cross, 0.0f, false},
+    Icon{"lock", lock, 0.0f, false},             Icon{"play", play, 0.0f, false},
+    Icon{"pause", pause, 0.0f, false},           Icon{"speaker", speaker, 0.0f, false},
+    Icon{"gear", gear, 0.0f, false},             Icon{"gun", gun, 0.0f, false},
+};
+
+const Icon* find(std::string_view name) {
+    for (const Icon& icon : icons)
+        if (icon.name == name)
+            return &icon;
+    return nullptr;
+}
+
+} // namespace
+
+void IconShapes::add(OverlayMesh& mesh, std::string_view name, glm::vec2 min, glm::vec2 max, glm::vec4 color) {
+    const Icon* icon = find(name);
+    if (!icon) {
+        mesh.addRect(min, max, color);
+        return;
+    }
+    glm::vec2 size = max - min;
+    Frame frame{min, size, icon->turn};
+    if (!icon->fillsRect) {
+        float side = std::min(size.x, size.y);
+        frame.origin = min + (size - side) * 0.5f;
+        frame.size = glm::vec2(side);
+    }
+    icon->draw(Pen{mesh, frame, color});
+}
+
+bool IconShapes::knows(std::string_view name) { return find(name) != nullptr; }
+
+} // namespace desktop

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace desktop {
+
+struct MeshVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+};
+
+// Indexed triangles; a triangle facing the camera runs counter-clockwise on screen (the engine's
+// frame is left-handed: x right, y up, z forward).
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;
+};
+
+// The generated meshes a MeshRenderer names, sized like the usual editor primitives so scene data
+// reads naturally: a unit "box" and a "sphere" of diameter 1 centred on the origin, a 10 x 10
+// "plane" in x-z facing +y, and a "capsule" 2 tall along y with radius 0.5.
+class MeshLibrary {
+public:
+    /// The mesh called `name`, generated on first use; an unknown name gets the box and one warning.
+    const MeshData& mesh(std::string_view name);
+
+private:
+    static MeshData generate(std::string_view name);
+
+    std::map<std::string, MeshData, std::less<>> meshes_;
+};
+
+} // namespace desktop

@@ -1,0 +1,138 @@
+#include "desktop/TextRenderer.h"
+
+#include "desktop/OverlayMesh.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <iterator>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+#pragma GCC diagnostic pop
+
+namespace desktop {
+namespace {
+
+constexpr int firstGlyph = 32, glyphCount = 256 - firstGlyph;
+constexpr float bakeHeight = 64.0f;
+
+// Latin-1 code points of UTF-8 text; anything beyond Latin-1 becomes '?'.
+std::vector<int> decode(std::string_view text) {
+    std::vector<int> points;
+    for (size_t i = 0; i < text.size();) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
+        int point = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (int k = 1; k < length && i + k < text.size(); ++k)
+            point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        points.push_back(point >= firstGlyph && point < 256 ? point : '?');
+        i += static_cast<size_t>(length);
+    }
+    return points;
+}
+
+} // namespace
+
+struct TextRenderer::Baked {
+    std::array<stbtt_bakedchar, glyphCount> glyphs{};
+    float ascent = 0.0f, descent = 0.0f, lineGap = 0.0f; // pixels at bakeHeight
+
+    const stbtt_bakedchar& glyph(int point) const { return glyphs[static_cast<size_t>(point - firstGlyph)]; }
+};
+
+TextRenderer::TextRenderer(const std::string& fontPath) : baked_(std::make_unique<Baked>()) {
+    std::ifstream file(fontPath, std::ios::binary);
+    std::vector<unsigned char> font((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    stbtt_fontinfo info;
+    if (font.empty() || !stbtt_InitFont(&info, font.data(), stbtt_GetFontOffsetForIndex(font.data(), 0))) {
+        error_ = "cannot load the UI font " + fontPath + " (install the package fonts-dejavu-core); text is not drawn";
+        return;
+    }
+    atlas_.assign(static_cast<size_t>(atlasSize) * atlasSize, 0);
+    if (stbtt_BakeFontBitmap(font.data(), 0, bakeHeight, atlas_.data(), atlasSize, atlasSize, firstGlyph, glyphCount,
+                             baked_->glyphs.data()) <= 0) {
+        error_ = "the UI font " + fontPath + " does not fit its glyph atlas; text is not drawn";
+        return;
+    }
+    atlas_[0] = 255; // the baker leaves a one-pixel border, so the corner is free for solid shapes
+    int ascent = 0, descent = 0, lineGap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
+    float scale = stbtt_ScaleForPixelHeight(&info, bakeHeight);
+    baked_->ascent = static_cast<float>(ascent) * scale;
+    baked_->descent = static_cast<float>(descent) * scale;
+    baked_->lineGap = static_cast<float>(lineGap) * scale;
+}
+
+TextRenderer::~TextRenderer() = default;
+
+glm::vec2 TextRenderer::solidUv() const { return glm::vec2(0.5f / atlasSize); }
+
+float TextRenderer::lineWidth(std::string_view text, float fontSize) const {
+    if (!loaded())
+        return 0.0f;
+    float width = 0.0f;
+    for (int point : decode(text))
+        width += baked_->glyph(point).xadvance;
+    return width * fontSize / bakeHeight;
+}
+
+float TextRenderer::lineHeight(float fontSize) const {
+    return (baked_->ascent - baked_->descent + baked_->lineGap) * fontSize / bakeHeight;
+}
+
+std::vector<std::string> TextRenderer::wrap(std::string_view text, float width, float fontSize) const {
+    std::vector<std::string> lines;
+    size_t paragraphStart = 0;
+    while (paragraphStart <= text.size()) {
+        size_t paragraphEnd = std::min(text.find('\n', paragraphStart), text.size());
+        std::string_view paragraph = text.substr(paragraphStart, paragraphEnd - paragraphStart);
+        std::string line;
+        size_t wordStart = 0;
+        while (wordStart <= paragraph.size()) {
+            size_t wordEnd = std::min(paragraph.find(' ', wordStart), paragraph.size());
+            std::string_view word = paragraph.substr(wordStart, wordEnd - wordStart);
+            std::string longer = line.empty() ? std::string(word) : line + ' ' + std::string(word);
+            if (!line.empty() && width > 0.0f && lineWidth(longer, fontSize) > width) {
+                lines.push_back(line);
+                line = std::string(word);
+            } else {
+                line = longer;
+            }
+            wordStart = wordEnd + 1;
+        }
+        lines.push_back(line);
+        paragraphStart = paragraphEnd + 1;
+    }
+    return lines;
+}
+
+void TextRenderer::addCentred(OverlayMesh& mesh, std::string_view text, glm::vec2 min, glm::vec2 max, float fontSize,
+                              glm::vec4 color) const {
+    if (!loaded() || text.empty() || fontSize <= 0.0f)
+        return;
+    const float scale = fontSize / bakeHeight;
+    std::vector<std::string> lines = wrap(text, max.x - min.x, fontSize);
+    float blockHeight = static_cast<float>(lines.size() - 1) * lineHeight(fontSize) + (baked_->ascent - baked_->descent) * scale;
+    float baseline = (min.y + max.y + blockHeight) * 0.5f - baked_->ascent * scale;
+    for (const std::string& line : lines) {
+        float pen = (min.x + max.x - lineWidth(line, fontSize)) * 0.5f;
+        for (int point : decode(line)) {
+            const stbtt_bakedchar& glyph = baked_->glyph(point);
+            glm::vec2 topLeft(pen + glyph.xoff * scale, baseline - glyph.yoff * scale);
+            glm::vec2 extent(static_cast<float>(glyph.x1 - glyph.x0) * scale, static_cast<float>(glyph.y1 - glyph.y0) * scale);
+            if (extent.x > 0.0f && extent.y > 0.0f)
+                mesh.addTexturedRect({topLeft.x, topLeft.y - extent.y}, {topLeft.x + extent.x, topLeft.y},
+                                     glm::vec2(glyph.x0, glyph.y1) / static_cast<float>(atlasSize),
+                                     glm::vec2(glyph.x1, glyph.y0) / static_cast<float>(atlasSize), color);
+            pen += glyph.xadvance * scale;
+        }
+        baseline -= lineHeight(fontSize);
+    }
+}
+
+} // namespace desktop

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace desktop {
+
+class OverlayMesh;
+
+// Lays out text with one TrueType font, baked once by stb_truetype into a one-channel glyph atlas
+// that covers Latin-1. The atlas's texel (0, 0) is white, for the overlay's solid shapes. A font
+// size is the height from the font's ascent to its descent, in canvas pixels.
+class TextRenderer {
+public:
+    static constexpr const char* defaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr int atlasSize = 1024;
+
+    /// Loads and bakes the font at `fontPath`; when that fails, error() says why and text draws nothing.
+    explicit TextRenderer(const std::string& fontPath = defaultFontPath);
+    ~TextRenderer();
+
+    /// Whether the font loaded.
+    bool loaded() const { return error_.empty(); }
+    /// Why the font did not load, or empty.
+    const std::string& error() const { return error_; }
+    /// The atlas pixels, atlasSize x atlasSize, one byte of coverage each, top row first.
+    const std::vector<unsigned char>& atlas() const { return atlas_; }
+    /// Where solid shapes sample the atlas.
+    glm::vec2 solidUv() const;
+
+    /// The width of one line of `text` at `fontSize`.
+    float lineWidth(std::string_view text, float fontSize) const;
+    /// The height between two baselines at `fontSize`.
+    float lineHeight(float fontSize) const;
+    /// Adds `text` centred in the rectangle from `min` to `max`, wrapped at spaces to fit its width
+    /// and at line breaks.
+    void addCentred(OverlayMesh& mesh, std::string_view text, glm::vec2 min, glm::vec2 max, float fontSize,
+                    glm::vec4 color) const;
+    /// The lines `text` wraps into within `width` at `fontSize`.
+    std::vector<std::string> wrap(std::string_view text, float width, float fontSize) const;
+
+private:
+    struct Baked;
+
+    std::string error_;
+    std::vector<unsigned char> atlas_;
+    std::unique_ptr<Baked> baked_;
+};
+
+} // namespace desktop

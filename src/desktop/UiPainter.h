@@ -1,0 +1,26 @@
+#pragma once
+
+namespace engine {
+class World;
+}
+
+namespace desktop {
+
+class OverlayMesh;
+class TextRenderer;
+
+// Fills the overlay with the world's UI in hierarchy order (parents before children, siblings in
+// order), in canvas pixels. On each active UiRect it draws, back to front, the Image, then the
+// Slider (background, then the fill from the left by its fraction), then the Text centred.
+class UiPainter {
+public:
+    explicit UiPainter(const TextRenderer& text) : text_(text) {}
+
+    /// Adds the shapes of every active widget of `world` to `mesh`.
+    void paint(engine::World& world, OverlayMesh& mesh) const;
+
+private:
+    const TextRenderer& text_;
+};
+
+} // namespace desktop

@@ -1,0 +1,56 @@
+#include "desktop/internal/GlProgram.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+namespace desktop::internal {
+namespace {
+
+std::string shaderLog(GLuint shader) {
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<size_t>(length), '\0');
+    glGetShaderInfoLog(shader, length, nullptr, log.data());
+    return log;
+}
+
+GLuint compile(GLenum stage, const char* source, std::string& error) {
+    GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (!compiled)
+        error += (stage == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + shaderLog(shader);
+    return shader;
+}
+
+} // namespace
+
+GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource) {
+    GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource, error_);
+    GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource, error_);
+    id_ = glCreateProgram();
+    glAttachShader(id_, vertex);
+    glAttachShader(id_, fragment);
+    glLinkProgram(id_);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(id_, GL_LINK_STATUS, &linked);
+    if (!linked && error_.empty()) {
+        GLint length = 0;
+        glGetProgramiv(id_, GL_INFO_LOG_LENGTH, &length);
+        std::string log(static_cast<size_t>(length), '\0');
+        glGetProgramInfoLog(id_, length, nullptr, log.data());
+        error_ = "link: " + log;
+    }
+}
+
+GlProgram::~GlProgram() { glDeleteProgram(id_); }
+
+void GlProgram::use() const { glUseProgram(id_); }
+
+int GlProgram::uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+
+} // namespace desktop::internal

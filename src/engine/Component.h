@@ -1,0 +1,113 @@
+#pragma once
+
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+
+#include <glm/glm.hpp>
+#include <string_view>
+#include <type_traits>
+
+namespace engine {
+
+class SceneObject;
+class World;
+class ComponentType;
+
+// What a physics contact tells the two bodies that touched.
+struct Contact {
+    Ref<SceneObject> other;
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+    float impulse = 0.0f;
+};
+
+// A piece of behaviour attached to a scene object. The world calls it back in this order:
+//
+//   onCreated      once, the first time its object is active in the hierarchy (all fields set);
+//   onPause(false) right after onCreated: every component hears a resume once when it is created;
+//   onActivated    each time it becomes active and enabled;
+//   onFirstFrame   once, at the start of the first frame in which it is active and enabled,
+//                  before its first frame tick;
+//   onPhysicsTick  every fixed 0.02 s physics step, before the step; contacts and triggers
+//                  (onContactBegin, onTriggerEnter) after the step;
+//   onFrameTick    every frame; onLateFrameTick after every frame tick and animation of the frame;
+//   onDeactivated  each time it stops being active and enabled (also before it is destroyed);
+//   onDestroyed    once, at the end of the frame it was destroyed in, if onCreated ran;
+//   onPause        when the app is paused (true) or resumed (false).
+//
+// Ticks are opt-in: the world lists a component for a tick only when its class overrides it, so a
+// component without a frame tick costs nothing per frame.
+class Component : public Tracked {
+public:
+    virtual ~Component() = default;
+
+    virtual void onCreated() {}
+    virtual void onActivated() {}
+    virtual void onFirstFrame() {}
+    virtual void onPhysicsTick() {}
+    virtual void onContactBegin(const Contact&) {}
+    virtual void onTriggerEnter(SceneObject&) {}
+    virtual void onFrameTick() {}
+    virtual void onLateFrameTick() {}
+    virtual void onDeactivated() {}
+    virtual void onDestroyed() {}
+    virtual void onPause(bool) {}
+
+    /// The scene object this component is attached to.
+    SceneObject& object() const { return *object_; }
+    /// The world of its scene object.
+    World& world() const;
+    /// The registered type, or nullptr for a type that was never registered.
+    const ComponentType* type() const { return type_; }
+
+    /// Whether the component itself is switched on (its object may still be inactive).
+    bool enabled() const { return enabled_; }
+    /// Switches the component on or off, with activation callbacks when that changes its state.
+    void setEnabled(bool enabled);
+    /// Whether it is enabled and its object is active in the hierarchy.
+    bool activeAndEnabled() const;
+
+    /// Calls the registered method `method` of this component after `delaySeconds` of game time,
+    /// on a later frame. The call is dropped only if the object is destroyed first.
+    void invoke(std::string_view method, float delaySeconds);
+    /// Calls `method` with an integer argument after `delaySeconds` of game time.
+    void invoke(std::string_view method, float delaySeconds, int argument);
+    /// Starts a timed routine: it runs at once up to its first wait and stops when the object is
+    /// deactivated or destroyed.
+    void startRoutine(Routine routine);
+
+    /// Which ticks a class overrides; used by the world to list it.
+    enum Tick : unsigned { PhysicsTick = 1, FrameTick = 2, LateFrameTick = 4, Contacts = 8 };
+    template <class T>
+    static constexpr unsigned ticksOf();
+
+private:
+    friend class SceneObject;
+    friend class World;
+
+    SceneObject* object_ = nullptr;
+    const ComponentType* type_ = nullptr;
+    unsigned ticks_ = 0;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool active_ = false;  // between onActivated and onDeactivated
+    bool started_ = false; // onFirstFrame ran
+    bool destroying_ = false;
+};
+
+template <class T>
+constexpr unsigned Component::ticksOf() {
+    unsigned ticks = 0;
+    if constexpr (!std::is_same_v<decltype(&T::onPhysicsTick), void (Component::*)()>)
+        ticks |= PhysicsTick;
+    if constexpr (!std::is_same_v<decltype(&T::onFrameTick), void (Component::*)()>)
+        ticks |= FrameTick;
+    if constexpr (!std::is_same_v<decltype(&T::onLateFrameTick), void (Component::*)()>)
+        ticks |= LateFrameTick;
+    if constexpr (!std::is_same_v<decltype(&T::onContactBegin), void (Component::*)(const Contact&)> ||
+                  !std::is_same_v<decltype(&T::onTriggerEnter), void (Component::*)(SceneObject&)>)
+        ticks |= Contacts;
+    return ticks;
+}
+
+} // namespace engine

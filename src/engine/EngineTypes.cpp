@@ -1,0 +1,37 @@
+#include "engine/EngineTypes.h"
+
+#include "engine/TypeRegistry.h"
+#include "engine/ui/ButtonActionCodec.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+
+namespace engine {
+namespace {
+
+void registerOnce() {
+    TypeRegistry& registry = TypeRegistry::instance();
+    registry.add<UiRect>("UiRect")
+        .field("anchor", &UiRect::anchor)
+        .field("anchoredPosition", &UiRect::anchoredPosition)
+        .field("size", &UiRect::size);
+    registry.add<Text>("Text").field("text", &Text::text).field("fontSize", &Text::fontSize).field("color", &Text::color);
+    registry.add<Image>("Image").field("color", &Image::color).field("icon", &Image::icon);
+    registry.add<Slider>("Slider")
+        .field("minValue", &Slider::minValue)
+        .field("maxValue", &Slider::maxValue)
+        .field("value", &Slider::value)
+        .field("fillColor", &Slider::fillColor)
+        .field("backgroundColor", &Slider::backgroundColor);
+    registry.add<Button>("Button").field("onClick", &Button::onClick).field("interactable", &Button::interactable);
+}
+
+} // namespace
+
+void registerEngineTypes() {
+    static const bool registered = (registerOnce(), true);
+    (void)registered;
+}
+
+} // namespace engine

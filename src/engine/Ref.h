@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cassert>
+#include <memory>
+#include <type_traits>
+
+namespace engine {
+
+// Something a Ref can point at: scene objects and components. The life token expires the moment
+// the target is destroyed, so a Ref can tell, without touching freed memory.
+class Tracked {
+public:
+    Tracked() = default;
+    Tracked(const Tracked&) = delete;
+    Tracked& operator=(const Tracked&) = delete;
+
+    /// The token a Ref watches; expires when this is destroyed.
+    std::weak_ptr<const void> lifeToken() const { return token_; }
+
+private:
+    std::shared_ptr<const void> token_ = std::make_shared<char>();
+};
+
+// A reference to a scene object or component that reads as none once its target is destroyed.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) : target_(target) {
+        if (target)
+            alive_ = static_cast<const Tracked*>(target)->lifeToken();
+    }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+
+    /// The target, or nullptr when it is unset or destroyed.
+    T* get() const { return alive_.expired() ? nullptr : target_; }
+    T* operator->() const {
+        T* target = get();
+        assert(target && "reference to a destroyed or unset object");
+        return target;
+    }
+    T& operator*() const { return *operator->(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& other) const { return get() == other.get(); }
+    bool operator==(const T* other) const { return get() == other; }
+
+private:
+    T* target_ = nullptr;
+    std::weak_ptr<const void> alive_;
+};
+
+} // namespace engine

@@ -1,0 +1,77 @@
+#include "engine/SceneObject.h"
+
+#include "engine/TypeRegistry.h"
+#include "engine/World.h"
+
+namespace engine {
+
+SceneObject::SceneObject(World& world, std::string name) : name(std::move(name)), world_(world) {}
+
+// The world erases a whole doomed subtree at once, so there is no parent or child left to unlink.
+SceneObject::~SceneObject() = default;
+
+void SceneObject::setActive(bool active) {
+    if (activeSelf_ == active)
+        return;
+    bool wasActive = activeInHierarchy_;
+    activeSelf_ = active;
+    announceActivation(wasActive);
+}
+
+void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
+    if (newParent == parent())
+        return;
+    glm::mat4 world = pose.worldMatrix();
+    bool wasActive = activeInHierarchy_;
+    pose.attach(newParent ? &newParent->pose : nullptr);
+    if (keepWorldPose) {
+        glm::mat4 local = newParent ? glm::inverse(newParent->pose.worldMatrix()) * world : world;
+        pose.localPosition = glm::vec3(local[3]);
+        glm::vec3 scale(glm::length(glm::vec3(local[0])), glm::length(glm::vec3(local[1])), glm::length(glm::vec3(local[2])));
+        pose.localScale = scale;
+        glm::mat3 rotation(glm::vec3(local[0]) / scale.x, glm::vec3(local[1]) / scale.y, glm::vec3(local[2]) / scale.z);
+        pose.localRotation = glm::quat_cast(rotation);
+    }
+    announceActivation(wasActive);
+}
+
+SceneObject* SceneObject::child(size_t index) const {
+    Pose* childPose = pose.child(index);
+    return childPose ? &childPose->object() : nullptr;
+}
+
+SceneObject* SceneObject::findChild(std::string_view childName) const {
+    for (Pose* childPose : pose.children())
+        if (childPose->object().name == childName)
+            return &childPose->object();
+    return nullptr;
+}
+
+Component* SceneObject::addComponent(std::unique_ptr<Component> component, const ComponentType* type, unsigned ticks) {
+    Component* added = component.get();
+    added->object_ = this;
+    added->type_ = type ? type : TypeRegistry::instance().find(std::type_index(typeid(*added)));
+    added->ticks_ = ticks;
+    components_.push_back(std::move(component));
+    world_.attach(*added);
+    return added;
+}
+
+void SceneObject::announceActivation(bool wasActive) {
+    refreshActiveInHierarchy();
+    if (wasActive == activeInHierarchy_ || world_.constructing())
+        return;
+    if (activeInHierarchy_)
+        world_.propagateActivation(*this);
+    else
+        world_.propagateDeactivation(*this);
+}
+
+void SceneObject::refreshActiveInHierarchy() {
+    SceneObject* up = parent();
+    activeInHierarchy_ = activeSelf_ && (!up || up->activeInHierarchy_);
+    for (Pose* childPose : pose.children())
+        childPose->object().refreshActiveInHierarchy();
+}
+
+} // namespace engine

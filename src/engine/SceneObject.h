@@ -1,0 +1,140 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Pose.h"
+#include "engine/Ref.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+// A node of the scene: a name, a tag, a layer, an active flag, a pose in the pose tree and a list
+// of components. Created and destroyed through its World.
+class SceneObject : public Tracked {
+public:
+    SceneObject(World& world, std::string name);
+    ~SceneObject();
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    Pose pose{*this};
+
+    /// The world this object lives in.
+    World& world() const { return world_; }
+
+    /// The object's own active flag.
+    bool activeSelf() const { return activeSelf_; }
+    /// Whether the object and all its ancestors are active.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    /// Sets the object's own active flag, with activation callbacks through its subtree.
+    void setActive(bool active);
+
+    /// The parent object, or nullptr for a root.
+    SceneObject* parent() const { return pose.parent() ? &pose.parent()->object() : nullptr; }
+    /// Moves this object under `parent` (nullptr: to the root), keeping its world pose if asked.
+    void setParent(SceneObject* parent, bool keepWorldPose = true);
+    /// The number of children.
+    size_t childCount() const { return pose.children().size(); }
+    /// The child at `index`, or nullptr.
+    SceneObject* child(size_t index) const;
+    /// The first child called `childName`, or nullptr.
+    SceneObject* findChild(std::string_view childName) const;
+
+    /// Adds a component of type T and calls it back as its activation state requires.
+    template <class T>
+    T* addComponent();
+    /// Adds an already built component.
+    Component* addComponent(std::unique_ptr<Component> component, const ComponentType* type, unsigned ticks);
+    /// The components in the order they were added.
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    /// The first component of type T on this object, or nullptr.
+    template <class T>
+    T* find() const;
+    /// The first component of type T on this object or its nearest ancestor, or nullptr.
+    template <class T>
+    T* findInParents() const;
+    /// The first component of type T on this object or a descendant, depth first.
+    template <class T>
+    T* findInChildren(bool includeInactive = false) const;
+    /// Every component of type T on this object and its descendants, depth first.
+    template <class T>
+    std::vector<T*> findAllInChildren(bool includeInactive = false) const;
+
+    /// Whether the object was marked for destruction at the end of this frame.
+    bool destroyPending() const { return destroyPending_; }
+
+private:
+    friend class World;
+    template <class T>
+    void collect(std::vector<T*>& found, bool includeInactive, bool firstOnly) const;
+    void announceActivation(bool wasActive);
+    void refreshActiveInHierarchy();
+
+    World& world_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyPending_ = false;
+    bool doomed_ = false;
+    bool survivesSceneLoad_ = false;
+};
+
+template <class T>
+T* SceneObject::addComponent() {
+    return static_cast<T*>(addComponent(std::make_unique<T>(), nullptr, Component::ticksOf<T>()));
+}
+
+template <class T>
+T* SceneObject::find() const {
+    for (const auto& component : components_)
+        if (auto* found = dynamic_cast<T*>(component.get()))
+            return found;
+    return nullptr;
+}
+
+template <class T>
+T* SceneObject::findInParents() const {
+    for (const SceneObject* object = this; object; object = object->parent())
+        if (T* found = object->find<T>())
+            return found;
+    return nullptr;
+}
+
+template <class T>
+T* SceneObject::findInChildren(bool includeInactive) const {
+    std::vector<T*> found;
+    collect(found, includeInactive, true);
+    return found.empty() ? nullptr : found.front();
+}
+
+template <class T>
+std::vector<T*> SceneObject::findAllInChildren(bool includeInactive) const {
+    std::vector<T*> found;
+    collect(found, includeInactive, false);
+    return found;
+}
+
+template <class T>
+void SceneObject::collect(std::vector<T*>& found, bool includeInactive, bool firstOnly) const {
+    if (!includeInactive && !activeInHierarchy_)
+        return;
+    for (const auto& component : components_)
+        if (auto* match = dynamic_cast<T*>(component.get())) {
+            found.push_back(match);
+            if (firstOnly)
+                return;
+        }
+    for (Pose* childPose : pose.children()) {
+        childPose->object().collect(found, includeInactive, firstOnly);
+        if (firstOnly && !found.empty())
+            return;
+    }
+}
+
+} // namespace engine

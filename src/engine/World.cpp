@@ -1,0 +1,406 @@
+#include "engine/World.h"
+
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace engine {
+namespace {
+World* liveWorld = nullptr;
+}
+
+World::World(KeyValueStore& store, SceneSource* scenes, std::uint32_t seed)
+    : store_(store), scenes_(scenes), random_(seed) {
+    assert(!liveWorld && "only one world may be live at a time");
+    liveWorld = this;
+}
+
+World::~World() {
+    for (const auto& object : objects_)
+        object->doomed_ = true;
+    eraseDoomed();
+    if (liveWorld == this)
+        liveWorld = nullptr;
+}
+
+World& World::current() {
+    assert(liveWorld && "no live world");
+    return *liveWorld;
+}
+
+bool World::exists() { return liveWorld != nullptr; }
+
+SceneObject& World::createObject(std::string name, SceneObject* parent) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    SceneObject& object = *objects_.back();
+    if (parent) {
+        object.pose.attach(&parent->pose);
+        object.refreshActiveInHierarchy();
+    }
+    return object;
+}
+
+SceneObject* World::instantiate(const Template& source, SceneObject* parent) {
+    assert(scenes_ && "this world has no scene source to instantiate templates from");
+    return scenes_->instantiate(*this, source, parent);
+}
+
+void World::endConstruction(const std::vector<SceneObject*>& roots) {
+    assert(constructionDepth_ > 0);
+    if (--constructionDepth_ > 0)
+        return;
+    for (SceneObject* root : roots)
+        if (root->activeInHierarchy())
+            propagateActivation(*root);
+}
+
+void World::destroy(SceneObject& object) {
+    if (object.destroyPending_)
+        return;
+    object.destroyPending_ = true;
+    destroyQueue_.emplace_back(&object);
+}
+
+void World::destroy(Component& component) {
+    if (component.destroying_)
+        return;
+    component.destroying_ = true;
+    componentDestroyQueue_.emplace_back(&component);
+}
+
+void World::keepAcrossSceneLoads(SceneObject& object) {
+    object.setParent(nullptr);
+    object.survivesSceneLoad_ = true;
+}
+
+void World::loadScene(int buildIndex) { requestedScene_ = buildIndex; }
+
+bool World::loadSceneNow(int buildIndex) {
+    store_.flush();
+    clearScene();
+    requestedScene_ = -1;
+    if (!scenes_ || !scenes_->buildScene(*this, buildIndex)) {
+        Log::fault("scene " + std::to_string(buildIndex) + " could not be loaded");
+        return false;
+    }
+    sceneIndex_ = buildIndex;
+    ++sceneLoadCount_;
+    return true;
+}
+
+void World::advanceFrame(float unscaledSeconds) {
+    if (paused_) {
+        endFrame();
+        return;
+    }
+    time_.beginFrame(unscaledSeconds);
+    publishedTime_.store(time_.time(), std::memory_order_relaxed);
+    audio_.drain();
+    ui_.processFrame();
+    runPhysicsTicks();
+    runFirstFrames();
+    runTicks(Component::FrameTick);
+    mainThread_.runPending();
+    timedCalls_.runDue(time_.time(), time_.frameCount());
+    runRoutines();
+    runTicks(Component::LateFrameTick);
+    endFrame();
+}
+
+void World::setPaused(bool paused) {
+    if (paused_ == paused)
+        return;
+    paused_ = paused;
+    if (paused)
+        store_.flush();
+    for (size_t i = 0; i < objects_.size(); ++i)
+        for (size_t c = 0; c < objects_[i]->components_.size(); ++c)
+            if (Component* component = objects_[i]->components_[c].get(); component->created_)
+                component->onPause(paused);
+}
+
+void World::quit() { store_.flush(); }
+
+services::ServiceDirectory& World::services() {
+    assert(services_ && "the world was given no services");
+    return *services_;
+}
+
+void World::queueContact(Component& receiver, Contact contact) {
+    contacts_.push_back({Ref<Component>(&receiver), std::move(contact), {}});
+}
+
+void World::queueTrigger(Component& receiver, SceneObject& other) {
+    contacts_.push_back({Ref<Component>(&receiver), {}, Ref<SceneObject>(&other)});
+}
+
+std::vector<SceneObject*> World::roots() const {
+    std::vector<SceneObject*> found;
+    for (const auto& object : objects_)
+        if (!object->parent() && !object->doomed_)
+            found.push_back(object.get());
+    return found;
+}
+
+SceneObject* World::findRoot(std::string_view name) const {
+    for (const auto& object : objects_)
+        if (!object->parent() && object->activeSelf() && object->name == name && !object->doomed_)
+            return object.get();
+    return nullptr;
+}
+
+// ---- activation -------------------------------------------------------------------------------
+
+void World::attach(Component& component) {
+    if (component.ticks_ & Component::PhysicsTick)
+        physicsTickers_.push_back(&component);
+    if (component.ticks_ & Component::FrameTick)
+        frameTickers_.push_back(&component);
+    if (component.ticks_ & Component::LateFrameTick)
+        lateTickers_.push_back(&component);
+    SceneObject& object = component.object();
+    if (constructing() || !object.activeInHierarchy())
+        return;
+    component.created_ = true;
+    component.onCreated();
+    component.onPause(false);
+    if (component.enabled_ && object.activeInHierarchy())
+        activate(component);
+}
+
+void World::activate(Component& component) {
+    if (component.active_ || component.destroying_)
+        return;
+    component.active_ = true;
+    if (!component.started_)
+        pendingFirstFrame_.emplace_back(&component);
+    component.onActivated();
+}
+
+void World::deactivate(Component& component) {
+    if (!component.active_)
+        return;
+    component.active_ = false;
+    stopRoutinesOf(component);
+    component.onDeactivated();
+}
+
+// Callbacks may add components, children or deactivate the object itself, so every step re-reads
+// the live state instead of trusting what it saw when it started.
+void World::propagateActivation(SceneObject& object) {
+    for (size_t i = 0; i < object.components_.size() && object.activeInHierarchy(); ++i) {
+        Component& component = *object.components_[i];
+        if (!component.created_) {
+            component.created_ = true;
+            component.onCreated();
+            component.onPause(false);
+        }
+        if (component.enabled_ && object.activeInHierarchy())
+            activate(component);
+    }
+    std::vector<Pose*> children = object.pose.children();
+    for (Pose* child : children)
+        if (child->object().activeInHierarchy())
+            propagateActivation(child->object());
+}
+
+void World::propagateDeactivation(SceneObject& object) {
+    for (size_t i = 0; i < object.components_.size(); ++i)
+        deactivate(*object.components_[i]);
+    std::vector<Pose*> children = object.pose.children();
+    for (Pose* child : children)
+        propagateDeactivation(child->object());
+}
+
+// ---- the frame --------------------------------------------------------------------------------
+
+void World::runPhysicsTicks() {
+    physicsAccumulator_ += time_.deltaTime();
+    while (physicsAccumulator_ >= Time::physicsStep) {
+        physicsAccumulator_ -= Time::physicsStep;
+        runTicks(Component::PhysicsTick);
+        dispatchContacts();
+    }
+}
+
+void World::runFirstFrames() {
+    while (!pendingFirstFrame_.empty()) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(pendingFirstFrame_);
+        for (const Ref<Component>& pending : batch)
+            if (Component* component = pending.get(); component && component->active_ && !component->started_) {
+                component->started_ = true;
+                component->onFirstFrame();
+            }
+    }
+}
+
+void World::runTicks(unsigned tick) {
+    std::vector<Component*>& tickers = tick == Component::PhysicsTick ? physicsTickers_
+                                       : tick == Component::FrameTick ? frameTickers_
+                                                                      : lateTickers_;
+    size_t count = tickers.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = tickers[i];
+        if (!component || !component->active_ || !component->started_)
+            continue;
+        if (tick == Component::PhysicsTick)
+            component->onPhysicsTick();
+        else if (tick == Component::FrameTick)
+            component->onFrameTick();
+        else
+            component->onLateFrameTick();
+    }
+}
+
+void World::dispatchContacts() {
+    std::vector<PendingContact> batch;
+    batch.swap(contacts_);
+    for (const PendingContact& pending : batch) {
+        Component* receiver = pending.receiver.get();
+        if (!receiver || !receiver->active_)
+            continue;
+        if (SceneObject* other = pending.triggerOther.get())
+            receiver->onTriggerEnter(*other);
+        else
+            receiver->onContactBegin(pending.contact);
+    }
+}
+
+// ---- routines ---------------------------------------------------------------------------------
+
+void World::startRoutine(Component& owner, Routine routine) {
+    if (!owner.activeAndEnabled()) {
+        Log::warning("a timed routine cannot start on an inactive object; activate it first");
+        return;
+    }
+    auto running = std::make_unique<RunningRoutine>(RunningRoutine{&owner, std::move(routine)});
+    routines_.push_back(std::move(running));
+    RunningRoutine& started = *routines_.back();
+    RunningRoutine* outer = resuming_;
+    resuming_ = &started;
+    started.routine.resume();
+    resuming_ = outer;
+    noteSuspension(started);
+}
+
+void World::noteSuspension(RunningRoutine& running) {
+    running.suspendedFrame = time_.frameCount();
+    if (!running.stopped && !running.routine.done())
+        running.resumeAt = time_.time() + running.routine.state().seconds;
+}
+
+bool World::routineReady(const RunningRoutine& running) const {
+    if (running.stopped || running.routine.done() || time_.frameCount() <= running.suspendedFrame)
+        return false;
+    auto& state = running.routine.state();
+    switch (state.wait) {
+    case Routine::promise_type::Wait::Seconds: return time_.time() >= running.resumeAt;
+    case Routine::promise_type::Wait::Until: return state.condition();
+    default: return true;
+    }
+}
+
+void World::runRoutines() {
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        RunningRoutine& running = *routines_[i];
+        if (!routineReady(running))
+            continue;
+        resuming_ = &running;
+        running.routine.resume();
+        resuming_ = nullptr;
+        noteSuspension(running);
+    }
+    std::erase_if(routines_, [](const auto& running) { return running->stopped || running->routine.done(); });
+}
+
+void World::stopRoutinesOf(const Component& owner) {
+    for (auto& running : routines_)
+        if (running->owner == &owner && !running->stopped) {
+            running->stopped = true;
+            // A routine that stops its own object finishes its current step; it is freed afterwards.
+            if (running.get() != resuming_)
+                running->routine.stop();
+        }
+}
+
+// ---- end of frame -----------------------------------------------------------------------------
+
+void World::endFrame() {
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<Ref<Component>> components;
+        components.swap(componentDestroyQueue_);
+        for (const Ref<Component>& component : components)
+            if (Component* target = component.get())
+                destroyComponentNow(*target);
+        std::vector<Ref<SceneObject>> objects;
+        objects.swap(destroyQueue_);
+        for (const Ref<SceneObject>& object : objects)
+            if (SceneObject* target = object.get(); target && !target->doomed_)
+                doom(*target);
+        eraseDoomed();
+    }
+    if (tickListsDirty_) {
+        for (auto* tickers : {&physicsTickers_, &frameTickers_, &lateTickers_})
+            std::erase(*tickers, nullptr);
+        tickListsDirty_ = false;
+    }
+    if (requestedScene_ >= 0)
+        loadSceneNow(requestedScene_);
+}
+
+// Calls the subtree's components back and marks it for eraseDoomed.
+void World::doom(SceneObject& object) {
+    if (object.activeInHierarchy())
+        propagateDeactivation(object);
+    std::vector<SceneObject*> subtree{&object};
+    for (size_t i = 0; i < subtree.size(); ++i)
+        for (Pose* child : subtree[i]->pose.children())
+            subtree.push_back(&child->object());
+    for (SceneObject* member : subtree) {
+        member->doomed_ = true;
+        for (size_t c = 0; c < member->components_.size(); ++c) {
+            Component& component = *member->components_[c];
+            if (component.created_)
+                component.onDestroyed();
+            forget(component);
+        }
+    }
+    object.pose.detach();
+}
+
+void World::destroyComponentNow(Component& component) {
+    deactivate(component);
+    if (component.created_)
+        component.onDestroyed();
+    forget(component);
+    auto& owned = component.object_->components_;
+    std::erase_if(owned, [&](const auto& candidate) { return candidate.get() == &component; });
+}
+
+void World::eraseDoomed() {
+    std::erase_if(objects_, [](const auto& object) { return object->doomed_; });
+}
+
+void World::forget(Component& component) {
+    stopRoutinesOf(component);
+    if (component.ticks_ == 0)
+        return;
+    for (auto* tickers : {&physicsTickers_, &frameTickers_, &lateTickers_})
+        for (Component*& ticker : *tickers)
+            if (ticker == &component) {
+                ticker = nullptr;
+                tickListsDirty_ = true;
+            }
+}
+
+void World::clearScene() {
+    for (SceneObject* root : roots())
+        if (!root->survivesSceneLoad_)
+            doom(*root);
+    eraseDoomed();
+}
+
+} // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/World.h"
+
+#include <vector>
+
+namespace engine {
+
+class TemplateLibrary;
+
+// Builds scenes and template instances from the definitions of a TemplateLibrary. The scene of a
+// build index is the one the build list "build" names at that position. Instantiation copies
+// definitions into new objects without touching JSON, paths, names or maps.
+class DataSceneSource final : public SceneSource {
+public:
+    /// A source that takes its scenes and templates from `library`.
+    explicit DataSceneSource(TemplateLibrary& library);
+
+    /// Creates the objects of scene `buildIndex`; false (with the reason reported) if it cannot.
+    bool buildScene(World& world, int buildIndex) override;
+    /// Creates an instance of `source` under `parent`; returns its root (for a scene, its first root).
+    SceneObject* instantiate(World& world, const Template& source, SceneObject* parent) override;
+
+private:
+    const Template* scene(int buildIndex);
+    static std::vector<SceneObject*> create(World& world, const Template& source, SceneObject* parent);
+
+    TemplateLibrary& library_;
+    std::vector<const Template*> scenes_; // by build index; resolved on first load
+    bool buildListRead_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,132 @@
+#include "engine/data/TemplateLibrary.h"
+
+#include "engine/Log.h"
+#include "engine/data/internal/TemplateParser.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+void logFault(const std::string& line) { Log::fault(line); }
+
+// nlohmann prefixes its messages with its own exception id, which says nothing to a content author.
+std::string withoutExceptionId(const std::string& what) {
+    size_t end = what.find("] ");
+    return end == std::string::npos ? what : what.substr(end + 2);
+}
+
+} // namespace
+
+TemplateLibrary::TemplateLibrary(std::filesystem::path contentRoot, Report report)
+    : root_(std::move(contentRoot)), report_(report ? std::move(report) : Report(logFault)) {}
+
+const Template* TemplateLibrary::get(std::string_view name) {
+    if (auto found = templates_.find(name); found != templates_.end())
+        return found->second.get();
+    if (parsing(name)) {
+        report(fileLabel(name) + ": is used inside itself");
+        return nullptr;
+    }
+    std::unique_ptr<Template> parsed = parseTemplate(name);
+    return templates_.emplace(std::string(name), std::move(parsed)).first->second.get();
+}
+
+const std::vector<std::string>* TemplateLibrary::buildList(std::string_view name) {
+    auto found = buildLists_.find(name);
+    if (found == buildLists_.end())
+        found = buildLists_.emplace(std::string(name), parseBuildList(name)).first;
+    return found->second ? &*found->second : nullptr;
+}
+
+bool TemplateLibrary::exists(std::string_view name) const {
+    std::error_code error;
+    return !name.empty() && std::filesystem::is_regular_file(root_ / fileLabel(name), error);
+}
+
+bool TemplateLibrary::parsing(std::string_view name) const {
+    return std::find(parsing_.begin(), parsing_.end(), name) != parsing_.end();
+}
+
+std::string TemplateLibrary::fileLabel(std::string_view name) { return std::string(name) + ".json"; }
+
+std::unique_ptr<Template> TemplateLibrary::parseTemplate(std::string_view name) {
+    std::optional<json> document = readDocument(name);
+    if (!document)
+        return nullptr;
+    const std::string& kind = (*document)["kind"].get_ref<const std::string&>();
+    if (kind != "scene" && kind != "template") {
+        report(fileLabel(name) + ": expected kind \"scene\" or \"template\", not \"" + kind + "\"");
+        return nullptr;
+    }
+    parsing_.emplace_back(name);
+    TemplateParser parser(*this, std::string(name), kind == "scene" ? Template::Kind::Scene : Template::Kind::Template);
+    std::unique_ptr<Template> parsed = parser.parse(*document);
+    parsing_.pop_back();
+    return parsed;
+}
+
+std::optional<std::vector<std::string>> TemplateLibrary::parseBuildList(std::string_view name) {
+    std::optional<json> document = readDocument(name);
+    if (!document)
+        return std::nullopt;
+    std::string file = fileLabel(name);
+    bool fits = true;
+    auto problem = [&](const std::string& message) {
+        report(file + ": " + message);
+        fits = false;
+    };
+    for (auto entry = document->begin(); entry != document->end(); ++entry)
+        if (entry.key() != "kind" && entry.key() != "scenes")
+            problem("unknown key \"" + entry.key() + "\"");
+    if ((*document)["kind"] != "build")
+        problem("expected kind \"build\", not \"" + (*document)["kind"].get<std::string>() + "\"");
+    const json& scenes = (*document)["scenes"];
+    if (!scenes.is_array()) {
+        problem("scenes: expected an array of scene names");
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    for (const json& scene : scenes) {
+        if (!scene.is_string())
+            problem("scenes: expected a scene name, not " + scene.dump());
+        else if (!exists(scene.get<std::string>()))
+            problem("scenes: no data file \"" + scene.get<std::string>() + "\"");
+        else
+            names.push_back(scene.get<std::string>());
+    }
+    if (!fits)
+        return std::nullopt;
+    return names;
+}
+
+// A readable JSON object with a "kind" text; anything else is reported here.
+std::optional<json> TemplateLibrary::readDocument(std::string_view name) {
+    ++parseCount_;
+    std::string file = fileLabel(name);
+    std::ifstream stream(root_ / file, std::ios::binary);
+    if (!stream) {
+        report(file + ": no such data file under " + root_.string());
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << stream.rdbuf();
+    json document;
+    try {
+        document = json::parse(text.str());
+    } catch (const json::parse_error& error) {
+        report(file + ": not valid JSON: " + withoutExceptionId(error.what()));
+        return std::nullopt;
+    }
+    if (!document.is_object() || !document.contains("kind") || !document["kind"].is_string()) {
+        report(file + ": expected a JSON object with a \"kind\" text");
+        return std::nullopt;
+    }
+    return document;
+}
+
+} // namespace engine

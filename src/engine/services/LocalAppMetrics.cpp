@@ -1,0 +1,17 @@
+#include "engine/services/LocalAppMetrics.h"
+
+namespace engine::services {
+
+LocalAppMetrics::LocalAppMetrics(const std::filesystem::path& dataDir, CallRecorder::Clock clock,
+                                 const MainThreadQueue& mainThread)
+    : recorder_("app_metrics", dataDir, std::move(clock), mainThread) {}
+
+void LocalAppMetrics::reportEvent(std::string_view name, std::string_view jsonParameters) {
+    recorder_.record("reportEvent", {{"name", name}, {"parameters", jsonParameters}});
+}
+
+void LocalAppMetrics::reportAdRevenue(const AdRevenue& revenue) {
+    recorder_.record("reportAdRevenue", revenue.toJson());
+}
+
+} // namespace engine::services

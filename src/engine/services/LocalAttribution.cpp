@@ -1,0 +1,13 @@
+#include "engine/services/LocalAttribution.h"
+
+namespace engine::services {
+
+LocalAttribution::LocalAttribution(const std::filesystem::path& dataDir, CallRecorder::Clock clock,
+                                   const MainThreadQueue& mainThread)
+    : recorder_("attribution", dataDir, std::move(clock), mainThread) {}
+
+void LocalAttribution::trackAdRevenue(const AdRevenue& revenue) {
+    recorder_.record("trackAdRevenue", revenue.toJson());
+}
+
+} // namespace engine::services

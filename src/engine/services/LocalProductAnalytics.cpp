@@ -1,0 +1,23 @@
+#include "engine/services/LocalProductAnalytics.h"
+
+namespace engine::services {
+
+LocalProductAnalytics::LocalProductAnalytics(DeploymentSettings::ProductAnalyticsKeys keys,
+                                             const std::filesystem::path& dataDir, CallRecorder::Clock clock,
+                                             const MainThreadQueue& mainThread)
+    : keys_(std::move(keys)), recorder_("product_analytics", dataDir, std::move(clock), mainThread) {}
+
+void LocalProductAnalytics::initialize() {
+    // The secret key stays out of the records.
+    recorder_.record("initialize", {{"gameKey", keys_.gameKey}, {"build", keys_.build}});
+}
+
+void LocalProductAnalytics::designEvent(std::string_view name) {
+    recorder_.record("designEvent", {{"name", name}});
+}
+
+void LocalProductAnalytics::progressionEvent(int status, std::string_view name) {
+    recorder_.record("progressionEvent", {{"status", status}, {"name", name}});
+}
+
+} // namespace engine::services

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "engine/services/CallRecorder.h"
+#include "engine/services/RemoteConfig.h"
+#include "engine/services/RemoteConfigBehaviour.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace engine::services {
+
+// A remote-configuration service on this machine. Every task is ended by one worker thread after
+// the behaviour's latency, never on the caller's thread. The remote side is a JSON file of
+// key -> number or boolean, read at each successful fetch; a file that is malformed or holds a
+// value of another type fails the fetch (status Failure, reason Error) and leaves the fetched
+// values as they were.
+//
+// Reads convert as follows. As a number: a flag is 1 or 0; a text default is read as a decimal
+// number when all of it is one, else 0. As a flag: a number is true when not 0; a text default is
+// true when it is "true" or "1". With neither an activated value nor a default: 0 and false.
+//
+// Records under "remote_config": "checkDependencies", "dependencyResult" {status, code},
+// "setDefaults" {defaults}, "setDefaultsResult", "fetch" {cacheExpiration}, "fetchResult"
+// {outcome, status, reason, keys[, error]}, "activate", "activateResult" {changed}, "getValue"
+// {key, as, value, source}, "info" {lastFetchStatus, failureReason, throttledUntil, lastFetchTime}
+// (times in milliseconds since the Unix epoch).
+class LocalRemoteConfig final : public RemoteConfig {
+public:
+    /// A stand-in answering as `behaviour` says, its remote file and records under `dataDir`.
+    LocalRemoteConfig(RemoteConfigBehaviour behaviour, const std::filesystem::path& dataDir,
+                      CallRecorder::Clock clock, const MainThreadQueue& mainThread);
+    /// Stops the worker at once; tasks not yet answered stay pending.
+    ~LocalRemoteConfig() override;
+    LocalRemoteConfig(const LocalRemoteConfig&) = delete;
+    LocalRemoteConfig& operator=(const LocalRemoteConfig&) = delete;
+
+    Task<DependencyStatus> checkAndFixDependencies() override;
+    Task<void> setDefaults(const RemoteDefaults& defaults) override;
+    Task<void> fetch(int cacheExpirationSeconds) override;
+    Task<bool> activate() override;
+    double number(std::string_view key) override;
+    bool boolean(std::string_view key) override;
+    FetchInfo info() override;
+
+    /// The calls received and the answers given so far.
+    const CallRecorder& recorder() const { return recorder_; }
+    /// The file the remote values are read from.
+    const std::filesystem::path& remoteFile() const { return remoteFile_; }
+
+private:
+    using RemoteValues = std::map<std::string, RemoteDefault, std::less<>>;
+
+    struct Answer {
+        std::chrono::steady_clock::time_point due;
+        std::uint64_t sequence;
+        std::function<void()> work;
+    };
+    struct Lookup {
+        RemoteDefault value;
+        const char* source;
+    };
+
+    static bool later(const Answer& a, const Answer& b);
+    static double toNumber(const RemoteDefault& value);
+    static bool toBoolean(const RemoteDefault& value);
+    static nlohmann::json toJson(const RemoteDefault& value);
+    static nlohmann::json toJson(const FetchInfo& info);
+
+    std::optional<RemoteValues> readRemoteValues(std::string& error) const;
+    Lookup lookup(std::string_view key) const;
+    void answerAfter(int latencyMs, std::function<void()> work);
+    void finishFetch(Task<void> task);
+    void fetchRemoteFile(Task<void>& task);
+    void failFetch(Task<void>& task, FetchFailureReason reason, std::string message);
+    void runWorker();
+
+    const RemoteConfigBehaviour behaviour_;
+    const std::filesystem::path remoteFile_;
+    CallRecorder recorder_;
+
+    mutable std::mutex mutex_;
+    RemoteDefaults defaults_;
+    std::optional<RemoteValues> fetched_;
+    RemoteValues active_;
+    FetchInfo info_;
+
+    std::condition_variable wake_;
+    std::vector<Answer> answers_; // a min-heap by due time, then sequence
+    std::uint64_t nextSequence_ = 0;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+} // namespace engine::services

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/services/DeploymentSettings.h"
+#include "engine/services/LocalAppMetrics.h"
+#include "engine/services/LocalAttribution.h"
+#include "engine/services/LocalEventAnalytics.h"
+#include "engine/services/LocalProductAnalytics.h"
+#include "engine/services/LocalRemoteConfig.h"
+#include "engine/services/ServiceDirectory.h"
+
+namespace engine::services {
+
+// One local stand-in of each outside service, built from the deployment settings, recording under
+// the data directory. Destroy it before `mainThread`, the queue its tasks continue on.
+class LocalServices final : public ServiceDirectory {
+public:
+    /// Builds every stand-in; `clock` gives the game time of each record and may be called from the
+    /// remote-configuration worker.
+    LocalServices(const DeploymentSettings& settings, const std::filesystem::path& dataDir,
+                  CallRecorder::Clock clock, const MainThreadQueue& mainThread);
+
+    ProductAnalytics& productAnalytics() override { return productAnalytics_; }
+    EventAnalytics& eventAnalytics() override { return eventAnalytics_; }
+    AppMetrics& appMetrics() override { return appMetrics_; }
+    Attribution& attribution() override { return attribution_; }
+    RemoteConfig& remoteConfig() override { return remoteConfig_; }
+
+    /// The calls the product-analytics stand-in received.
+    const CallRecorder& productAnalyticsCalls() const { return productAnalytics_.recorder(); }
+    /// The calls the event-analytics stand-in received.
+    const CallRecorder& eventAnalyticsCalls() const { return eventAnalytics_.recorder(); }
+    /// The calls the app-metrics stand-in received.
+    const CallRecorder& appMetricsCalls() const { return appMetrics_.recorder(); }
+    /// The calls the attribution stand-in received.
+    const CallRecorder& attributionCalls() const { return attribution_.recorder(); }
+    /// The calls and answers of the remote-configuration stand-in.
+    const CallRecorder& remoteConfigCalls() const { return remoteConfig_.recorder(); }
+
+private:
+    LocalProductAnalytics productAnalytics_;
+    LocalEventAnalytics eventAnalytics_;
+    LocalAppMetrics appMetrics_;
+    LocalAttribution attribution_;
+    LocalRemoteConfig remoteConfig_;
+};
+
+} // namespace engine::services

@@ -1,0 +1,27 @@
+#pragma once
+
+namespace engine::services {
+
+class AppMetrics;
+class Attribution;
+class EventAnalytics;
+class ProductAnalytics;
+class RemoteConfig;
+
+// The outside services the game may call, as the world hands them to its components.
+class ServiceDirectory {
+public:
+    virtual ~ServiceDirectory() = default;
+    /// The product-analytics service.
+    virtual ProductAnalytics& productAnalytics() = 0;
+    /// The event-analytics service.
+    virtual EventAnalytics& eventAnalytics() = 0;
+    /// The app-metrics service.
+    virtual AppMetrics& appMetrics() = 0;
+    /// The attribution service.
+    virtual Attribution& attribution() = 0;
+    /// The remote-configuration service.
+    virtual RemoteConfig& remoteConfig() = 0;
+};
+
+} // namespace engine::services

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/Ref.h"
+
+#include <glm/glm.hpp>
+#include <vector>
+
+namespace engine {
+
+class Button;
+class UiRect;
+class World;
+
+// Turns the primary pointer into button clicks and answers whether a point lies over the UI.
+// A click needs the press and the release on the same button. Where buttons overlap, the one later
+// in hierarchy order (drawn on top) takes the pointer even when it is not interactable, since it
+// covers the one below on screen. The world runs it each frame, right after time advances.
+class UiEvents {
+public:
+    explicit UiEvents(World& world) : world_(world) {}
+    UiEvents(const UiEvents&) = delete;
+    UiEvents& operator=(const UiEvents&) = delete;
+
+    /// Clicks the button the primary pointer was pressed on, if it was released over it this frame.
+    void processFrame();
+    /// Whether `screenPoint` lies over an active UiRect carrying an active Image, Button or Slider.
+    /// Text is no raycast target: a label over the scene lets taps through to it.
+    bool pointerOverUi(glm::vec2 screenPoint) const;
+    /// The topmost active button whose UiRect holds `screenPoint`, or nullptr.
+    Button* buttonAt(glm::vec2 screenPoint) const;
+    /// Every active UiRect in hierarchy order: parents before children, siblings in order.
+    std::vector<UiRect*> rectsInDrawOrder() const;
+
+private:
+    World& world_;
+    Ref<Button> pressed_;
+};
+
+} // namespace engine

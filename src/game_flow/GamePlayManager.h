@@ -1,0 +1,122 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/animation/AnimationController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Material.h"
+#include "engine/ui/UiRect.h"
+#include "game_flow/LevelData.h"
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+namespace game {
+
+class PlayerController;
+class SoundsManager;
+class UIManager;
+class VibrationManager;
+class WebHandInputManager;
+
+// The level manager: takes over the level's character list shortly after the start, watches it
+// after every frame, and runs the completion sequence when it is empty: win panel, interstitial
+// step, counters, reload. Components of the game scene reach the scene through its Instance.
+class GamePlayManager : public engine::Component {
+public:
+    std::shared_ptr<CharacterList> RagDollsData;
+    engine::Ref<engine::SceneObject> MainCamera;
+    static inline engine::Ref<GamePlayManager> Instance;
+    engine::Ref<engine::SceneObject> StoreInitialLookAt;
+    bool once = true;
+    engine::Ref<UIManager> _uiManager;
+    engine::Ref<PlayerController> _playerController;
+    bool PlayLevel = true;
+    engine::Ref<engine::SceneObject> Pointer;
+    engine::Ref<engine::UiRect> Pointer_2D;
+    engine::Material _greyMat;
+    engine::Ref<engine::SceneObject> directionalight;
+    std::vector<engine::Ref<engine::SceneObject>> RagDollLookatList;
+    engine::Ref<engine::SceneObject> _tempHead;
+    glm::vec3 Targethead{0.0f};
+    engine::Ref<engine::SceneObject> HitParticles;
+    engine::Ref<engine::SceneObject> HitPartilcesBullet;
+    engine::Ref<engine::SceneObject> HitPartilcesCannon;
+    engine::Ref<VibrationManager> _vibrationManager;
+    engine::Ref<engine::SceneObject> ConfettiParent;
+    engine::Ref<SoundsManager> _soundManager;
+    engine::Ref<engine::AnimationController> CameraAnim;
+    bool CameraShake = false;
+    bool IsCollapsable = false;
+    float AnimValue = 0.0f;
+    bool legHit = false;
+    engine::Ref<engine::SceneObject> SurfaceDirt;
+    bool increaseValue = false;
+    float targetValue = 0.3f;
+    float currentValue = 0.0f;
+    float duration = 1.0f;
+    float elapsedTime = 0.0f;
+    engine::AudioClip pistol, shotgun, ak47one, m416one, cannon, bow, m4, ak47;
+    std::vector<engine::AudioClip> ragdollDie;
+    engine::Ref<engine::AudioSource> mainAudio;
+    int diesound = 0;
+    engine::Ref<WebHandInputManager> _webControllerr;
+    engine::Ref<WebHandInputManager> _ropeController;
+    float zpos = 0.0f;
+    float offsetforstomach = 0.0f;
+    float offsetforleg = 0.0f;
+    float offsetforhand = 0.0f;
+    glm::vec3 newScale{0.003078962f};
+    engine::Material cannonplane;
+    engine::Ref<engine::SceneObject> rateUspanel;
+    static inline float Interstitial_TimeCount = 0.0f;
+    float checkFloat = 0.0f;
+
+    void onCreated() override;
+    void onActivated() override;
+    void onFirstFrame() override;
+    void onFrameTick() override;
+    void onLateFrameTick() override;
+
+    /// Takes over the level's character list and starts watching it.
+    void AssignRagdollsData();
+    /// Enables the web-shooter and rope input.
+    void ControllerrOn();
+    /// Hides the play controls and shows a win panel.
+    void AddDelaytoCompletetheLevel();
+    /// Shows the win panel that waits for the player.
+    void panelOn();
+    /// Ends the level: game over, interstitial step, next displayed number, reload.
+    void Delay();
+    /// Remembers where the characters should look.
+    void ChangeLookAtUsingIK(glm::vec3 position);
+
+    void PlaypistolSound();
+    void PlayshotgunSound();
+    void PlayakoneSound();
+    void Playm4oneSound();
+    void PlaycannnoSound();
+    void PlaybowSound();
+
+    /// The mode activation run whenever the level manager activates. Filled by the mode roster.
+    void ActivateSelectedModeAtStart() {}
+
+    static void registerType();
+
+private:
+    // Steps of the level that later subsystems fill; each runs at its place in the sequence.
+    void runModeUnlockChecks() {}         // mode roster: unlocks by displayed level
+    void showNewModePanelOrHighlighter() {} // mode roster: new-mode panel and highlighter
+    void advanceInterstitialTimer() {}    // interstitial pacing: the per-frame timer
+    void runLevelEndInterstitialStep() {} // interstitial pacing: the request at level end
+    void runBlendStep() {}                // character: the "animChange" blend
+
+    bool levelComplete() const;
+    void sendLevelCompleteReports();
+    void startCompletion();
+    void playOneShot(const engine::AudioClip& clip);
+};
+
+} // namespace game

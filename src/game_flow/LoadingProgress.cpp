@@ -1,0 +1,51 @@
+#include "game_flow/LoadingProgress.h"
+
+#include "engine/TypeRegistry.h"
+#include "engine/World.h"
+
+namespace game {
+namespace {
+constexpr int GameSceneIndex = 1;
+constexpr float SecondsToFill = 5.0f;
+} // namespace
+
+void LoadingProgress::onFirstFrame() { startRoutine(splash()); }
+
+engine::Routine LoadingProgress::splash() {
+    RunSplash();
+    co_await engine::Routine::until([this] { return isFinished; });
+}
+
+void LoadingProgress::onFrameTick() {
+    if (!_runSplash)
+        return;
+    loadingProgress += world().time().deltaTime() * multiplaxer;
+    if (loadingProgress <= SecondsToFill) {
+        if (slider)
+            slider->setValue(loadingProgress / SecondsToFill);
+    } else if (!isloadScene) {
+        isloadScene = true;
+        LoadNextScene();
+        _runSplash = false;
+    }
+}
+
+void LoadingProgress::RunSplash() {
+    if (slider)
+        slider->setValue(0.0f);
+    loadingProgress = 0.0f;
+    _runSplash = true;
+}
+
+void LoadingProgress::LoadNextScene() { world().loadScene(GameSceneIndex); }
+
+void LoadingProgress::registerType() {
+    engine::TypeRegistry::instance()
+        .add<LoadingProgress>("LoadingProgress")
+        .field("slider", &LoadingProgress::slider)
+        .field("multiplaxer", &LoadingProgress::multiplaxer)
+        .method("RunSplash", &LoadingProgress::RunSplash)
+        .method("LoadNextScene", &LoadingProgress::LoadNextScene);
+}
+
+} // namespace game

@@ -1,0 +1,127 @@
+#include "game_flow/UIManager.h"
+
+#include "analytics/AnalyticsManager.h"
+#include "analytics/firebasecall.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/TypeRegistry.h"
+#include "engine/World.h"
+#include "engine/animation/AnimationController.h"
+#include "game_flow/GamePlayManager.h"
+#include "game_flow/GlobalConstant.h"
+#include "game_flow/GlobalThread.h"
+
+#include <string>
+
+namespace game {
+namespace {
+constexpr int GameSceneIndex = 1;
+}
+
+void UIManager::onFirstFrame() {
+    if (ModeselectionPanel)
+        ModeselectionPanel->setActive(firebasecall::mode_test && GlobalThread::ismodetestpanelshowed() == 0);
+    buildLevel();
+    GamePlayManager* manager = GamePlayManager::Instance.get();
+    if (_leveldata && _leveldata->lightOff && manager && manager->directionalight)
+        manager->directionalight->setActive(false);
+    applyStoreArrowRule();
+    showOnboarding();
+    applyStoreHighlights();
+    takeLevelCamera();
+    world().audio().setMasterVolume(GlobalThread::IsSoundOn() == 0 ? 0.0f : 1.0f);
+    if (Levelno)
+        Levelno->text = "LEVEl " + std::to_string(GlobalThread::LevelIndexToShow());
+    sendLevelStartReports();
+}
+
+// A stored index outside the level list (the list shrank since it was stored) starts the
+// player over at the first level instead of indexing past the end.
+int UIManager::playableLevelIndex() const {
+    int stored = GlobalThread::LevelIndex();
+    if (stored >= 0 && stored < static_cast<int>(Levels.size()))
+        return stored;
+    engine::Log::warning("stored level index " + std::to_string(stored) + " is outside the " +
+                         std::to_string(Levels.size()) + " levels; playing level index 0");
+    GlobalThread::LevelIndex(0);
+    return 0;
+}
+
+void UIManager::buildLevel() {
+    if (Levels.empty()) {
+        engine::Log::fault("the game scene lists no levels");
+        return;
+    }
+    const engine::TemplateRef& chosen = Levels[playableLevelIndex()];
+    engine::SceneObject* level = chosen ? world().instantiate(*chosen.target) : nullptr;
+    _templevel = level;
+    _leveldata = level ? level->find<LevelData>() : nullptr;
+}
+
+void UIManager::showOnboarding() {
+    int index = GlobalThread::LevelIndex();
+    if (index > 1)
+        return;
+    engine::SceneObject* panel = index == 0 ? level1onboarding.get() : level2onboarding.get();
+    if (panel)
+        panel->setActive(true);
+    GamePlayManager* manager = GamePlayManager::Instance.get();
+    if (manager && manager->Pointer_2D)
+        manager->Pointer_2D->object().setActive(false);
+}
+
+void UIManager::takeLevelCamera() {
+    GamePlayManager* manager = GamePlayManager::Instance.get();
+    if (!_leveldata || !_leveldata->isHaveCam || !manager)
+        return;
+    if (manager->MainCamera)
+        manager->MainCamera->setActive(false);
+    manager->MainCamera = _leveldata->Cam;
+    manager->CameraAnim = _leveldata->Cam ? _leveldata->Cam->find<engine::AnimationController>() : nullptr;
+}
+
+// Every component hears a resume once when it is created, so this also runs at each level start.
+void UIManager::onPause(bool paused) {
+    if (paused || GlobalThread::LevelIndex() + 1 < 3)
+        return;
+    if (alllevelsonboarding)
+        alllevelsonboarding->setActive(true);
+    GamePlayManager* manager = GamePlayManager::Instance.get();
+    if (manager && manager->Pointer_2D)
+        manager->Pointer_2D->object().setActive(false);
+}
+
+void UIManager::sendLevelStartReports() {
+    if (AnalyticsManager* analytics = AnalyticsManager::instance.get()) {
+        analytics->ProgressionEvent(AnalyticsManager::eventType::LevelStart, GlobalConstant::LevelsMode,
+                                    GlobalThread::LevelIndexToShow());
+        AnalyticsManager::SentNewDesignEvent("level" + std::to_string(GlobalThread::LevelIndex() + 1) + "_start");
+    }
+}
+
+void UIManager::Restart() { world().loadScene(GameSceneIndex); }
+
+void UIManager::registerType() {
+    engine::TypeRegistry::instance()
+        .add<UIManager>("UIManager")
+        .field("WinPanel", &UIManager::WinPanel)
+        .field("WinPanelBtn", &UIManager::WinPanelBtn)
+        .field("Gameplay", &UIManager::Gameplay)
+        .field("Levels", &UIManager::Levels)
+        .field("level1onboarding", &UIManager::level1onboarding)
+        .field("level2onboarding", &UIManager::level2onboarding)
+        .field("alllevelsonboarding", &UIManager::alllevelsonboarding)
+        .field("Levelno", &UIManager::Levelno)
+        .field("SecondArm", &UIManager::SecondArm)
+        .field("StorePanel", &UIManager::StorePanel)
+        .field("SettingsPane", &UIManager::SettingsPane)
+        .field("highlighter", &UIManager::highlighter)
+        .field("ModeselectionPanel", &UIManager::ModeselectionPanel)
+        .field("rewardedButton", &UIManager::rewardedButton)
+        .field("storeButton", &UIManager::storeButton)
+        .field("newgununlocked", &UIManager::newgununlocked)
+        .field("arms", &UIManager::arms)
+        .method("Restart", &UIManager::Restart);
+}
+
+} // namespace game

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/FieldCodec.h"
+#include "engine/Ref.h"
+#include "engine/ui/Text.h"
+#include "game_flow/LevelData.h"
+
+#include <vector>
+
+namespace game {
+
+// The game scene's user-interface manager: builds the level chosen by the stored level index,
+// sets up its camera, light, label and onboarding, and reloads the scene to move on.
+class UIManager : public engine::Component {
+public:
+    engine::Ref<engine::SceneObject> WinPanel;
+    engine::Ref<engine::SceneObject> WinPanelBtn;
+    engine::Ref<engine::SceneObject> Gameplay;
+    std::vector<engine::TemplateRef> Levels;
+    engine::Ref<engine::SceneObject> level1onboarding;
+    engine::Ref<engine::SceneObject> level2onboarding;
+    engine::Ref<engine::SceneObject> alllevelsonboarding;
+    engine::Ref<LevelData> _leveldata;
+    engine::Ref<engine::SceneObject> _templevel;
+    engine::Ref<engine::Text> Levelno;
+    engine::Ref<engine::SceneObject> SecondArm;
+    engine::Ref<engine::SceneObject> StorePanel;
+    engine::Ref<engine::SceneObject> SettingsPane;
+    engine::Ref<engine::SceneObject> highlighter;
+    engine::Ref<engine::SceneObject> ModeselectionPanel;
+    engine::Ref<engine::SceneObject> rewardedButton;
+    engine::Ref<engine::SceneObject> storeButton;
+    engine::Ref<engine::SceneObject> newgununlocked;
+    engine::Ref<engine::SceneObject> arms;
+
+    void onFirstFrame() override;
+    void onPause(bool paused) override;
+
+    /// Loads the game scene again, which plays the level the stored index names.
+    void Restart();
+
+    static void registerType();
+
+private:
+    int playableLevelIndex() const;
+    void buildLevel();
+    void showOnboarding();
+    void takeLevelCamera();
+
+    void sendLevelStartReports();
+
+    // Steps of the level start that later subsystems fill.
+    void applyStoreArrowRule() {}  // gun store: the "onstore" flag
+    void applyStoreHighlights() {} // gun store: the store highlights
+};
+
+} // namespace game

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "engine/EngineTypes.h"
+#include "engine/TypeRegistry.h"
+#include "engine/data/TemplateLibrary.h"
+#include "support/TempDir.h"
+
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::data_test {
+
+enum class Mood { Calm, Cross, Sleepy };
+
+// A target for component references and button actions.
+class TestGauge : public Component {
+public:
+    float level = 0.0f;
+    int fills = 0;
+    int lastAmount = 0;
+
+    void fill() { ++fills; }
+    void fillBy(int amount) {
+        ++fills;
+        lastAmount = amount;
+    }
+};
+
+// A field of every kind the codecs read, and what onCreated found set.
+class TestGadget : public Component {
+public:
+    bool armed = false;
+    int count = 0;
+    Mood mood = Mood::Calm;
+    float weight = 0.0f;
+    std::string label;
+    glm::vec2 extent{0.0f};
+    glm::vec3 offset{0.0f};
+    glm::vec4 tint{0.0f};
+    Ref<SceneObject> target;
+    Ref<TestGauge> gauge;
+    TemplateRef spawn;
+    std::vector<int> steps;
+    std::vector<Ref<SceneObject>> waypoints;
+    std::shared_ptr<std::vector<float>> weights;
+
+    struct Seen {
+        int count;
+        std::string label;
+        SceneObject* target;
+        TestGauge* gauge;
+        float gaugeLevel;
+    };
+    std::optional<Seen> seenOnCreated;
+
+    void onCreated() override {
+        seenOnCreated = Seen{count, label, target.get(), gauge.get(), gauge ? gauge->level : -1.0f};
+    }
+};
+
+inline void registerDataTestTypes() {
+    static const bool registered = [] {
+        registerEngineTypes();
+        TypeRegistry& registry = TypeRegistry::instance();
+        registry.add<TestGauge>("TestGauge")
+            .field("level", &TestGauge::level)
+            .method("fill", &TestGauge::fill)
+            .method("fillBy", &TestGauge::fillBy);
+        registry.add<TestGadget>("TestGadget")
+            .field("armed", &TestGadget::armed)
+            .field("count", &TestGadget::count)
+            .field("mood", &TestGadget::mood)
+            .field("weight", &TestGadget::weight)
+            .field("label", &TestGadget::label)
+            .field("extent", &TestGadget::extent)
+            .field("offset", &TestGadget::offset)
+            .field("tint", &TestGadget::tint)
+            .field("target", &TestGadget::target)
+            .field("gauge", &TestGadget::gauge)
+            .field("spawn", &TestGadget::spawn)
+            .field("steps", &TestGadget::steps)
+            .field("waypoints", &TestGadget::waypoints)
+            .field("weights", &TestGadget::weights);
+        return true;
+    }();
+    (void)registered;
+}
+
+// Data files written to a temporary content root, and a library over it that keeps every problem line.
+class TestContent {
+public:
+    TestContent() { registerDataTestTypes(); }
+
+    /// Writes data file `name` ("levels/one" -> <root>/levels/one.json).
+    void write(const std::string& name, const std::string& json) {
+        std::filesystem::path file = root_ / TemplateLibrary::fileLabel(name);
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << json;
+    }
+    TemplateLibrary& library() { return library_; }
+    const Template* get(const std::string& name) { return library_.get(name); }
+    const std::vector<std::string>& lines() const { return lines_; }
+
+private:
+    testing_support::TempDir root_;
+    std::vector<std::string> lines_;
+    TemplateLibrary library_{root_.path(), [this](const std::string& line) { lines_.push_back(line); }};
+};
+
+} // namespace engine::data_test

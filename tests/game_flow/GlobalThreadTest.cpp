@@ -1,0 +1,53 @@
+#include "game_flow/GlobalThread.h"
+#include "game_flow/StoredKeys.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using game::GlobalThread;
+
+TEST(GlobalThreadTest, AFreshInstallReadsTheCatalogueDefaults) {
+    testing_support::TestWorld test;
+    EXPECT_EQ(GlobalThread::LevelIndex(), 0);
+    EXPECT_EQ(GlobalThread::LevelIndexToShow(), 1);
+    EXPECT_EQ(GlobalThread::IsSoundOn(), 1);
+    EXPECT_EQ(GlobalThread::IsVibrationOn(), 1);
+    EXPECT_EQ(GlobalThread::KilledRagDolls(), 0);
+    EXPECT_EQ(GlobalThread::CountForOtherIntersitial(), 1);
+    EXPECT_EQ(game::readStored(game::keys::ModeSelectionNo), 0);
+    EXPECT_EQ(game::readStored(game::keys::SelectedSkin), 0);
+    EXPECT_TRUE(test.store().entries().empty()) << "reading never writes";
+}
+
+TEST(GlobalThreadTest, SettersWriteThroughUnderTheExactKeys) {
+    testing_support::TestWorld test;
+    GlobalThread::LevelIndexToShow(12);
+    GlobalThread::ismodetestpanelshowed(1);
+    GlobalThread::SetBuyPunch(3);
+    EXPECT_EQ(test.store().read("LevelIndex_toshow", -1), 12);
+    EXPECT_EQ(test.store().read("ismodetestpanelshowed", -1), 1);
+    EXPECT_EQ(test.store().read("PunchIndex_3", -1), 1);
+    EXPECT_FALSE(test.store().has("levelindex_toshow")) << "keys are case-sensitive";
+}
+
+TEST(GlobalThreadTest, KnockOutCountWritesNotifySubscribersOnly) {
+    testing_support::TestWorld test;
+    GlobalThread::KilledRagDolls(4);
+    EXPECT_EQ(GlobalThread::KilledRagDolls(), 4) << "with nobody listening the write is all that happens";
+
+    int notified = 0;
+    int seen = -1;
+    auto subscription = GlobalThread::UpdateRagdolls.subscribe([&] {
+        ++notified;
+        seen = GlobalThread::KilledRagDolls();
+    });
+    GlobalThread::KilledRagDolls(5);
+    GlobalThread::UpdateRagdolls.unsubscribe(subscription);
+    GlobalThread::KilledRagDolls(6);
+    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(seen, 5) << "the value is stored before subscribers hear of it";
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/data/DataSceneSource.h"
+#include "engine/data/TemplateLibrary.h"
+#include "engine/services/DeploymentSettings.h"
+#include "engine/services/LocalServices.h"
+#include "support/TestWorld.h"
+
+#include <memory>
+
+namespace game {
+class GamePlayManager;
+class UIManager;
+} // namespace game
+
+namespace testing_support {
+
+// The real game content in a headless world with a temporary store and recording local services.
+// Process-wide game state (remote values, ready flag, log switch) starts from its initial values.
+class GameWorld {
+public:
+    explicit GameWorld(engine::services::DeploymentSettings settings = quickServices());
+
+    /// Local services that answer within a few milliseconds.
+    static engine::services::DeploymentSettings quickServices();
+
+    TestWorld& test() { return *test_; }
+    engine::World& world() { return test_->world(); }
+    engine::KeyValueStore& store() { return test_->store(); }
+    engine::services::LocalServices& services() { return *services_; }
+
+    /// Loads the loading scene.
+    void startLoadingScene();
+    /// Loads the game scene and runs its first frame.
+    void startGameScene();
+    /// Runs frames until the level manager holds the level's character list.
+    void waitForCharacterList();
+    /// Removes every character from the level's list, as knock-outs do.
+    void knockOutEveryone();
+
+    game::GamePlayManager& levelManager();
+    game::UIManager& uiManager();
+
+private:
+    engine::TemplateLibrary library_;
+    engine::DataSceneSource scenes_;
+    std::unique_ptr<TestWorld> test_;
+    std::unique_ptr<engine::services::LocalServices> services_;
+};
+
+} // namespace testing_support
