@@ -110,10 +110,14 @@ void reloadScene(benchmark::State& state, bool direct) {
     state.counters["objects"] = static_cast<double>(setup->world.objectCount());
 }
 
-void SceneReload(benchmark::State& state) { reloadScene(state, false); }
+void SceneReload(benchmark::State& state) {
+    reloadScene(state, false);
+}
 BENCHMARK(SceneReload)->UseManualTime()->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void DirectConstruction(benchmark::State& state) { reloadScene(state, true); }
+void DirectConstruction(benchmark::State& state) {
+    reloadScene(state, true);
+}
 BENCHMARK(DirectConstruction)->UseManualTime()->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Prints the usual table and keeps each benchmark's median time for the ratio.

@@ -9,15 +9,21 @@
 namespace bench_support {
 namespace {
 
-using nlohmann::json;
 using engine::SceneObject;
+using nlohmann::json;
 
 constexpr int objectsPerArea = 50;
 constexpr int objectsPerProp = 7;
 
-json vectorJson(glm::vec2 v) { return json::array({v.x, v.y}); }
-json vectorJson(glm::vec3 v) { return json::array({v.x, v.y, v.z}); }
-json vectorJson(glm::vec4 v) { return json::array({v.x, v.y, v.z, v.w}); }
+json vectorJson(glm::vec2 v) {
+    return json::array({v.x, v.y});
+}
+json vectorJson(glm::vec3 v) {
+    return json::array({v.x, v.y, v.z});
+}
+json vectorJson(glm::vec4 v) {
+    return json::array({v.x, v.y, v.z, v.w});
+}
 
 // The registered types, looked up once, so that direct construction pays no lookup per component.
 struct Types {
@@ -31,14 +37,15 @@ const Types& types() {
     static const Types found = [] {
         BenchProp::registerTypes();
         const auto& registry = engine::TypeRegistry::instance();
-        return Types{registry.find("UiRect"), registry.find("Text"), registry.find("Image"), registry.find("BenchProp")};
+        return Types{registry.find("UiRect"), registry.find("Text"), registry.find("Image"),
+                     registry.find("BenchProp")};
     }();
     return found;
 }
 
-template <class T>
-T& addTo(SceneObject& object, const engine::ComponentType* type) {
-    return static_cast<T&>(*object.addComponent(std::make_unique<T>(), type, engine::Component::ticksOf<T>()));
+template <class T> T& addTo(SceneObject& object, const engine::ComponentType* type) {
+    return static_cast<T&>(
+        *object.addComponent(std::make_unique<T>(), type, engine::Component::ticksOf<T>()));
 }
 
 BlueprintNode part(int index, int parent, int levelSize) {
@@ -71,9 +78,10 @@ SceneBlueprint SceneBlueprint::level(int objectCount) {
     for (int index = 1; index < objectCount; ++index) {
         int inArea = (index - 1) % objectsPerArea;
         if (inArea == 0) {
-            area = blueprint.add({.name = "Area " + std::to_string(index / objectsPerArea),
-                                  .parent = root,
-                                  .position = {10.0f * static_cast<float>(index / objectsPerArea), 0.0f, 0.0f}});
+            area =
+                blueprint.add({.name = "Area " + std::to_string(index / objectsPerArea),
+                               .parent = root,
+                               .position = {10.0f * static_cast<float>(index / objectsPerArea), 0.0f, 0.0f}});
         } else if ((inArea - 1) % objectsPerProp == 0) {
             BlueprintNode node{.name = "Breakable Crate " + std::to_string(index), .parent = area};
             node.position = {static_cast<float>(inArea), 0.5f, 2.0f};
@@ -90,7 +98,8 @@ SceneBlueprint SceneBlueprint::level(int objectCount) {
 
 SceneBlueprint SceneBlueprint::sceneFrame() {
     SceneBlueprint blueprint;
-    blueprint.add({.name = "Main Camera", .position = {0.0f, 3.2f, -9.0f}, .rotationDegrees = {12.0f, 0.0f, 0.0f}});
+    blueprint.add(
+        {.name = "Main Camera", .position = {0.0f, 3.2f, -9.0f}, .rotationDegrees = {12.0f, 0.0f, 0.0f}});
     blueprint.add({.name = "Directional Light", .rotationDegrees = {50.0f, -30.0f, 0.0f}});
     BlueprintNode canvas{.name = "Canvas"};
     canvas.rect = RectSpec{{0.5f, 0.5f}, {0.0f, 0.0f}, {1080.0f, 1920.0f}};
@@ -134,13 +143,15 @@ json SceneBlueprint::nodeJson(int index, const std::vector<std::vector<int>>& ch
                                 {"anchoredPosition", vectorJson(node.rect->anchoredPosition)},
                                 {"size", vectorJson(node.rect->size)}}}});
     if (node.text)
-        components.push_back(
-            {{"type", "Text"},
-             {"fields",
-              {{"text", node.text->text}, {"fontSize", node.text->fontSize}, {"color", vectorJson(node.text->color)}}}});
+        components.push_back({{"type", "Text"},
+                              {"fields",
+                               {{"text", node.text->text},
+                                {"fontSize", node.text->fontSize},
+                                {"color", vectorJson(node.text->color)}}}});
     if (node.image)
         components.push_back(
-            {{"type", "Image"}, {"fields", {{"color", vectorJson(node.image->color)}, {"icon", node.image->icon}}}});
+            {{"type", "Image"},
+             {"fields", {{"color", vectorJson(node.image->color)}, {"icon", node.image->icon}}}});
     if (node.prop) {
         json target = node.prop->target < 0 ? json(nullptr) : json{{"object", pathOf(node.prop->target)}};
         components.push_back({{"type", "BenchProp"},

@@ -23,6 +23,7 @@ public:
     /// Loads the first scene; false when it cannot be built.
     bool start();
     engine::World& world() { return *world_; }
+    engine::services::LocalServices& services() { return *services_; }
 
 private:
     std::unique_ptr<engine::KeyValueStore> store_;

@@ -14,8 +14,10 @@ void requestStop(int) { stopRequested = true; }
 int HeadlessLoop::run(long frames) {
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
-    for (long frame = 0; (frames < 0 || frame < frames) && !stopRequested; ++frame)
+    for (long frame = 0; (frames < 0 || frame < frames) && !stopRequested; ++frame) {
         world_.advanceFrame(frameSeconds);
+        settleServices_();
+    }
     world_.quit();
     return 0;
 }

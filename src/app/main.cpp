@@ -52,7 +52,7 @@ int play(const Options& options) {
     if (!session.start())
         return 1;
     if (options.headless)
-        return app::HeadlessLoop(session.world()).run(options.frames);
+        return app::HeadlessLoop(session.world(), [&session] { session.services().awaitDueAnswers(); }).run(options.frames);
     desktop::DesktopOptions window;
     window.maxFrames = options.frames;
     window.screenshotPath = options.screenshot;

@@ -1,6 +1,10 @@
 #include "engine/EngineTypes.h"
 
 #include "engine/TypeRegistry.h"
+#include "engine/animation/AnimationController.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/ButtonActionCodec.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -16,7 +20,10 @@ void registerOnce() {
         .field("anchor", &UiRect::anchor)
         .field("anchoredPosition", &UiRect::anchoredPosition)
         .field("size", &UiRect::size);
-    registry.add<Text>("Text").field("text", &Text::text).field("fontSize", &Text::fontSize).field("color", &Text::color);
+    registry.add<Text>("Text")
+        .field("text", &Text::text)
+        .field("fontSize", &Text::fontSize)
+        .field("color", &Text::color);
     registry.add<Image>("Image").field("color", &Image::color).field("icon", &Image::icon);
     registry.add<Slider>("Slider")
         .field("minValue", &Slider::minValue)
@@ -24,7 +31,25 @@ void registerOnce() {
         .field("value", &Slider::value)
         .field("fillColor", &Slider::fillColor)
         .field("backgroundColor", &Slider::backgroundColor);
-    registry.add<Button>("Button").field("onClick", &Button::onClick).field("interactable", &Button::interactable);
+    registry.add<Button>("Button")
+        .field("onClick", &Button::onClick)
+        .field("interactable", &Button::interactable);
+    registry.add<Camera>("Camera")
+        .field("fieldOfView", &Camera::fieldOfView)
+        .field("nearPlane", &Camera::nearPlane)
+        .field("farPlane", &Camera::farPlane)
+        .field("background", &Camera::background);
+    registry.add<MeshRenderer>("MeshRenderer").field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material);
+    registry.add<AnimationController>("AnimationController")
+        .field("controller", &AnimationController::controller)
+        .field("state", &AnimationController::state);
+    registry.add<AudioSource>("AudioSource")
+        .field("clip", &AudioSource::clip)
+        .field("volume", &AudioSource::volume)
+        .field("loop", &AudioSource::loop)
+        .field("playOnActivation", &AudioSource::playOnActivation)
+        .method("play", &AudioSource::play)
+        .method("stop", &AudioSource::stop);
 }
 
 } // namespace

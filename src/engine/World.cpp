@@ -401,6 +401,7 @@ void World::clearScene() {
         if (!root->survivesSceneLoad_)
             doom(*root);
     eraseDoomed();
+    std::erase_if(pendingFirstFrame_, [](const Ref<Component>& pending) { return !pending; });
 }
 
 } // namespace engine

@@ -104,6 +104,7 @@ TEST_F(AnalyticsManagerTest, LevelStartAndCompletionReportTheirNumbersAroundTheA
     game::firebasecall::firebaseInitialized = true;
     game::GlobalThread::LevelIndex(2);
     game::GlobalThread::LevelIndexToShow(3);
+    game.test().step(); // the manager's first frame reports "game_start"
     take();
     game.startGameScene();
     EXPECT_EQ(take(), (Journal{"events: log GD_LVL_Start_3", "product: design GD_LVL_Start_3",

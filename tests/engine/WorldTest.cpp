@@ -199,8 +199,9 @@ TEST_F(WorldTest, RoutinesRunToTheirFirstWaitAtOnceThenResumeWhenDue) {
     auto countOf = [](const std::string& line) { return std::count(journal.begin(), journal.end(), line); };
     test.stepSeconds(0.45f);
     EXPECT_EQ(countOf("A: routine after wait"), 0);
-    test.stepSeconds(0.1f);
-    EXPECT_EQ(countOf("A: routine after wait"), 1);
+    while (countOf("A: routine after wait") == 0 && test.world().time().time() < 1.0)
+        test.step();
+    EXPECT_NEAR(test.world().time().time(), 0.5, TestWorld::frameSeconds);
     EXPECT_EQ(countOf("A: routine next frame"), 0);
     test.step();
     EXPECT_EQ(countOf("A: routine next frame"), 1);
@@ -237,11 +238,13 @@ TEST_F(WorldTest, PhysicsTicksFollowTheFixedStepOfScaledTime) {
 TEST_F(WorldTest, ContactsAreDeliveredAfterThePhysicsStepToLiveReceivers) {
     Recorder& alive = addRecorder("Alive");
     Recorder& gone = addRecorder("Gone");
-    test.step();
     test.world().queueContact(alive, {});
     test.world().queueContact(gone, {});
     test.world().destroy(gone.object());
-    test.step(); // the destruction lands before the next physics step
+    test.world().time().setTimeScale(0.0f);
+    test.step(); // no physics step, so the destruction lands first
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "Alive: contact"), 0);
+    test.world().time().setTimeScale(1.0f);
     takeJournal();
     test.stepSeconds(0.05f);
     std::vector<std::string> heard = takeJournal();

@@ -47,6 +47,7 @@ GameWorld::GameWorld(engine::services::DeploymentSettings settings)
     services_ = std::make_unique<engine::services::LocalServices>(
         settings, test_->dir().path(), [world] { return world->publishedTime(); }, world->mainThread());
     world->setServices(services_.get());
+    test_->setAfterFrame([services = services_.get()] { services->awaitDueAnswers(); });
 }
 
 void GameWorld::startLoadingScene() {

@@ -9,8 +9,11 @@ TestWorld::TestWorld(engine::SceneSource* scenes)
       world_(std::make_unique<engine::World>(*store_, scenes)) {}
 
 void TestWorld::step(int count) {
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         world_->advanceFrame(frameSeconds);
+        if (afterFrame_)
+            afterFrame_();
+    }
 }
 
 void TestWorld::stepSeconds(float seconds) { step(static_cast<int>(std::ceil(seconds / frameSeconds - 1e-4f))); }

@@ -5,6 +5,7 @@
 #include "engine/World.h"
 #include "support/TempDir.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
     engine::KeyValueStore& store() { return *store_; }
     const TempDir& dir() const { return dir_; }
 
+    /// Has `settle` run after every frame (the service stand-ins give their due answers there).
+    void setAfterFrame(std::function<void()> settle) { afterFrame_ = std::move(settle); }
     /// Runs `count` frames.
     void step(int count = 1);
     /// Runs frames until `seconds` of game time have passed.
@@ -34,6 +37,7 @@ private:
     TempDir dir_;
     std::unique_ptr<engine::KeyValueStore> store_;
     std::unique_ptr<engine::World> world_;
+    std::function<void()> afterFrame_;
 };
 
 } // namespace testing_support

@@ -35,7 +35,8 @@ void checkBuildList(TemplateLibrary& library, const std::string& name) {
     for (const std::string& scene : *scenes) {
         const Template* found = library.get(scene);
         if (found && found->kind() != Template::Kind::Scene)
-            library.report(TemplateLibrary::fileLabel(name) + ": scenes: \"" + scene + "\" is a template, not a scene");
+            library.report(TemplateLibrary::fileLabel(name) + ": scenes: \"" + scene +
+                           "\" is a template, not a scene");
     }
 }
 

@@ -7,6 +7,8 @@
 namespace engine {
 namespace {
 
+constexpr std::string_view buildListName = "build";
+
 // The objects of the instance being made, by slot; a value's references count from its slot base.
 class SlotLinks final : public InstanceLinks {
 public:
@@ -50,16 +52,17 @@ SceneObject* DataSceneSource::instantiate(World& world, const Template& source, 
 const Template* DataSceneSource::scene(int buildIndex) {
     if (!buildListRead_) {
         buildListRead_ = true;
-        if (const std::vector<std::string>* names = library_.buildList())
+        if (const std::vector<std::string>* names = library_.buildList(buildListName))
             scenes_.assign(names->size(), nullptr);
     }
     if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes_.size())) {
-        library_.report("build.json: there is no scene with build index " + std::to_string(buildIndex));
+        library_.report(TemplateLibrary::fileLabel(buildListName) + ": there is no scene with build index " +
+                        std::to_string(buildIndex));
         return nullptr;
     }
     const Template*& resolved = scenes_[buildIndex];
     if (!resolved) {
-        const std::string& name = (*library_.buildList())[buildIndex];
+        const std::string& name = (*library_.buildList(buildListName))[buildIndex];
         const Template* found = library_.get(name);
         if (found && found->kind() != Template::Kind::Scene)
             library_.report(TemplateLibrary::fileLabel(name) + ": is a template, not a scene");
@@ -82,7 +85,8 @@ std::vector<SceneObject*> DataSceneSource::create(World& world, const Template& 
     world.beginConstruction();
     for (const ObjectDefinition& definition : definitions) {
         bool isRoot = definition.parent < 0;
-        SceneObject& object = world.createObject(definition.name, isRoot ? parent : created[definition.parent]);
+        SceneObject& object =
+            world.createObject(definition.name, isRoot ? parent : created[definition.parent]);
         shape(object, definition);
         for (const ComponentDefinition& component : definition.components) {
             const ComponentType& type = *component.type;

@@ -12,7 +12,9 @@ namespace {
 
 using nlohmann::json;
 
-void logFault(const std::string& line) { Log::fault(line); }
+void logFault(const std::string& line) {
+    Log::fault(line);
+}
 
 // nlohmann prefixes its messages with its own exception id, which says nothing to a content author.
 std::string withoutExceptionId(const std::string& what) {
@@ -52,7 +54,9 @@ bool TemplateLibrary::parsing(std::string_view name) const {
     return std::find(parsing_.begin(), parsing_.end(), name) != parsing_.end();
 }
 
-std::string TemplateLibrary::fileLabel(std::string_view name) { return std::string(name) + ".json"; }
+std::string TemplateLibrary::fileLabel(std::string_view name) {
+    return std::string(name) + ".json";
+}
 
 std::unique_ptr<Template> TemplateLibrary::parseTemplate(std::string_view name) {
     std::optional<json> document = readDocument(name);
@@ -64,7 +68,8 @@ std::unique_ptr<Template> TemplateLibrary::parseTemplate(std::string_view name) 
         return nullptr;
     }
     parsing_.emplace_back(name);
-    TemplateParser parser(*this, std::string(name), kind == "scene" ? Template::Kind::Scene : Template::Kind::Template);
+    TemplateParser parser(*this, std::string(name),
+                          kind == "scene" ? Template::Kind::Scene : Template::Kind::Template);
     std::unique_ptr<Template> parsed = parser.parse(*document);
     parsing_.pop_back();
     return parsed;

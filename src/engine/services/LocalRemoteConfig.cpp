@@ -30,7 +30,7 @@ std::optional<double> parseWholeNumber(const std::string& text) {
 LocalRemoteConfig::LocalRemoteConfig(RemoteConfigBehaviour behaviour, const std::filesystem::path& dataDir,
                                      CallRecorder::Clock clock, const MainThreadQueue& mainThread)
     : behaviour_(std::move(behaviour)), remoteFile_(behaviour_.resolvedFile(dataDir)),
-      recorder_("remote_config", dataDir, std::move(clock), mainThread), worker_([this] { runWorker(); }) {}
+      clock_(clock), recorder_("remote_config", dataDir, std::move(clock), mainThread), worker_([this] { runWorker(); }) {}
 
 LocalRemoteConfig::~LocalRemoteConfig() {
     {
@@ -258,7 +258,7 @@ void LocalRemoteConfig::answerAfter(int latencyMs, std::function<void()> work) {
         return; // this answer never comes
     {
         std::lock_guard lock(mutex_);
-        const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(latencyMs);
+        const double due = clock_() + latencyMs / 1000.0;
         answers_.push_back({due, nextSequence_++, std::move(work)});
         std::push_heap(answers_.begin(), answers_.end(), later);
     }
@@ -272,17 +272,30 @@ void LocalRemoteConfig::runWorker() {
             wake_.wait(lock);
             continue;
         }
-        if (const auto due = answers_.front().due; std::chrono::steady_clock::now() < due) {
-            wake_.wait_until(lock, due);
+        // Latencies run in game time, so a headless run at full speed sees the answers after as
+        // many frames as a windowed one; the worker looks at the clock every millisecond.
+        if (clock_() < answers_.front().due) {
+            wake_.wait_for(lock, std::chrono::milliseconds(1));
             continue;
         }
         std::pop_heap(answers_.begin(), answers_.end(), later);
         auto work = std::move(answers_.back().work);
         answers_.pop_back();
+        answering_ = true;
         lock.unlock();
         work();
         lock.lock();
+        answering_ = false;
+        answered_.notify_all();
     }
+}
+
+void LocalRemoteConfig::awaitDueAnswers() {
+    std::unique_lock lock(mutex_);
+    wake_.notify_all();
+    answered_.wait_for(lock, std::chrono::milliseconds(200), [this] {
+        return stopping_ || (!answering_ && (answers_.empty() || answers_.front().due > clock_()));
+    });
 }
 
 } // namespace engine::services

@@ -15,7 +15,7 @@
 namespace engine::services {
 
 // A remote-configuration service on this machine. Every task is ended by one worker thread after
-// the behaviour's latency, never on the caller's thread. The remote side is a JSON file of
+// the behaviour's latency in game time (by the clock it is given), never on the caller's thread. The remote side is a JSON file of
 // key -> number or boolean, read at each successful fetch; a file that is malformed or holds a
 // value of another type fails the fetch (status Failure, reason Error) and leaves the fetched
 // values as they were.
@@ -47,6 +47,10 @@ public:
     bool boolean(std::string_view key) override;
     FetchInfo info() override;
 
+    /// Waits, a moment at most, until every answer due by the clock has been given, so that a run
+    /// faster than real time sees each answer in the frame its latency ends.
+    void awaitDueAnswers();
+
     /// The calls received and the answers given so far.
     const CallRecorder& recorder() const { return recorder_; }
     /// The file the remote values are read from.
@@ -56,7 +60,7 @@ private:
     using RemoteValues = std::map<std::string, RemoteDefault, std::less<>>;
 
     struct Answer {
-        std::chrono::steady_clock::time_point due;
+        double due; // game seconds
         std::uint64_t sequence;
         std::function<void()> work;
     };
@@ -81,6 +85,7 @@ private:
 
     const RemoteConfigBehaviour behaviour_;
     const std::filesystem::path remoteFile_;
+    const CallRecorder::Clock clock_;
     CallRecorder recorder_;
 
     mutable std::mutex mutex_;
@@ -90,6 +95,8 @@ private:
     FetchInfo info_;
 
     std::condition_variable wake_;
+    std::condition_variable answered_;
+    bool answering_ = false; // the worker is giving an answer outside the lock
     std::vector<Answer> answers_; // a min-heap by due time, then sequence
     std::uint64_t nextSequence_ = 0;
     bool stopping_ = false;

@@ -19,6 +19,9 @@ public:
     LocalServices(const DeploymentSettings& settings, const std::filesystem::path& dataDir,
                   CallRecorder::Clock clock, const MainThreadQueue& mainThread);
 
+    /// Waits, a moment at most, until every service answer due by the clock has been given.
+    void awaitDueAnswers() { remoteConfig_.awaitDueAnswers(); }
+
     ProductAnalytics& productAnalytics() override { return productAnalytics_; }
     EventAnalytics& eventAnalytics() override { return eventAnalytics_; }
     AppMetrics& appMetrics() override { return appMetrics_; }

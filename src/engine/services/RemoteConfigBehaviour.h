@@ -8,8 +8,8 @@
 
 namespace engine::services {
 
-// How the local remote-configuration stand-in answers. Latencies are milliseconds before the
-// worker ends a task; a negative latency means that answer never comes (the task stays pending).
+// How the local remote-configuration stand-in answers. Latencies are milliseconds of game time
+// before the worker ends a task; a negative latency means that answer never comes (the task stays pending).
 struct RemoteConfigBehaviour {
     // What a fetch does once its latency has passed.
     enum class FetchOutcome {

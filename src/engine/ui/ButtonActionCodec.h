@@ -11,7 +11,7 @@ template <>
 struct FieldCodec<ButtonAction> {
     struct Stored {
         int slot;
-        std::string typeName;
+        const ComponentType* type;
         const ComponentMethod* method;
         int argument;
     };
@@ -42,12 +42,12 @@ struct FieldCodec<ButtonAction> {
             context.fail("the method " + methodName + " takes no argument, or the argument is not a whole number");
             return std::nullopt;
         }
-        return Stored{*slot, typeName, method, hasArgument ? data["argument"].get<int>() : 0};
+        return Stored{*slot, type, method, hasArgument ? data["argument"].get<int>() : 0};
     }
 
     static ButtonAction resolve(const Stored& stored, const InstanceLinks& links) {
         for (const auto& component : links.object(stored.slot)->components())
-            if (component->type() && component->type()->name() == stored.typeName)
+            if (component->type() == stored.type)
                 return {Ref<Component>(component.get()), stored.method, stored.argument};
         return {};
     }

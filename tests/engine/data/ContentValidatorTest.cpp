@@ -29,7 +29,8 @@ TEST(ContentValidatorTest, ReportsEveryBrokenFileAndNothingAboutTheGoodOnes) {
 }
 
 TEST(ContentValidatorTest, MissingDirectoryIsAProblem) {
-    EXPECT_THAT(ContentValidator(fixtures / "nowhere").validate(), ElementsAre(testing::HasSubstr("nowhere")));
+    EXPECT_THAT(ContentValidator(fixtures / "nowhere").validate(),
+                ElementsAre(testing::HasSubstr("nowhere")));
 }
 
 } // namespace

@@ -55,7 +55,8 @@ TEST_F(DataSceneSourceTest, InstanceTakesTheDefinedHierarchyAndProperties) {
     EXPECT_EQ(root.layer, 3);
     EXPECT_EQ(root.pose.localPosition, glm::vec3(1, 2, 3));
     EXPECT_EQ(root.pose.localScale, glm::vec3(2));
-    EXPECT_NEAR(glm::dot(root.pose.localRotation, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0))), 1.0f, 1e-5f);
+    EXPECT_NEAR(glm::dot(root.pose.localRotation, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0))),
+                1.0f, 1e-5f);
     EXPECT_THAT(childNames(root), ElementsAre("B", "A", "C"));
     SceneObject& a = *root.findChild("A");
     EXPECT_FALSE(a.activeSelf());
@@ -88,7 +89,8 @@ TEST_F(DataSceneSourceTest, OnCreatedSeesEveryFieldAndReferenceAlreadySet) {
 
 TEST_F(DataSceneSourceTest, EveryKindOfFieldArrives) {
     content.write("props/crate", crateTemplate);
-    content.write("t", R"({"kind": "template", "objects": [{"name": "Root", "components": [{"type": "TestGauge"},
+    content.write("t",
+                  R"({"kind": "template", "objects": [{"name": "Root", "components": [{"type": "TestGauge"},
         {"type": "TestGadget", "fields": {"armed": true, "count": -4, "mood": 2, "weight": 1.5, "label": "x",
             "extent": [1, 2], "offset": [1, 2, 3], "tint": [0.1, 0.2, 0.3, 0.4], "target": null,
             "gauge": {"object": "Root"}, "spawn": {"template": "props/crate"}, "steps": [3, 1, 2],
@@ -168,7 +170,7 @@ TEST_F(DataSceneSourceTest, OverridesReplaceOnlyWhatTheyName) {
     EXPECT_EQ(hatch.pose.localScale, glm::vec3(3));
     auto& gadget = *hatch.find<TestGadget>();
     EXPECT_EQ(gadget.target.get(), root.findChild("Elsewhere")); // counted in the outer file
-    EXPECT_EQ(gadget.gauge.get(), box.find<TestGauge>());       // kept from the crate
+    EXPECT_EQ(gadget.gauge.get(), box.find<TestGauge>());        // kept from the crate
     EXPECT_EQ(gadget.count, 1);
 
     // The crate itself is untouched for its other users.

@@ -36,11 +36,12 @@ TEST_P(EngineTypeTest, IsRegisteredWithItsFieldsEvenWhenRegisteredAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Widgets, EngineTypeTest,
-    testing::Values(TypeCase{"UiRect", typeid(UiRect), {"anchor", "anchoredPosition", "size"}},
-                    TypeCase{"Text", typeid(Text), {"text", "fontSize", "color"}},
-                    TypeCase{"Image", typeid(Image), {"color", "icon"}},
-                    TypeCase{"Slider", typeid(Slider), {"minValue", "maxValue", "value", "fillColor", "backgroundColor"}},
-                    TypeCase{"Button", typeid(Button), {"onClick", "interactable"}}),
+    testing::Values(
+        TypeCase{"UiRect", typeid(UiRect), {"anchor", "anchoredPosition", "size"}},
+        TypeCase{"Text", typeid(Text), {"text", "fontSize", "color"}},
+        TypeCase{"Image", typeid(Image), {"color", "icon"}},
+        TypeCase{"Slider", typeid(Slider), {"minValue", "maxValue", "value", "fillColor", "backgroundColor"}},
+        TypeCase{"Button", typeid(Button), {"onClick", "interactable"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class EngineTypesFromDataTest : public testing::Test {

@@ -17,7 +17,8 @@ protected:
 
 TEST_F(TemplateLibraryTest, ParsesEachFileOnceHoweverOftenItIsUsed) {
     content.write("props/crate", R"({"kind": "template", "objects": [{"name": "Crate"}]})");
-    content.write("a", R"({"kind": "scene", "objects": [{"template": "props/crate"}, {"template": "props/crate"}]})");
+    content.write(
+        "a", R"({"kind": "scene", "objects": [{"template": "props/crate"}, {"template": "props/crate"}]})");
     content.write("b", R"({"kind": "scene", "objects": [{"name": "B", "components": [{"type": "TestGadget",
         "fields": {"spawn": {"template": "props/crate"}}}]}]})");
 

@@ -14,7 +14,8 @@ std::string sceneWithChild(const std::string& child) {
     return R"({"kind": "scene", "objects": [{"name": "Root", "children": [
         {"name": "Target", "components": [{"type": "TestGauge"}]},
         {"name": "Twin"}, {"name": "Twin"},
-        )" + child + R"(]}]})";
+        )" +
+           child + R"(]}]})";
 }
 
 const char* crateTemplate = R"({"kind": "template", "objects": [{"name": "Crate",
@@ -49,19 +50,25 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, DecodeErrorTest,
     testing::Values(
         DecodeCase{"Bool", gadget(R"("armed": 1)"), field + "armed: expected true or false"},
-        DecodeCase{"IntOutOfRange", gadget(R"("count": 3000000000)"), field + "count: expected a whole number in range"},
-        DecodeCase{"IntWithFraction", gadget(R"("count": 1.5)"), field + "count: expected a whole number in range"},
+        DecodeCase{"IntOutOfRange", gadget(R"("count": 3000000000)"),
+                   field + "count: expected a whole number in range"},
+        DecodeCase{"IntWithFraction", gadget(R"("count": 1.5)"),
+                   field + "count: expected a whole number in range"},
         DecodeCase{"EnumByName", gadget(R"("mood": "Cross")"),
                    field + "mood: expected the number of an enumeration member"},
         DecodeCase{"Float", gadget(R"("weight": "heavy")"), field + "weight: expected a number"},
         DecodeCase{"Text", gadget(R"("label": 5)"), field + "label: expected a text"},
-        DecodeCase{"Vec2", gadget(R"("extent": {"x": 1, "y": 2})"), field + "extent: expected an array of 2 numbers"},
-        DecodeCase{"Vec3TooShort", gadget(R"("offset": [1, 2])"), field + "offset: expected an array of 3 numbers"},
-        DecodeCase{"Vec4WithText", gadget(R"("tint": [1, 1, 1, "a"])"), field + "tint: expected an array of 4 numbers"},
+        DecodeCase{"Vec2", gadget(R"("extent": {"x": 1, "y": 2})"),
+                   field + "extent: expected an array of 2 numbers"},
+        DecodeCase{"Vec3TooShort", gadget(R"("offset": [1, 2])"),
+                   field + "offset: expected an array of 3 numbers"},
+        DecodeCase{"Vec4WithText", gadget(R"("tint": [1, 1, 1, "a"])"),
+                   field + "tint: expected an array of 4 numbers"},
         DecodeCase{"ObjectMissing", gadget(R"("target": {"object": "Root/Nobody"})"),
                    field + "target: no object at path \"Root/Nobody\""},
-        DecodeCase{"ObjectAmbiguous", gadget(R"("target": {"object": "Root/Twin"})"),
-                   field + "target: the path \"Root/Twin\" is ambiguous: more than one object is called \"Twin\""},
+        DecodeCase{
+            "ObjectAmbiguous", gadget(R"("target": {"object": "Root/Twin"})"),
+            field + "target: the path \"Root/Twin\" is ambiguous: more than one object is called \"Twin\""},
         DecodeCase{"ObjectAsText", gadget(R"("target": "Root/Target")"),
                    field + "target: expected null or {\"object\": \"path\"}"},
         DecodeCase{"ObjectPathFromTheTop", gadget(R"("target": {"object": "Target"})"),
@@ -72,22 +79,27 @@ INSTANTIATE_TEST_SUITE_P(
                    field + "spawn: no data file \"nowhere\""},
         DecodeCase{"TemplateIsThisFile", gadget(R"("spawn": {"template": "t"})"),
                    field + "spawn: template \"t\" is used inside itself: t -> t"},
-        DecodeCase{"ListElement", gadget(R"("steps": [1, "two"])"), field + "steps: expected a whole number in range"},
-        DecodeCase{"ListOfReferences", gadget(R"("waypoints": [{"object": "Root/Target"}, {"object": "Root/Gone"}])"),
+        DecodeCase{"ListElement", gadget(R"("steps": [1, "two"])"),
+                   field + "steps: expected a whole number in range"},
+        DecodeCase{"ListOfReferences",
+                   gadget(R"("waypoints": [{"object": "Root/Target"}, {"object": "Root/Gone"}])"),
                    field + "waypoints: no object at path \"Root/Gone\""},
         DecodeCase{"UnknownField", gadget(R"("speed": 1)"), field + "speed: unknown field"},
         DecodeCase{"ButtonMethod",
                    R"({"name": "Child", "components": [{"type": "Button", "fields": {"onClick": [
                         {"object": "Root/Target", "component": "TestGauge", "method": "empty"}]}}]})",
                    child + "Button: onClick: TestGauge has no button method empty"},
-        DecodeCase{"ButtonArgument",
-                   R"({"name": "Child", "components": [{"type": "Button", "fields": {"onClick": [
+        DecodeCase{
+            "ButtonArgument",
+            R"({"name": "Child", "components": [{"type": "Button", "fields": {"onClick": [
                         {"object": "Root/Target", "component": "TestGauge", "method": "fill", "argument": 2}]}}]})",
-                   child + "Button: onClick: the method fill takes no argument, or the argument is not a whole number"},
+            child +
+                "Button: onClick: the method fill takes no argument, or the argument is not a whole number"},
         DecodeCase{"ButtonTargetType",
                    R"({"name": "Child", "components": [{"type": "Button", "fields": {"onClick": [
                         {"object": "Root/Twin", "component": "TestGauge", "method": "fill"}]}}]})",
-                   child + "Button: onClick: the path \"Root/Twin\" is ambiguous: more than one object is called \"Twin\""}),
+                   child + "Button: onClick: the path \"Root/Twin\" is ambiguous: more than one object is "
+                           "called \"Twin\""}),
     [](const auto& info) { return info.param.label; });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,30 +107,40 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         DecodeCase{"UnknownComponentType", R"({"name": "Child", "components": [{"type": "NoSuchType"}]})",
                    child + "unknown component type \"NoSuchType\""},
-        DecodeCase{"UnknownComponentKey", R"({"name": "Child", "components": [{"type": "TestGadget", "values": {}}]})",
+        DecodeCase{"UnknownComponentKey",
+                   R"({"name": "Child", "components": [{"type": "TestGadget", "values": {}}]})",
                    field + "unknown key \"values\""},
-        DecodeCase{"ComponentEnabled", R"({"name": "Child", "components": [{"type": "TestGadget", "enabled": 0}]})",
+        DecodeCase{"ComponentEnabled",
+                   R"({"name": "Child", "components": [{"type": "TestGadget", "enabled": 0}]})",
                    field + "enabled: expected true or false"},
-        DecodeCase{"UnknownNodeKey", R"({"name": "Child", "colour": "red"})", child + "unknown key \"colour\""},
-        DecodeCase{"Layer", R"({"name": "Child", "layer": "ui"})", child + "layer: expected a whole number in range"},
-        DecodeCase{"Active", R"({"name": "Child", "active": "no"})", child + "active: expected true or false"},
+        DecodeCase{"UnknownNodeKey", R"({"name": "Child", "colour": "red"})",
+                   child + "unknown key \"colour\""},
+        DecodeCase{"Layer", R"({"name": "Child", "layer": "ui"})",
+                   child + "layer: expected a whole number in range"},
+        DecodeCase{"Active", R"({"name": "Child", "active": "no"})",
+                   child + "active: expected true or false"},
         DecodeCase{"PosePart", R"({"name": "Child", "pose": {"position": [0, 1]}})",
                    child + "pose.position: expected an array of 3 numbers"},
-        DecodeCase{"PoseKey", R"({"name": "Child", "pose": {"spin": 1}})", child + "pose: unknown key \"spin\""},
+        DecodeCase{"PoseKey", R"({"name": "Child", "pose": {"spin": 1}})",
+                   child + "pose: unknown key \"spin\""},
         DecodeCase{"NameMissing", R"({"tag": "Player"})", "t.json: Root/[3]: expected a \"name\" text"},
         DecodeCase{"ChildrenNotAList", R"({"name": "Child", "children": {}})",
                    child + "children: expected an array of object nodes"},
-        DecodeCase{"NestedMissing", R"({"template": "props/none"})", "t.json: Root/[3]: no data file \"props/none\""},
+        DecodeCase{"NestedMissing", R"({"template": "props/none"})",
+                   "t.json: Root/[3]: no data file \"props/none\""},
         DecodeCase{"NestedKey", R"({"template": "props/crate", "name": "Child", "components": []})",
                    child + "unknown key \"components\""},
-        DecodeCase{"OverrideComponentNotThere",
-                   R"({"template": "props/crate", "overrides": {"Lid": {"components": {"TestGauge": {"level": 1}}}}})",
-                   "t.json: Root/Crate/Lid: TestGauge: the object has no component of this type to override"},
-        DecodeCase{"OverridePathMissing", R"({"template": "props/crate", "overrides": {"Handle": {"active": false}}})",
+        DecodeCase{
+            "OverrideComponentNotThere",
+            R"({"template": "props/crate", "overrides": {"Lid": {"components": {"TestGauge": {"level": 1}}}}})",
+            "t.json: Root/Crate/Lid: TestGauge: the object has no component of this type to override"},
+        DecodeCase{"OverridePathMissing",
+                   R"({"template": "props/crate", "overrides": {"Handle": {"active": false}}})",
                    "t.json: Root/Crate: no object at path \"Handle\""},
-        DecodeCase{"OverrideValue",
-                   R"({"template": "props/crate", "overrides": {"": {"components": {"TestGauge": {"level": "full"}}}}})",
-                   "t.json: Root/Crate: TestGauge: level: expected a number"},
+        DecodeCase{
+            "OverrideValue",
+            R"({"template": "props/crate", "overrides": {"": {"components": {"TestGauge": {"level": "full"}}}}})",
+            "t.json: Root/Crate: TestGauge: level: expected a number"},
         DecodeCase{"OverrideReferenceIntoOuterFile",
                    R"({"template": "props/crate", "overrides": {"Lid": {"components": {"TestGadget":
                         {"target": {"object": "Crate"}}}}}})",
@@ -137,11 +159,12 @@ TEST_F(TemplateParserTest, ReportsEveryProblemOfAFileInOnePass) {
         {"name": "B", "children": [{"name": "C", "components": [{"type": "TestGadget",
             "fields": {"target": {"object": "A/Missing"}}}]}]}]})");
     EXPECT_EQ(content.get("t"), nullptr);
-    EXPECT_THAT(content.lines(), ElementsAre("t.json: A: layer: expected a whole number in range",
-                                             "t.json: A: unknown component type \"NoSuchType\"",
-                                             "t.json: A: TestGadget: count: expected a whole number in range",
-                                             "t.json: A: TestGadget: weight: expected a number",
-                                             "t.json: B/C: TestGadget: target: no object at path \"A/Missing\""));
+    EXPECT_THAT(content.lines(),
+                ElementsAre("t.json: A: layer: expected a whole number in range",
+                            "t.json: A: unknown component type \"NoSuchType\"",
+                            "t.json: A: TestGadget: count: expected a whole number in range",
+                            "t.json: A: TestGadget: weight: expected a number",
+                            "t.json: B/C: TestGadget: target: no object at path \"A/Missing\""));
 }
 
 struct FileCase {
@@ -163,33 +186,41 @@ TEST_P(FileErrorTest, NamesTheFile) {
 INSTANTIATE_TEST_SUITE_P(
     Files, FileErrorTest,
     testing::Values(
-        FileCase{"NotJson", R"({"kind": "scene", "objects": [})", "t.json: not valid JSON: parse error at line 1"},
+        FileCase{"NotJson", R"({"kind": "scene", "objects": [})",
+                 "t.json: not valid JSON: parse error at line 1"},
         FileCase{"NoKind", R"({"objects": []})", "t.json: expected a JSON object with a \"kind\" text"},
         FileCase{"UnknownKind", R"({"kind": "level", "objects": []})",
                  "t.json: expected kind \"scene\" or \"template\", not \"level\""},
         FileCase{"BuildListAsScene", R"({"kind": "build", "scenes": []})",
                  "t.json: expected kind \"scene\" or \"template\", not \"build\""},
-        FileCase{"UnknownTopKey", R"({"kind": "scene", "objects": [], "version": 2})", "t.json: unknown key \"version\""},
-        FileCase{"NoObjects", R"({"kind": "scene"})", "t.json: expected \"objects\": an array of object nodes"},
+        FileCase{"UnknownTopKey", R"({"kind": "scene", "objects": [], "version": 2})",
+                 "t.json: unknown key \"version\""},
+        FileCase{"NoObjects", R"({"kind": "scene"})",
+                 "t.json: expected \"objects\": an array of object nodes"},
         FileCase{"TemplateWithTwoRoots", R"({"kind": "template", "objects": [{"name": "A"}, {"name": "B"}]})",
                  "t.json: a template has exactly one root object, not 2"},
-        FileCase{"NodeNotAnObject", R"({"kind": "scene", "objects": [3]})", "t.json: [0]: expected an object node"}),
+        FileCase{"NodeNotAnObject", R"({"kind": "scene", "objects": [3]})",
+                 "t.json: [0]: expected an object node"}),
     [](const auto& info) { return info.param.label; });
 
 TEST_F(TemplateParserTest, TemplateNestingItselfIsReportedNotFollowed) {
-    content.write("loop", R"({"kind": "template", "objects": [{"name": "Loop", "children": [{"template": "loop"}]}]})");
+    content.write(
+        "loop", R"({"kind": "template", "objects": [{"name": "Loop", "children": [{"template": "loop"}]}]})");
     EXPECT_EQ(content.get("loop"), nullptr);
-    EXPECT_THAT(content.lines(), ElementsAre("loop.json: Loop/[0]: template \"loop\" is used inside itself: loop -> loop"));
+    EXPECT_THAT(content.lines(),
+                ElementsAre("loop.json: Loop/[0]: template \"loop\" is used inside itself: loop -> loop"));
 }
 
 TEST_F(TemplateParserTest, IndirectCycleIsReportedWhereItCloses) {
-    content.write("a", R"({"kind": "template", "objects": [{"name": "A", "children": [{"template": "b"}]}]})");
+    content.write("a",
+                  R"({"kind": "template", "objects": [{"name": "A", "children": [{"template": "b"}]}]})");
     content.write("b", R"({"kind": "template", "objects": [{"name": "B", "components": [{"type": "TestGadget",
         "fields": {"spawn": {"template": "a"}}}]}]})");
     EXPECT_EQ(content.get("a"), nullptr);
     EXPECT_EQ(content.get("b"), nullptr);
-    EXPECT_THAT(content.lines(), ElementsAre("b.json: B: TestGadget: spawn: template \"a\" is used inside itself: a -> b -> a",
-                                             "a.json: A/[0]: template \"b\" could not be read"));
+    EXPECT_THAT(content.lines(),
+                ElementsAre("b.json: B: TestGadget: spawn: template \"a\" is used inside itself: a -> b -> a",
+                            "a.json: A/[0]: template \"b\" could not be read"));
 }
 
 TEST_F(TemplateParserTest, ASceneCannotBeNested) {
@@ -201,11 +232,13 @@ TEST_F(TemplateParserTest, ASceneCannotBeNested) {
 
 TEST_F(TemplateParserTest, AFileNestingABrokenTemplateIsBrokenToo) {
     content.write("props/crate", R"({"kind": "template", "objects": [{"name": "Crate", "layer": 1.5}]})");
-    content.write("t", R"({"kind": "scene", "objects": [{"template": "props/crate"}, {"template": "props/crate"}]})");
+    content.write(
+        "t", R"({"kind": "scene", "objects": [{"template": "props/crate"}, {"template": "props/crate"}]})");
     EXPECT_EQ(content.get("t"), nullptr);
-    EXPECT_THAT(content.lines(), ElementsAre("props/crate.json: Crate: layer: expected a whole number in range",
-                                             "t.json: [0]: template \"props/crate\" could not be read",
-                                             "t.json: [1]: template \"props/crate\" could not be read"));
+    EXPECT_THAT(content.lines(),
+                ElementsAre("props/crate.json: Crate: layer: expected a whole number in range",
+                            "t.json: [0]: template \"props/crate\" could not be read",
+                            "t.json: [1]: template \"props/crate\" could not be read"));
 }
 
 TEST_F(TemplateParserTest, DefinitionsAreFlatInPreOrderWithExplicitDefaults) {
@@ -223,10 +256,11 @@ TEST_F(TemplateParserTest, DefinitionsAreFlatInPreOrderWithExplicitDefaults) {
     std::vector<std::pair<std::string, int>> namesAndParents;
     for (const ObjectDefinition& object : parsed->objects())
         namesAndParents.emplace_back(object.name, object.parent);
-    EXPECT_THAT(namesAndParents, ElementsAre(std::pair<std::string, int>{"Root", -1}, std::pair<std::string, int>{"First", 0},
-                                             std::pair<std::string, int>{"Crate", 0}, std::pair<std::string, int>{"Lid", 2},
-                                             std::pair<std::string, int>{"Extra", 2},
-                                             std::pair<std::string, int>{"Second", -1}));
+    EXPECT_THAT(namesAndParents,
+                ElementsAre(std::pair<std::string, int>{"Root", -1}, std::pair<std::string, int>{"First", 0},
+                            std::pair<std::string, int>{"Crate", 0}, std::pair<std::string, int>{"Lid", 2},
+                            std::pair<std::string, int>{"Extra", 2},
+                            std::pair<std::string, int>{"Second", -1}));
 
     const ObjectDefinition& root = parsed->objects()[0];
     EXPECT_EQ(root.tag, "Player");

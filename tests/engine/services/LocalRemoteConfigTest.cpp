@@ -48,6 +48,7 @@ protected:
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
+            gameTime_ = gameTime_ + 1.0 / 60.0; // a frame
             queue_.runPending();
             std::this_thread::sleep_for(1ms);
         }
@@ -182,8 +183,10 @@ TEST_F(LocalRemoteConfigTest, DependencyCheckAnswersTheConfiguredFailureOffTheMa
 TEST_F(LocalRemoteConfigTest, TasksEndWhileTheMainThreadDoesNotPump) {
     auto check = service().checkAndFixDependencies();
     const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (check.isPending() && std::chrono::steady_clock::now() < deadline)
+    while (check.isPending() && std::chrono::steady_clock::now() < deadline) {
+        gameTime_ = gameTime_ + 1.0 / 60.0; // frames run, but nothing pumps the queue
         std::this_thread::sleep_for(1ms);
+    }
 
     EXPECT_EQ(check.status(), TaskStatus::Completed);
     EXPECT_EQ(check.value(), DependencyStatus::Available);
@@ -288,6 +291,7 @@ TEST_F(LocalRemoteConfigTest, EveryCallAndAnswerIsRecorded) {
     await(service().fetch(0));
     service().info();
     await(service().activate());
+    gameTime_ = 9.5;
     service().number("int_first_ad");
     service().boolean("new_character");
 
@@ -314,7 +318,7 @@ TEST_F(LocalRemoteConfigTest, EveryCallAndAnswerIsRecorded) {
     EXPECT_EQ(reads[0]["source"], "remote");
     EXPECT_EQ(reads[1]["as"], "boolean");
     EXPECT_EQ(reads[1]["source"], "default");
-    EXPECT_EQ(reads[1]["time"], 0.5);
+    EXPECT_EQ(reads[1]["time"], 9.5);
 
     std::ifstream file(recorder.file());
     int lines = 0;

@@ -39,7 +39,9 @@ std::unique_ptr<Template> TemplateParser::parse(const json& document) {
 
 // ---- DecodeContext ----------------------------------------------------------------------------
 
-int TemplateParser::objectSlot(std::string_view path) { return resolvePath(path, -1); }
+int TemplateParser::objectSlot(std::string_view path) {
+    return resolvePath(path, -1);
+}
 
 bool TemplateParser::objectHasComponent(int slot, bool (*matches)(const Component&)) {
     for (const ComponentDefinition& component : objects_[slot].components)
@@ -55,7 +57,9 @@ bool TemplateParser::objectHasComponentType(int slot, std::string_view typeName)
     return false;
 }
 
-const Template* TemplateParser::templateNamed(std::string_view name) { return lookUpTemplate(name); }
+const Template* TemplateParser::templateNamed(std::string_view name) {
+    return lookUpTemplate(name);
+}
 
 void TemplateParser::fail(std::string message) {
     failed_ = true;
@@ -227,8 +231,9 @@ void TemplateParser::readOverride(const json& override, int slot) {
     const auto& owned = objects_[slot].components;
     for (auto entry = components->begin(); entry != components->end(); ++entry) {
         place_.component = entry.key();
-        auto found = std::find_if(owned.begin(), owned.end(),
-                                  [&](const ComponentDefinition& c) { return c.type->name() == entry.key(); });
+        auto found = std::find_if(owned.begin(), owned.end(), [&](const ComponentDefinition& c) {
+            return c.type->name() == entry.key();
+        });
         if (found == owned.end())
             fail("the object has no component of this type to override");
         else
@@ -338,8 +343,8 @@ int TemplateParser::resolvePath(std::string_view path, int from) {
             if (objects_[candidate].name != segment)
                 continue;
             if (found >= 0) {
-                fail("the path \"" + std::string(path) + "\" is ambiguous: more than one object is called \"" +
-                     std::string(segment) + "\"");
+                fail("the path \"" + std::string(path) +
+                     "\" is ambiguous: more than one object is called \"" + std::string(segment) + "\"");
                 return -1;
             }
             found = candidate;
@@ -355,7 +360,9 @@ int TemplateParser::resolvePath(std::string_view path, int from) {
     }
 }
 
-void TemplateParser::placeAt(std::string objectPath) { place_ = {std::move(objectPath), {}, {}}; }
+void TemplateParser::placeAt(std::string objectPath) {
+    place_ = {std::move(objectPath), {}, {}};
+}
 
 std::string TemplateParser::pathOf(int slot) const {
     std::string path = objects_[slot].name;
@@ -366,7 +373,8 @@ std::string TemplateParser::pathOf(int slot) const {
 
 std::string TemplateParser::childPlace(int parent, const json& node, size_t index) const {
     const json* name = node.is_object() ? member(node, "name") : nullptr;
-    std::string own = name && name->is_string() ? name->get<std::string>() : "[" + std::to_string(index) + "]";
+    std::string own =
+        name && name->is_string() ? name->get<std::string>() : "[" + std::to_string(index) + "]";
     return parent < 0 ? own : pathOf(parent) + "/" + own;
 }
 

@@ -1,0 +1,279 @@
+#include "desktop/Renderer.h"
+
+#include "desktop/MeshLibrary.h"
+#include "desktop/OverlayMesh.h"
+#include "desktop/TextRenderer.h"
+#include "desktop/UiPainter.h"
+#include "desktop/internal/GlProgram.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/UiRect.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <map>
+#include <vector>
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace desktop {
+namespace {
+
+constexpr const char* meshVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+uniform mat4 model;
+uniform mat4 viewProjection;
+uniform mat3 normalMatrix;
+out vec3 worldNormal;
+void main() {
+    worldNormal = normalMatrix * normal;
+    gl_Position = viewProjection * model * vec4(position, 1.0);
+}
+)";
+
+constexpr const char* meshFragmentShader = R"(#version 330 core
+in vec3 worldNormal;
+uniform vec4 color;
+uniform vec3 toLight;
+out vec4 fragment;
+void main() {
+    vec3 normal = normalize(gl_FrontFacing ? worldNormal : -worldNormal);
+    float diffuse = max(dot(normal, toLight), 0.0);
+    fragment = vec4(color.rgb * (0.45 + 0.6 * diffuse), color.a);
+}
+)";
+
+constexpr const char* overlayVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec2 uv;
+layout(location = 2) in vec4 color;
+uniform vec2 canvasSize;
+out vec2 texCoord;
+out vec4 tint;
+void main() {
+    texCoord = uv;
+    tint = color;
+    gl_Position = vec4(position / canvasSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* overlayFragmentShader = R"(#version 330 core
+in vec2 texCoord;
+in vec4 tint;
+uniform sampler2D atlas;
+out vec4 fragment;
+void main() {
+    fragment = vec4(tint.rgb, tint.a * texture(atlas, texCoord).r);
+}
+)";
+
+// From above, a little to the right and towards a camera that looks along +z.
+const glm::vec3 toLight = glm::normalize(glm::vec3(0.4f, 1.0f, -0.6f));
+
+struct GpuMesh {
+    GLuint vertexArray = 0, vertices = 0, indices = 0;
+    GLsizei indexCount = 0;
+};
+
+GpuMesh upload(const MeshData& data) {
+    GpuMesh mesh;
+    glGenVertexArrays(1, &mesh.vertexArray);
+    glBindVertexArray(mesh.vertexArray);
+    glGenBuffers(1, &mesh.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &mesh.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+    return mesh;
+}
+
+const engine::Camera* activeCamera(const engine::World& world) {
+    for (engine::SceneObject* root : world.roots())
+        for (const engine::Camera* camera : root->findAllInChildren<engine::Camera>())
+            if (camera->activeAndEnabled())
+                return camera;
+    return nullptr;
+}
+
+glm::mat4 viewProjectionOf(const engine::Camera& camera, glm::ivec2 size) {
+    const engine::Pose& pose = camera.object().pose;
+    glm::mat4 eye = glm::translate(glm::mat4(1.0f), pose.position()) * glm::mat4_cast(pose.rotation());
+    float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
+    return glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, camera.nearPlane, camera.farPlane) *
+           glm::inverse(eye);
+}
+
+void checkProgram(const internal::GlProgram& program, const char* name) {
+    if (!program.valid())
+        engine::Log::fault(std::string("the ") + name + " shader failed: " + program.error());
+    assert(program.valid() && "a built-in shader failed to build");
+}
+
+} // namespace
+
+struct Renderer::Impl {
+    TextRenderer text;
+    MeshLibrary meshLibrary;
+    UiPainter painter{text};
+    OverlayMesh overlay{text.solidUv()};
+    internal::GlProgram meshProgram{meshVertexShader, meshFragmentShader};
+    internal::GlProgram overlayProgram{overlayVertexShader, overlayFragmentShader};
+    std::map<std::string, GpuMesh, std::less<>> meshes;
+    GLuint atlas = 0, overlayArray = 0, overlayBuffer = 0;
+
+    Impl();
+    ~Impl();
+    const GpuMesh& mesh(std::string_view name);
+    void drawScene(engine::World& world, const engine::Camera& camera, glm::ivec2 size);
+    void drawOverlay(engine::World& world);
+};
+
+Renderer::Impl::Impl() {
+    checkProgram(meshProgram, "mesh");
+    checkProgram(overlayProgram, "overlay");
+    if (!text.loaded())
+        engine::Log::fault(text.error());
+
+    const unsigned char white = 255;
+    glGenTextures(1, &atlas);
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLsizei side = text.loaded() ? TextRenderer::atlasSize : 1;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side, side, 0, GL_RED, GL_UNSIGNED_BYTE, text.loaded() ? text.atlas().data() : &white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    glGenVertexArrays(1, &overlayArray);
+    glBindVertexArray(overlayArray);
+    glGenBuffers(1, &overlayBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer);
+    const GLsizei stride = sizeof(OverlayVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
+}
+
+Renderer::Impl::~Impl() {
+    for (auto& [name, gpu] : meshes) {
+        glDeleteBuffers(1, &gpu.vertices);
+        glDeleteBuffers(1, &gpu.indices);
+        glDeleteVertexArrays(1, &gpu.vertexArray);
+    }
+    glDeleteBuffers(1, &overlayBuffer);
+    glDeleteVertexArrays(1, &overlayArray);
+    glDeleteTextures(1, &atlas);
+}
+
+const GpuMesh& Renderer::Impl::mesh(std::string_view name) {
+    auto found = meshes.find(name);
+    if (found == meshes.end())
+        found = meshes.emplace(std::string(name), upload(meshLibrary.mesh(name))).first;
+    return found->second;
+}
+
+void Renderer::Impl::drawScene(engine::World& world, const engine::Camera& camera, glm::ivec2 size) {
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    meshProgram.use();
+    glUniformMatrix4fv(meshProgram.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjectionOf(camera, size)));
+    glUniform3fv(meshProgram.uniform("toLight"), 1, glm::value_ptr(toLight));
+    for (engine::SceneObject* root : world.roots())
+        for (const engine::MeshRenderer* renderer : root->findAllInChildren<engine::MeshRenderer>()) {
+            if (!renderer->activeAndEnabled())
+                continue;
+            glm::mat4 model = renderer->object().pose.worldMatrix();
+            glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+            // A mirroring scale turns the winding over; the front face must follow it for lighting.
+            glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CW : GL_CCW);
+            glUniformMatrix4fv(meshProgram.uniform("model"), 1, GL_FALSE, glm::value_ptr(model));
+            glUniformMatrix3fv(meshProgram.uniform("normalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+            glUniform4fv(meshProgram.uniform("color"), 1, glm::value_ptr(renderer->material.color));
+            const GpuMesh& gpu = mesh(renderer->mesh);
+            glBindVertexArray(gpu.vertexArray);
+            glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        }
+    glFrontFace(GL_CCW);
+}
+
+void Renderer::Impl::drawOverlay(engine::World& world) {
+    overlay.clear();
+    painter.paint(world, overlay);
+    if (overlay.vertices().empty())
+        return;
+    glDisable(GL_DEPTH_TEST);
+    overlayProgram.use();
+    glUniform2fv(overlayProgram.uniform("canvasSize"), 1, glm::value_ptr(engine::UiRect::canvasSize));
+    glUniform1i(overlayProgram.uniform("atlas"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glBindVertexArray(overlayArray);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlay.vertices().size() * sizeof(OverlayVertex)),
+                 overlay.vertices().data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(overlay.vertices().size()));
+}
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::render(engine::World& world, glm::ivec2 drawableSize) {
+    glViewport(0, 0, drawableSize.x, drawableSize.y);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const engine::Camera* camera = activeCamera(world);
+    glm::vec4 background = camera ? camera->background : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearColor(background.r, background.g, background.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (camera)
+        impl_->drawScene(world, *camera, drawableSize);
+    impl_->drawOverlay(world);
+}
+
+bool Renderer::writeScreenshot(const std::string& path, glm::ivec2 drawableSize) const {
+    const size_t rowBytes = static_cast<size_t>(drawableSize.x) * 3;
+    std::vector<unsigned char> pixels(rowBytes * static_cast<size_t>(drawableSize.y));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, drawableSize.x, drawableSize.y, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    // OpenGL's rows run bottom to top, PNG's top to bottom.
+    std::vector<unsigned char> flipped(pixels.size());
+    for (int row = 0; row < drawableSize.y; ++row)
+        std::copy_n(pixels.data() + rowBytes * static_cast<size_t>(drawableSize.y - 1 - row), rowBytes,
+                    flipped.data() + rowBytes * static_cast<size_t>(row));
+    if (!stbi_write_png(path.c_str(), drawableSize.x, drawableSize.y, 3, flipped.data(), static_cast<int>(rowBytes))) {
+        engine::Log::fault("cannot write the screenshot " + path);
+        return false;
+    }
+    return true;
+}
+
+} // namespace desktop
