@@ -86,8 +86,8 @@ void star(const Pen& pen) {
 
 // A hand pointing up with its index finger, as a tutorial hint shows it.
 void hand(const Pen& pen) {
-    pen.rect(0.38f, 0.55f, 0.52f, 0.95f);
-    pen.disc(0.45f, 0.95f, 0.07f);
+    pen.rect(0.38f, 0.55f, 0.52f, 0.88f);
+    pen.disc(0.45f, 0.88f, 0.07f);
     pen.polygon({{0.25f, 0.05f}, {0.75f, 0.05f}, {0.8f, 0.55f}, {0.25f, 0.55f}});
     for (float knuckle : {0.59f, 0.71f})
         pen.disc(knuckle, 0.55f, 0.065f);

@@ -76,13 +76,25 @@ TEST_F(AudioMixerTest, AStopAndAStartInOneFrameRestartTheSource) {
 }
 
 TEST_F(AudioMixerTest, TheMasterVolumeScalesWhatIsAlreadyPlaying) {
-    frame([&](engine::Audio& a) { a.start({"backgroundmusic", 1.0f, true, &sourceA}); });
-    float full = peak(pull(20000));
+    AudioMixer reference;
+    engine::Audio referencePosts;
+    referencePosts.start({"backgroundmusic", 0.8f, true, &sourceA});
+    reference.apply(referencePosts);
+    frame([&](engine::Audio& a) { a.start({"backgroundmusic", 0.8f, true, &sourceA}); });
+    std::vector<float> ignored(5000);
+    reference.mix(ignored.data(), ignored.size());
+    pull(ignored.size());
+
+    frame([&](engine::Audio& a) { a.setMasterVolume(0.25f); });
+    std::vector<float> quiet = pull(20000), loud(20000);
+    reference.mix(loud.data(), loud.size());
+    ASSERT_GT(peak(loud), 0.1f);
+    for (size_t i = 0; i < loud.size(); i += 101)
+        ASSERT_FLOAT_EQ(quiet[i], loud[i] * 0.25f) << i;
+
     frame([&](engine::Audio& a) { a.setMasterVolume(0.0f); });
     EXPECT_EQ(peak(pull(20000)), 0.0f);
-    EXPECT_EQ(mixer.voiceCount(), 1u);
-    frame([&](engine::Audio& a) { a.setMasterVolume(1.0f); });
-    EXPECT_NEAR(peak(pull(20000)), full, full * 0.5f);
+    EXPECT_EQ(mixer.voiceCount(), 1u) << "silenced, not stopped";
 }
 
 TEST_F(AudioMixerTest, ManyShotsAtOnceStayWithinRangeAndBounded) {

@@ -275,6 +275,22 @@ TEST_F(WorldTest, FrameTicksAreOptIn) {
     EXPECT_EQ(Component::ticksOf<Component>(), 0u);
 }
 
+TEST_F(WorldTest, ComponentSearchesWalkTheObjectItsAncestorsOrItsChildren) {
+    SceneObject& root = test.world().createObject("Root");
+    SceneObject& middle = test.world().createObject("Middle", &root);
+    SceneObject& hidden = test.world().createObject("Hidden", &middle);
+    Recorder& onRoot = *root.addComponent<Recorder>();
+    Recorder& onHidden = *hidden.addComponent<Recorder>();
+    hidden.setActive(false);
+
+    EXPECT_EQ(middle.find<Recorder>(), nullptr);
+    EXPECT_EQ(middle.findInParents<Recorder>(), &onRoot);
+    EXPECT_EQ(middle.findInChildren<Recorder>(), nullptr) << "inactive children are skipped by default";
+    EXPECT_EQ(middle.findInChildren<Recorder>(true), &onHidden);
+    EXPECT_EQ(root.findAllInChildren<Recorder>(true), (std::vector<Recorder*>{&onRoot, &onHidden}));
+    EXPECT_EQ(test.world().findComponent<Recorder>(), &onRoot);
+}
+
 // Builds each scene in code: scene 0 has one object, scene 1 another.
 class CodeScenes : public engine::SceneSource {
 public:

@@ -1,6 +1,7 @@
 #include "analytics/firebasecall.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/ui/UiRect.h"
 #include "game_flow/GamePlayManager.h"
 #include "game_flow/GlobalThread.h"
 #include "game_flow/LevelData.h"
@@ -123,9 +124,13 @@ TEST_F(LevelFlowTest, LateLevelsWithTheContinuePanelWaitForThePlayer) {
     game.test().stepSeconds(5.0f);
     EXPECT_EQ(game.world().sceneLoadCount(), loads) << "nothing moves on without the player";
 
-    game.levelManager().Delay();
+    engine::SceneObject* continueButton = ui.WinPanelBtn->findChild("Continue");
+    ASSERT_NE(continueButton, nullptr);
+    glm::vec2 screen = game.world().input().screenSize();
+    engine::UiRect::Rect rect = continueButton->find<engine::UiRect>()->screenRect(screen);
+    game.test().tap((rect.min + rect.max) * 0.5f);
     game.test().step();
-    EXPECT_EQ(game.world().sceneLoadCount(), loads + 1);
+    EXPECT_EQ(game.world().sceneLoadCount(), loads + 1) << "the continue button ends the level";
     EXPECT_EQ(GlobalThread::LevelIndexToShow(), 2);
 }
 

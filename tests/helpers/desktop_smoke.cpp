@@ -1,0 +1,83 @@
+// Opens the game window on a small scene built in code, draws a few frames and writes a
+// screenshot of the last one. DesktopSmokeTest checks the picture against the layout below.
+#include "desktop/DesktopApp.h"
+#include "engine/KeyValueStore.h"
+#include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+
+#include <cstdio>
+
+namespace {
+
+void buildScene(engine::World& world) {
+    auto& eye = world.createObject("Camera");
+    eye.pose.localPosition = {0.0f, 1.5f, -6.0f};
+    eye.pose.lookAt({0.0f, 0.5f, 0.0f});
+    eye.addComponent<engine::Camera>()->background = {0.2f, 0.3f, 0.8f, 1.0f};
+
+    auto& floor = world.createObject("Floor");
+    auto* floorMesh = floor.addComponent<engine::MeshRenderer>();
+    floorMesh->mesh = "plane";
+    floorMesh->material = {"floor", {0.3f, 0.7f, 0.3f, 1.0f}};
+
+    auto& box = world.createObject("Box");
+    box.pose.localPosition = {0.0f, 0.5f, 0.0f};
+    box.pose.setLocalEulerDegrees({0.0f, 30.0f, 0.0f});
+    box.addComponent<engine::MeshRenderer>()->material = {"box", {0.9f, 0.2f, 0.2f, 1.0f}};
+
+    // A yellow bar across the top 200 canvas pixels, with a white star at its left.
+    auto& bar = world.createObject("Top Bar");
+    auto* barRect = bar.addComponent<engine::UiRect>();
+    barRect->anchor = {0.5f, 1.0f};
+    barRect->anchoredPosition = {0.0f, -100.0f};
+    barRect->size = {1080.0f, 200.0f};
+    bar.addComponent<engine::Image>()->color = {1.0f, 0.85f, 0.1f, 1.0f};
+    auto& star = world.createObject("Star", &bar);
+    auto* starRect = star.addComponent<engine::UiRect>();
+    starRect->anchor = {0.0f, 0.5f};
+    starRect->anchoredPosition = {100.0f, 0.0f};
+    starRect->size = {160.0f, 160.0f};
+    auto* starImage = star.addComponent<engine::Image>();
+    starImage->icon = "star";
+
+    // A quarter-full green slider 800 x 60 canvas pixels, centred 200 above the bottom.
+    auto& progress = world.createObject("Progress");
+    auto* progressRect = progress.addComponent<engine::UiRect>();
+    progressRect->anchor = {0.5f, 0.0f};
+    progressRect->anchoredPosition = {0.0f, 200.0f};
+    progressRect->size = {800.0f, 60.0f};
+    auto* slider = progress.addComponent<engine::Slider>();
+    slider->fillColor = {0.0f, 1.0f, 0.0f, 1.0f};
+    slider->backgroundColor = {0.1f, 0.1f, 0.1f, 1.0f};
+    slider->setValue(0.25f);
+
+    // White text in an 800 x 160 rectangle 500 canvas pixels above the centre.
+    auto& title = world.createObject("Title");
+    auto* titleRect = title.addComponent<engine::UiRect>();
+    titleRect->anchoredPosition = {0.0f, 500.0f};
+    titleRect->size = {800.0f, 160.0f};
+    auto* text = title.addComponent<engine::Text>();
+    text->text = "Knockabout";
+    text->fontSize = 110.0f;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: desktop_smoke <screenshot.png> <store file>\n");
+        return 2;
+    }
+    engine::KeyValueStore store(argv[2]);
+    engine::World world(store, nullptr);
+    buildScene(world);
+    desktop::DesktopOptions options;
+    options.maxFrames = 5;
+    options.screenshotPath = argv[1];
+    return desktop::DesktopApp(world, options).run();
+}
