@@ -1,12 +1,19 @@
-// A scene reload from parsed definitions (World::loadSceneNow through DataSceneSource) against
-// building the same objects directly in code, in the same world and destroyed the same way: the
-// scene holds a camera, a light, a small canvas and a nested 300-object level template.
+// A game-scene reload with a 300-object level template against building the same objects directly
+// in code, in the same world. Each side is World::loadSceneNow(game scene), which destroys the
+// previous scene the same way, followed by the scene's first frame, in which the UIManager builds
+// the level the stored index names. The content is the repository's data/ with levels/level1
+// replaced by a generated level; it is parsed once, before timing.
 #include "engine/KeyValueStore.h"
+#include "engine/TypeRegistry.h"
+#include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/data/DataSceneSource.h"
 #include "engine/data/TemplateLibrary.h"
-#include "support/BenchProp.h"
-#include "support/SceneBlueprint.h"
+#include "game_flow/GameTypes.h"
+#include "game_flow/LevelData.h"
+#include "game_flow/UIManager.h"
+#include "support/GameSceneBuilder.h"
+#include "support/LevelBlueprint.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,78 +22,91 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-using bench_support::SceneBlueprint;
+using bench_support::GameSceneBuilder;
+using bench_support::LevelBlueprint;
 
+constexpr int gameSceneIndex = 1;
 constexpr int levelObjects = 300;
+constexpr const char* levelName = "levels/level1"; // the level of the stored index 0
 constexpr float frameSeconds = 1.0f / 60.0f;
 
-void writeJson(const fs::path& file, const nlohmann::json& document) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << document.dump(2);
-}
+// A copy of the game's content whose first level is `level`; removed again with the object.
+class TemporaryContent {
+public:
+    TemporaryContent(fs::path directory, const LevelBlueprint& level) : root_(std::move(directory)) {
+        fs::create_directories(root_);
+        fs::copy(KNOCKABOUT_CONTENT_DIR, content(), fs::copy_options::recursive);
+        std::ofstream(content() / (std::string(levelName) + ".json")) << level.templateDocument().dump(2);
+    }
+    ~TemporaryContent() {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    TemporaryContent(const TemporaryContent&) = delete;
+    TemporaryContent& operator=(const TemporaryContent&) = delete;
 
-// The content: a build list, the scene, and the level it nests.
-void writeContent(const fs::path& root, const SceneBlueprint& frame, const SceneBlueprint& level) {
-    writeJson(root / "build.json", {{"kind", "build"}, {"scenes", {"scenes/bench"}}});
-    nlohmann::json sceneObjects = frame.objectNodes();
-    sceneObjects.push_back({{"template", "levels/bench"}});
-    writeJson(root / "scenes/bench.json", {{"kind", "scene"}, {"objects", sceneObjects}});
-    writeJson(root / "levels/bench.json", {{"kind", "template"}, {"objects", level.objectNodes()}});
-}
+    fs::path content() const { return root_ / "data"; }
+    fs::path store() const { return root_ / "store.json"; }
 
-// Builds scene 0 either from the data files or directly in code, so both go through loadSceneNow.
+private:
+    fs::path root_;
+};
+
+// Builds the game scene from the parsed data, or directly in code. In code the UIManager still
+// lists the parsed level templates, so its first frame runs unchanged and asks the world for an
+// instance of level 1 at the same point as in play; this source answers that request with the
+// hand-written level instead of copying the template's definitions. So both sides make the same
+// objects through the same callbacks, and only the way they are made differs.
 class ReloadSource final : public engine::SceneSource {
 public:
-    ReloadSource(engine::DataSceneSource& data, const SceneBlueprint& frame, const SceneBlueprint& level)
-        : data_(data), frame_(frame), level_(level) {}
+    ReloadSource(engine::DataSceneSource& data, const GameSceneBuilder& gameScene, const LevelBlueprint& level,
+                 const engine::Template* levelTemplate)
+        : data_(data), gameScene_(gameScene), level_(level), levelTemplate_(levelTemplate) {}
 
     void buildDirectly(bool direct) { direct_ = direct; }
 
     bool buildScene(engine::World& world, int buildIndex) override {
         if (!direct_)
             return data_.buildScene(world, buildIndex);
-        std::vector<engine::SceneObject*> roots;
-        roots.reserve(4);
-        world.beginConstruction();
-        frame_.construct(world, roots);
-        level_.construct(world, roots);
-        world.endConstruction(roots);
+        if (buildIndex != gameSceneIndex)
+            return false;
+        gameScene_.build(world);
         return true;
     }
     engine::SceneObject* instantiate(engine::World& world, const engine::Template& source,
                                      engine::SceneObject* parent) override {
-        return data_.instantiate(world, source, parent);
+        if (!direct_)
+            return data_.instantiate(world, source, parent);
+        return &source == levelTemplate_ ? level_.construct(world, parent) : nullptr;
     }
 
 private:
     engine::DataSceneSource& data_;
-    const SceneBlueprint& frame_;
-    const SceneBlueprint& level_;
+    const GameSceneBuilder& gameScene_;
+    const LevelBlueprint& level_;
+    const engine::Template* levelTemplate_;
     bool direct_ = false;
 };
 
 struct Setup {
     explicit Setup(const fs::path& directory)
-        : root(directory), frame(SceneBlueprint::sceneFrame()), level(SceneBlueprint::level(levelObjects)),
-          library((writeContent(root, frame, level), root)), data(library), source(data, frame, level),
-          store(root / "store.json"), world(store, &source) {}
-    ~Setup() {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
+        : level(LevelBlueprint::generate("Level 1", levelObjects)), content(directory, level),
+          library(content.content()), data(library), gameScene(library),
+          source(data, gameScene, level, library.get(levelName)), store(content.store()), world(store, &source) {}
 
-    fs::path root;
-    SceneBlueprint frame;
-    SceneBlueprint level;
+    LevelBlueprint level;
+    TemporaryContent content;
     engine::TemplateLibrary library;
     engine::DataSceneSource data;
+    GameSceneBuilder gameScene;
     ReloadSource source;
     engine::KeyValueStore store;
     engine::World world;
@@ -94,31 +114,31 @@ struct Setup {
 
 Setup* setup = nullptr;
 
-// Only the load is timed; the frame after it (first-frame callbacks) runs untimed, as it follows
-// every load in play.
-void reloadScene(benchmark::State& state, bool direct) {
+void reloadGameScene() {
+    setup->world.loadSceneNow(gameSceneIndex);
+    setup->world.advanceFrame(frameSeconds);
+}
+
+void timeReloads(benchmark::State& state, bool direct) {
     setup->source.buildDirectly(direct);
-    setup->world.loadSceneNow(0);
+    reloadGameScene();
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
-        bool loaded = setup->world.loadSceneNow(0);
-        Clock::time_point end = Clock::now();
-        benchmark::DoNotOptimize(loaded);
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        setup->world.advanceFrame(frameSeconds);
+        reloadGameScene();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
     state.counters["objects"] = static_cast<double>(setup->world.objectCount());
 }
 
-void SceneReload(benchmark::State& state) {
-    reloadScene(state, false);
+void GameSceneReload(benchmark::State& state) {
+    timeReloads(state, false);
 }
-BENCHMARK(SceneReload)->UseManualTime()->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(GameSceneReload)->UseManualTime()->MinTime(0.25)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void DirectConstruction(benchmark::State& state) {
-    reloadScene(state, true);
+    timeReloads(state, true);
 }
-BENCHMARK(DirectConstruction)->UseManualTime()->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(DirectConstruction)->UseManualTime()->MinTime(0.25)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Prints the usual table and keeps each benchmark's median time for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -131,10 +151,10 @@ public:
     }
 
     void printRatio() const {
-        auto reload = medians_.find("SceneReload");
+        auto reload = medians_.find("GameSceneReload");
         auto direct = medians_.find("DirectConstruction");
         if (reload != medians_.end() && direct != medians_.end())
-            std::printf("scene reload / direct construction ratio: %.2f (goal <= 1.5)\n",
+            std::printf("game-scene reload / direct construction ratio: %.2f (goal <= 1.5)\n",
                         reload->second / direct->second);
     }
 
@@ -142,32 +162,58 @@ private:
     std::map<std::string, double> medians_;
 };
 
+// One line per object, depth first from the roots: its place, name, tag, active flag and
+// components with their enabled flags.
+void describe(const engine::SceneObject& object, const std::string& path, std::vector<std::string>& lines,
+              size_t& components) {
+    std::string line = path + " [" + object.tag + (object.activeSelf() ? "]" : ", inactive]");
+    for (const auto& component : object.components())
+        line += " " + component->type()->name() + (component->enabled() ? "" : " (off)");
+    lines.push_back(line);
+    components += object.components().size();
+    for (size_t index = 0; index < object.childCount(); ++index)
+        describe(*object.child(index), path + "/" + object.child(index)->name, lines, components);
+}
+
+// What a reload leaves after its first frame, down to the characters the level hands over.
+std::vector<std::string> census(bool direct) {
+    setup->source.buildDirectly(direct);
+    reloadGameScene();
+    std::vector<std::string> lines;
+    size_t components = 0;
+    for (engine::SceneObject* root : setup->world.roots())
+        describe(*root, root->name, lines, components);
+    const game::UIManager* ui = setup->world.findComponent<game::UIManager>();
+    size_t characters = ui && ui->_leveldata ? ui->_leveldata->Ragdolls->size() : 0;
+    lines.push_back(std::to_string(lines.size()) + " objects, " + std::to_string(components) + " components, " +
+                    std::to_string(characters) + " characters in the level");
+    return lines;
+}
+
 // Both ways must make the same objects, or the ratio compares different work.
-bool sameObjectCounts() {
-    size_t counts[2];
-    for (bool direct : {false, true}) {
-        setup->source.buildDirectly(direct);
-        if (!setup->world.loadSceneNow(0))
+bool sameScenes() {
+    std::vector<std::string> fromData = census(false);
+    std::vector<std::string> inCode = census(true);
+    for (size_t index = 0; index < std::max(fromData.size(), inCode.size()); ++index) {
+        const char* data = index < fromData.size() ? fromData[index].c_str() : "(nothing)";
+        const char* code = index < inCode.size() ? inCode[index].c_str() : "(nothing)";
+        if (std::string_view(data) != code) {
+            std::printf("the scenes differ:\n  from data: %s\n  in code:   %s\n", data, code);
             return false;
-        counts[direct] = setup->world.objectCount();
+        }
     }
-    std::printf("objects per scene: %zu from data, %zu in code\n", counts[0], counts[1]);
-    return counts[0] == counts[1];
+    std::printf("each reload: %s, from data and in code alike\n", fromData.back().c_str());
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    bench_support::BenchProp::registerTypes();
+    game::registerGameTypes();
+    engine::Log::setEnabled(false); // the level manager logs its level number at every start
     Setup content(fs::temp_directory_path() / ("knockabout-SceneReloadBench-" + std::to_string(::getpid())));
     setup = &content;
-
-    Clock::time_point parseStart = Clock::now();
-    if (!content.library.get("scenes/bench"))
-        return 1;
-    std::printf("parsing the scene and level once: %.2f ms\n",
-                std::chrono::duration<double, std::milli>(Clock::now() - parseStart).count());
-    if (!sameObjectCounts())
+    if (!content.library.get("scenes/game") || !sameScenes())
         return 1;
 
     benchmark::Initialize(&argc, argv);

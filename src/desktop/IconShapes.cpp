@@ -133,7 +133,7 @@ void gear(const Pen& pen) {
     for (int tooth = 0; tooth < 8; ++tooth) {
         float angle = pi * static_cast<float>(tooth) / 4.0f;
         glm::vec2 out(std::cos(angle), std::sin(angle));
-        pen.line(0.5f, 0.5f, 0.5f + 0.48f * out.x, 0.5f + 0.48f * out.y, 0.16f);
+        pen.line(0.5f + 0.3f * out.x, 0.5f + 0.3f * out.y, 0.5f + 0.48f * out.x, 0.5f + 0.48f * out.y, 0.16f);
     }
     pen.arc(0.5f, 0.5f, 0.16f, 0.38f, 0.0f, 2.0f * pi);
 }

@@ -34,6 +34,7 @@ public:
     /// A straight stroke of `width` from `a` to `b`.
     void addLine(glm::vec2 a, glm::vec2 b, float width, glm::vec4 color);
 
+    /// The triangles' corners, three per triangle, in drawing order.
     const std::vector<OverlayVertex>& vertices() const { return vertices_; }
     /// Forgets the triangles, keeping the storage.
     void clear() { vertices_.clear(); }

@@ -45,7 +45,7 @@ public:
 
     /// Shows the gun or the cannon background for the selected mode.
     void changeBg();
-    /// Moves on to the level's second part 1.5 s from now.
+    /// Swaps in the level's second part after 1.5 s.
     void onsecondpart();
     /// Swaps the first part of a two-part level for the second.
     void delay();

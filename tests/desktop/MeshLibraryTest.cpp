@@ -2,6 +2,7 @@
 #include "engine/Log.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -14,12 +15,14 @@ struct Shape {
     glm::vec3 boundsMax;
 };
 
+void PrintTo(const Shape& value, std::ostream* out) { *out << value.name; }
+
 class MeshLibraryShapeTest : public ::testing::TestWithParam<Shape> {
 protected:
     MeshLibrary library;
 };
 
-TEST_P(MeshLibraryShapeTest, IsAClosedSetOfTrianglesWithTheEditorPrimitiveSize) {
+TEST_P(MeshLibraryShapeTest, HasUnitNormalsAndTheEditorPrimitiveSize) {
     const MeshData& mesh = library.mesh(GetParam().name);
     ASSERT_FALSE(mesh.indices.empty());
     ASSERT_EQ(mesh.indices.size() % 3, 0u);

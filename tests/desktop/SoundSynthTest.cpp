@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -28,6 +29,8 @@ struct Sound {
     std::string name;
     bool loop;
 };
+
+void PrintTo(const Sound& value, std::ostream* out) { *out << value.name; }
 
 class SoundSynthClipTest : public ::testing::TestWithParam<Sound> {};
 

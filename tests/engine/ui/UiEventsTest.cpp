@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,8 @@ struct Gesture {
     int clicksOnB;
 };
 
+void PrintTo(const Gesture& value, std::ostream* out) { *out << value.name; }
+
 class UiEventsGestureTest : public UiEventsTest, public ::testing::WithParamInterface<Gesture> {};
 
 // A spans canvas offsets -350..-150, B spans 150..350 (screen x 20..120 and 290..390).
@@ -117,6 +120,8 @@ struct Disabling {
     std::string name;
     std::function<void(Button&)> apply;
 };
+
+void PrintTo(const Disabling& value, std::ostream* out) { *out << value.name; }
 
 class UiEventsDisabledTest : public UiEventsTest, public ::testing::WithParamInterface<Disabling> {};
 
@@ -185,6 +190,8 @@ struct OverCase {
     std::function<void(SceneObject&)> dress;
     bool over;
 };
+
+void PrintTo(const OverCase& value, std::ostream* out) { *out << value.name; }
 
 class UiEventsPointerOverTest : public UiEventsTest, public ::testing::WithParamInterface<OverCase> {};
 
