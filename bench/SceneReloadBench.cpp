@@ -4,8 +4,8 @@
 // the level the stored index names. The content is the repository's data/ with levels/level1
 // replaced by a generated level; it is parsed once, before timing.
 #include "engine/KeyValueStore.h"
-#include "engine/TypeRegistry.h"
 #include "engine/Log.h"
+#include "engine/TypeRegistry.h"
 #include "engine/World.h"
 #include "engine/data/DataSceneSource.h"
 #include "engine/data/TemplateLibrary.h"
@@ -17,12 +17,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -67,8 +69,8 @@ private:
 // objects through the same callbacks, and only the way they are made differs.
 class ReloadSource final : public engine::SceneSource {
 public:
-    ReloadSource(engine::DataSceneSource& data, const GameSceneBuilder& gameScene, const LevelBlueprint& level,
-                 const engine::Template* levelTemplate)
+    ReloadSource(engine::DataSceneSource& data, const GameSceneBuilder& gameScene,
+                 const LevelBlueprint& level, const engine::Template* levelTemplate)
         : data_(data), gameScene_(gameScene), level_(level), levelTemplate_(levelTemplate) {}
 
     void buildDirectly(bool direct) { direct_ = direct; }
@@ -100,7 +102,8 @@ struct Setup {
     explicit Setup(const fs::path& directory)
         : level(LevelBlueprint::generate("Level 1", levelObjects)), content(directory, level),
           library(content.content()), data(library), gameScene(library),
-          source(data, gameScene, level, library.get(levelName)), store(content.store()), world(store, &source) {}
+          source(data, gameScene, level, library.get(levelName)), store(content.store()),
+          world(store, &source) {}
 
     LevelBlueprint level;
     TemporaryContent content;
@@ -133,12 +136,12 @@ void timeReloads(benchmark::State& state, bool direct) {
 void GameSceneReload(benchmark::State& state) {
     timeReloads(state, false);
 }
-BENCHMARK(GameSceneReload)->UseManualTime()->MinTime(0.25)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(GameSceneReload)->UseManualTime()->MinTime(0.1)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void DirectConstruction(benchmark::State& state) {
     timeReloads(state, true);
 }
-BENCHMARK(DirectConstruction)->UseManualTime()->MinTime(0.25)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(DirectConstruction)->UseManualTime()->MinTime(0.1)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // Prints the usual table and keeps each benchmark's median time for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -185,8 +188,8 @@ std::vector<std::string> census(bool direct) {
         describe(*root, root->name, lines, components);
     const game::UIManager* ui = setup->world.findComponent<game::UIManager>();
     size_t characters = ui && ui->_leveldata ? ui->_leveldata->Ragdolls->size() : 0;
-    lines.push_back(std::to_string(lines.size()) + " objects, " + std::to_string(components) + " components, " +
-                    std::to_string(characters) + " characters in the level");
+    lines.push_back(std::to_string(lines.size()) + " objects, " + std::to_string(components) +
+                    " components, " + std::to_string(characters) + " characters in the level");
     return lines;
 }
 
@@ -216,7 +219,12 @@ int main(int argc, char** argv) {
     if (!content.library.get("scenes/game") || !sameScenes())
         return 1;
 
-    benchmark::Initialize(&argc, argv);
+    // The repetitions of the two sides interleave, so that a change in the machine's load hits both.
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> arguments(argv, argv + argc);
+    arguments.insert(arguments.begin() + 1, interleave.data());
+    int argumentCount = static_cast<int>(arguments.size());
+    benchmark::Initialize(&argumentCount, arguments.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio();

@@ -65,7 +65,8 @@ engine::UiRect& addRect(SceneObject& object, glm::vec2 size, glm::vec2 anchoredP
     return rect;
 }
 
-engine::Text& addText(SceneObject& object, std::string text, float fontSize, glm::vec4 color = glm::vec4(1.0f)) {
+engine::Text& addText(SceneObject& object, std::string text, float fontSize,
+                      glm::vec4 color = glm::vec4(1.0f)) {
     auto& label = addRegistered<engine::Text>(object);
     label.text = std::move(text);
     label.fontSize = fontSize;
@@ -132,7 +133,8 @@ void buildRootObjects(World& world, Parts& parts, std::vector<SceneObject*>& roo
                           &hide(root("Hit Particles Cannon"))};
 }
 
-void buildCanvas(World& world, SceneObject& canvas, Parts& parts, const engine::ComponentMethod* continueMethod) {
+void buildCanvas(World& world, SceneObject& canvas, Parts& parts,
+                 const engine::ComponentMethod* continueMethod) {
     addRect(canvas, fullScreen);
     parts.gameplay = &world.createObject("Gameplay", &canvas);
     addRect(*parts.gameplay, fullScreen);

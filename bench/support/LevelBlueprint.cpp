@@ -79,12 +79,13 @@ LevelBlueprint LevelBlueprint::generate(std::string rootName, int objectCount) {
 }
 
 void LevelBlueprint::addCharacter(int parent, int index) {
-    int body = add({.name = "Character " + std::to_string(index + 1),
-                    .parent = parent,
-                    .position = {1.5f * static_cast<float>(index % 5 - 2), 0.0f, 1.5f * static_cast<float>(index / 5)},
-                    .rotationDegrees = {0.0f, 180.0f, 0.0f},
-                    .character = true,
-                    .look = MeshLook{"capsule", "skin", {0.85f, 0.3f, 0.25f, 1.0f}}});
+    int body = add(
+        {.name = "Character " + std::to_string(index + 1),
+         .parent = parent,
+         .position = {1.5f * static_cast<float>(index % 5 - 2), 0.0f, 1.5f * static_cast<float>(index / 5)},
+         .rotationDegrees = {0.0f, 180.0f, 0.0f},
+         .character = true,
+         .look = MeshLook{"capsule", "skin", {0.85f, 0.3f, 0.25f, 1.0f}}});
     add({.name = "Head",
          .parent = body,
          .tag = "head",
@@ -98,12 +99,13 @@ void LevelBlueprint::addCharacter(int parent, int index) {
 void LevelBlueprint::addProp(int parent, int index, int objectLimit) {
     static const std::array<const char*, 3> bodyMeshes{"box", "sphere", "capsule"};
     float spread = static_cast<float>(index % 9) - 4.0f;
-    int body = add({.name = "Prop " + std::to_string(index + 1),
-                    .parent = parent,
-                    .active = index % 7 != 6,
-                    .position = {spread, 0.0f, 3.0f + 0.5f * static_cast<float>(index / 9)},
-                    .rotationDegrees = {0.0f, static_cast<float>((index * 37) % 360), 0.0f},
-                    .look = MeshLook{bodyMeshes[index % bodyMeshes.size()], "prop", {0.6f, 0.45f, 0.3f, 1.0f}}});
+    int body =
+        add({.name = "Prop " + std::to_string(index + 1),
+             .parent = parent,
+             .active = index % 7 != 6,
+             .position = {spread, 0.0f, 3.0f + 0.5f * static_cast<float>(index / 9)},
+             .rotationDegrees = {0.0f, static_cast<float>((index * 37) % 360), 0.0f},
+             .look = MeshLook{bodyMeshes[index % bodyMeshes.size()], "prop", {0.6f, 0.45f, 0.3f, 1.0f}}});
     if (objectCount() < objectLimit) {
         int lid = add({.name = "Lid",
                        .parent = body,
@@ -147,8 +149,8 @@ json LevelBlueprint::nodeJson(int index, const std::vector<std::vector<int>>& ch
         components.push_back(levelDataJson());
     if (node.character) {
         components.push_back({{"type", "characterscript"}, {"fields", {{"anim", reference(index)}}}});
-        components.push_back(
-            {{"type", "AnimationController"}, {"fields", {{"controller", idleController}, {"state", idleState}}}});
+        components.push_back({{"type", "AnimationController"},
+                              {"fields", {{"controller", idleController}, {"state", idleState}}}});
     }
     if (node.look)
         components.push_back(

@@ -125,3 +125,33 @@ TEST_F(AnalyticsManagerTest, LevelStartAndCompletionReportTheirNumbersAroundTheA
 }
 
 } // namespace
+
+namespace {
+
+TEST(LongLivedManagersTest, AreCreatedOncePerRunWhateverTheLevelsReloaded) {
+    testing_support::GameWorld game;
+    game.startLoadingScene();
+    engine::Ref<AnalyticsManager> analytics = AnalyticsManager::instance;
+    engine::Ref<game::firebasecall> remote = game::firebasecall::Instance;
+    ASSERT_TRUE(analytics && remote);
+    for (int level = 0; level < 2; ++level) {
+        int loads = game.world().sceneLoadCount();
+        while (game.world().sceneLoadCount() == loads)
+            game.test().step();
+        game.waitForCharacterList();
+        game.knockOutEveryone();
+    }
+    game.test().stepSeconds(2.5f);
+    EXPECT_EQ(game.world().sceneLoadCount(), 4) << "loading, then three game-scene loads";
+    EXPECT_EQ(AnalyticsManager::instance.get(), analytics.get());
+    EXPECT_EQ(game::firebasecall::Instance.get(), remote.get());
+    int managers = 0;
+    for (engine::SceneObject* root : game.world().roots())
+        managers += static_cast<int>(root->findAllInChildren<AnalyticsManager>(true).size() +
+                                     root->findAllInChildren<game::firebasecall>(true).size());
+    EXPECT_EQ(managers, 2);
+    auto fetches = game.services().remoteConfigCalls().callsNamed("checkDependencies");
+    EXPECT_EQ(fetches.size(), 1u) << "the start-up chain runs once";
+}
+
+} // namespace
