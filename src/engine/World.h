@@ -32,7 +32,7 @@ public:
 
 // Everything one run of the game lives in: the scene objects, the frame loop, time, input, audio,
 // timed calls and routines, scene loading and the key-value store. One frame runs in this order:
-//   1. input (fed before advanceFrame); 2. physics ticks, each followed by its contacts;
+//   1. input (fed before advanceFrame) and UI taps; 2. physics ticks, each followed by its contacts;
 //   3. first frames, then frame ticks; 4. main-thread continuations, timed calls, routines;
 //   5. late frame ticks; 6. end of frame: destroy what was marked, then a requested scene load.
 class World {
