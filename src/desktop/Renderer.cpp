@@ -111,11 +111,14 @@ GpuMesh upload(const MeshData& data) {
 }
 
 const engine::Camera* activeCamera(const engine::World& world) {
-    for (engine::SceneObject* root : world.roots())
-        for (const engine::Camera* camera : root->findAllInChildren<engine::Camera>())
-            if (camera->activeAndEnabled())
-                return camera;
-    return nullptr;
+    const engine::Camera* found = nullptr;
+    world.forEachRoot([&](engine::SceneObject* root) {
+        root->forEachInChildren<engine::Camera>([&](const engine::Camera* camera) {
+            if (!found && camera->activeAndEnabled())
+                found = camera;
+        });
+    });
+    return found;
 }
 
 glm::mat4 viewProjectionOf(const engine::Camera& camera, glm::ivec2 size) {
@@ -205,10 +208,10 @@ void Renderer::Impl::drawScene(engine::World& world, const engine::Camera& camer
     meshProgram.use();
     glUniformMatrix4fv(meshProgram.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjectionOf(camera, size)));
     glUniform3fv(meshProgram.uniform("toLight"), 1, glm::value_ptr(toLight));
-    for (engine::SceneObject* root : world.roots())
-        for (const engine::MeshRenderer* renderer : root->findAllInChildren<engine::MeshRenderer>()) {
+    world.forEachRoot([&](engine::SceneObject* root) {
+        root->forEachInChildren<engine::MeshRenderer>([&](const engine::MeshRenderer* renderer) {
             if (!renderer->activeAndEnabled())
-                continue;
+                return;
             glm::mat4 model = renderer->object().pose.worldMatrix();
             glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
             // A mirroring scale turns the winding over; the front face must follow it for lighting.
@@ -219,7 +222,8 @@ void Renderer::Impl::drawScene(engine::World& world, const engine::Camera& camer
             const GpuMesh& gpu = mesh(renderer->mesh);
             glBindVertexArray(gpu.vertexArray);
             glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-        }
+        });
+    });
     glFrontFace(GL_CCW);
 }
 

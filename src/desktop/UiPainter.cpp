@@ -23,7 +23,7 @@ const T* activeOn(const engine::SceneObject& object) {
 } // namespace
 
 void UiPainter::paint(engine::World& world, OverlayMesh& mesh) const {
-    for (const engine::UiRect* rect : world.ui().rectsInDrawOrder()) {
+    world.ui().forEachRectInDrawOrder([&](const engine::UiRect* rect) {
         const engine::SceneObject& object = rect->object();
         engine::UiRect::Rect area = rect->canvasRect();
         if (const auto* image = activeOn<engine::Image>(object))
@@ -36,7 +36,7 @@ void UiPainter::paint(engine::World& world, OverlayMesh& mesh) const {
         }
         if (const auto* text = activeOn<engine::Text>(object))
             text_.addCentred(mesh, text->text, area.min, area.max, text->fontSize, text->color);
-    }
+    });
 }
 
 } // namespace desktop

@@ -65,14 +65,24 @@ public:
     /// Every component of type T on this object and its descendants, depth first.
     template <class T>
     std::vector<T*> findAllInChildren(bool includeInactive = false) const;
+    /// Calls `visit` with every component of type T on this object and its descendants, depth
+    /// first, without collecting them first.
+    template <class T, class Visit>
+    void forEachInChildren(Visit&& visit, bool includeInactive = false) const {
+        walk<T>([&](T* found) {
+            visit(found);
+            return false;
+        }, includeInactive);
+    }
 
     /// Whether the object was marked for destruction at the end of this frame.
     bool destroyPending() const { return destroyPending_; }
 
 private:
     friend class World;
-    template <class T>
-    void collect(std::vector<T*>& found, bool includeInactive, bool firstOnly) const;
+    // Visits depth first until `visit` returns true; returns whether it did.
+    template <class T, class Visit>
+    bool walk(const Visit& visit, bool includeInactive) const;
     void announceActivation(bool wasActive);
     void refreshActiveInHierarchy();
 
@@ -108,33 +118,32 @@ T* SceneObject::findInParents() const {
 
 template <class T>
 T* SceneObject::findInChildren(bool includeInactive) const {
-    std::vector<T*> found;
-    collect(found, includeInactive, true);
-    return found.empty() ? nullptr : found.front();
+    T* first = nullptr;
+    walk<T>([&](T* found) {
+        first = found;
+        return true;
+    }, includeInactive);
+    return first;
 }
 
 template <class T>
 std::vector<T*> SceneObject::findAllInChildren(bool includeInactive) const {
     std::vector<T*> found;
-    collect(found, includeInactive, false);
+    forEachInChildren<T>([&](T* match) { found.push_back(match); }, includeInactive);
     return found;
 }
 
-template <class T>
-void SceneObject::collect(std::vector<T*>& found, bool includeInactive, bool firstOnly) const {
+template <class T, class Visit>
+bool SceneObject::walk(const Visit& visit, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_)
-        return;
+        return false;
     for (const auto& component : components_)
-        if (auto* match = dynamic_cast<T*>(component.get())) {
-            found.push_back(match);
-            if (firstOnly)
-                return;
-        }
-    for (Pose* childPose : pose.children()) {
-        childPose->object().collect(found, includeInactive, firstOnly);
-        if (firstOnly && !found.empty())
-            return;
-    }
+        if (auto* match = dynamic_cast<T*>(component.get()); match && visit(match))
+            return true;
+    for (Pose* childPose : pose.children())
+        if (childPose->object().walk<T>(visit, includeInactive))
+            return true;
+    return false;
 }
 
 } // namespace engine

@@ -138,9 +138,7 @@ void World::queueTrigger(Component& receiver, SceneObject& other) {
 
 std::vector<SceneObject*> World::roots() const {
     std::vector<SceneObject*> found;
-    for (const auto& object : objects_)
-        if (!object->parent() && !object->doomed_)
-            found.push_back(object.get());
+    forEachRoot([&](SceneObject* root) { found.push_back(root); });
     return found;
 }
 
@@ -255,10 +253,11 @@ void World::runTicks(unsigned tick) {
     }
 }
 
+// Two buffers trade places, so contacts queued by callbacks wait for the next step and no step
+// allocates once the buffers have grown.
 void World::dispatchContacts() {
-    std::vector<PendingContact> batch;
-    batch.swap(contacts_);
-    for (const PendingContact& pending : batch) {
+    dispatching_.swap(contacts_);
+    for (const PendingContact& pending : dispatching_) {
         Component* receiver = pending.receiver.get();
         if (!receiver || !receiver->active_)
             continue;
@@ -267,6 +266,7 @@ void World::dispatchContacts() {
         else
             receiver->onContactBegin(pending.contact);
     }
+    dispatching_.clear();
 }
 
 // ---- routines ---------------------------------------------------------------------------------

@@ -95,6 +95,13 @@ public:
     SceneObject* findRoot(std::string_view name) const;
     /// Every live object.
     size_t objectCount() const { return objects_.size(); }
+    /// Calls `visit` with every root object, in creation order, without collecting them first.
+    template <class Visit>
+    void forEachRoot(Visit&& visit) const {
+        for (const auto& object : objects_)
+            if (!object->parent() && !object->doomed_)
+                visit(object.get());
+    }
     /// The first active component of type T in the world, depth first from the roots.
     template <class T>
     T* findComponent() const;
@@ -177,7 +184,7 @@ private:
     std::vector<Ref<Component>> pendingFirstFrame_;
     std::vector<std::unique_ptr<RunningRoutine>> routines_;
     RunningRoutine* resuming_ = nullptr;
-    std::vector<PendingContact> contacts_;
+    std::vector<PendingContact> contacts_, dispatching_;
     std::vector<Ref<SceneObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::atomic<double> publishedTime_{0.0};
@@ -193,10 +200,12 @@ private:
 
 template <class T>
 T* World::findComponent() const {
-    for (SceneObject* root : roots())
-        if (T* found = root->findInChildren<T>())
-            return found;
-    return nullptr;
+    T* found = nullptr;
+    forEachRoot([&](SceneObject* root) {
+        if (!found)
+            found = root->findInChildren<T>();
+    });
+    return found;
 }
 
 } // namespace engine

@@ -31,33 +31,34 @@ void UiEvents::processFrame() {
 
 bool UiEvents::pointerOverUi(glm::vec2 screenPoint) const {
     glm::vec2 screenSize = world_.input().screenSize();
-    for (const UiRect* rect : rectsInDrawOrder()) {
+    bool over = false;
+    forEachRectInDrawOrder([&](const UiRect* rect) {
         const SceneObject& object = rect->object();
         bool target = carriesActive<Image>(object) || carriesActive<Button>(object) || carriesActive<Slider>(object);
-        if (target && rect->screenRect(screenSize).contains(screenPoint))
-            return true;
-    }
-    return false;
+        over = over || (target && rect->screenRect(screenSize).contains(screenPoint));
+    });
+    return over;
 }
 
+void UiEvents::visitRects(void (*visit)(void*, UiRect*), void* context) const {
+    world_.forEachRoot([&](SceneObject* root) {
+        root->forEachInChildren<UiRect>([&](UiRect* rect) {
+            if (rect->activeAndEnabled())
+                visit(context, rect);
+        });
+    });
+}
+
+// The last match in draw order is the one on top.
 Button* UiEvents::buttonAt(glm::vec2 screenPoint) const {
     glm::vec2 screenSize = world_.input().screenSize();
-    std::vector<UiRect*> rects = rectsInDrawOrder();
-    for (auto rect = rects.rbegin(); rect != rects.rend(); ++rect) {
-        Button* button = (*rect)->object().find<Button>();
-        if (button && button->activeAndEnabled() && (*rect)->screenRect(screenSize).contains(screenPoint))
-            return button;
-    }
-    return nullptr;
-}
-
-std::vector<UiRect*> UiEvents::rectsInDrawOrder() const {
-    std::vector<UiRect*> ordered;
-    for (SceneObject* root : world_.roots())
-        for (UiRect* rect : root->findAllInChildren<UiRect>())
-            if (rect->activeAndEnabled())
-                ordered.push_back(rect);
-    return ordered;
+    Button* topmost = nullptr;
+    forEachRectInDrawOrder([&](const UiRect* rect) {
+        Button* button = rect->object().find<Button>();
+        if (button && button->activeAndEnabled() && rect->screenRect(screenSize).contains(screenPoint))
+            topmost = button;
+    });
+    return topmost;
 }
 
 } // namespace engine

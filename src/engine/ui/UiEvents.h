@@ -3,7 +3,7 @@
 #include "engine/Ref.h"
 
 #include <glm/glm.hpp>
-#include <vector>
+#include <type_traits>
 
 namespace engine {
 
@@ -28,10 +28,17 @@ public:
     bool pointerOverUi(glm::vec2 screenPoint) const;
     /// The topmost active button whose UiRect holds `screenPoint`, or nullptr.
     Button* buttonAt(glm::vec2 screenPoint) const;
-    /// Every active UiRect in hierarchy order: parents before children, siblings in order.
-    std::vector<UiRect*> rectsInDrawOrder() const;
+    /// Calls `visit` with every active UiRect in hierarchy order: parents before children,
+    /// siblings in order.
+    template <class Visit>
+    void forEachRectInDrawOrder(Visit&& visit) const {
+        visitRects([](void* context, UiRect* rect) { (*static_cast<std::remove_reference_t<Visit>*>(context))(rect); },
+                   &visit);
+    }
 
 private:
+    void visitRects(void (*visit)(void*, UiRect*), void* context) const;
+
     World& world_;
     Ref<Button> pressed_;
 };
