@@ -46,6 +46,7 @@ struct DesktopApp::Impl {
 };
 
 DesktopApp::Impl::~Impl() {
+    world.setRenderStage({});
     renderer.reset(); // its GL objects go while the context lives
     audio.reset();
     if (context)
@@ -80,6 +81,7 @@ bool DesktopApp::Impl::open() {
     SDL_GL_SetSwapInterval(0); // the loop paces itself to the world's target frame rate
     renderer = std::make_unique<Renderer>();
     audio = std::make_unique<AudioDevice>();
+    world.setRenderStage([this] { renderer->render(world, drawableSize()); });
     return true;
 }
 
@@ -150,7 +152,6 @@ void DesktopApp::Impl::runFrame(float seconds) {
     audio->submit(world.audio());
     world.audio().drain();
     world.advanceFrame(seconds);
-    renderer->render(world, size);
     honourScreenSaver();
 }
 

@@ -106,6 +106,8 @@ void World::advanceFrame(float unscaledSeconds) {
     timedCalls_.runDue(time_.time(), time_.frameCount());
     runRoutines();
     runTicks(Component::LateFrameTick);
+    if (render_)
+        render_();
     endFrame();
 }
 

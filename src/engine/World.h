@@ -11,6 +11,7 @@
 #include "engine/ui/UiEvents.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,7 +35,8 @@ public:
 // timed calls and routines, scene loading and the key-value store. One frame runs in this order:
 //   1. input (fed before advanceFrame) and UI taps; 2. physics ticks, each followed by its contacts;
 //   3. first frames, then frame ticks; 4. main-thread continuations, timed calls, routines;
-//   5. late frame ticks; 6. end of frame: destroy what was marked, then a requested scene load.
+//   5. late frame ticks; 6. render (desktop only); end of frame: destroy what was marked, then a
+//   requested scene load.
 class World {
 public:
     World(KeyValueStore& store, SceneSource* scenes, std::uint32_t seed = 5489u);
@@ -76,6 +78,9 @@ public:
 
     /// Runs one frame lasting `unscaledSeconds` of real time.
     void advanceFrame(float unscaledSeconds);
+    /// Has `render` draw each frame after its late frame ticks, before the end of the frame
+    /// destroys what was marked; an empty function (headless) draws nothing.
+    void setRenderStage(std::function<void()> render) { render_ = std::move(render); }
     /// Pauses or resumes the app: components hear it, the store is flushed on pause, and no
     /// frame ticks run while paused.
     void setPaused(bool paused);
@@ -178,6 +183,7 @@ private:
     TimedCalls timedCalls_;
     services::MainThreadQueue mainThread_;
     services::ServiceDirectory* services_ = nullptr;
+    std::function<void()> render_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> physicsTickers_, frameTickers_, lateTickers_;

@@ -30,7 +30,10 @@ INSTANTIATE_TEST_SUITE_P(
                       JsonCase{{"Levels", "Level_12", "Start"}, "{\"Levels\":{\"Level_12\":\"Start\"}}"},
                       JsonCase{{"Max", "Interstitial", "LevelComplete12", "Show"},
                                "{\"Max\":{\"Interstitial\":{\"LevelComplete12\":\"Show\"}}}"},
-                      JsonCase{{"a\"b", ""}, "{\"a\"b\":\"\"}"})); // texts go in unescaped
+                      JsonCase{{"a\"b", ""}, "{\"a\"b\":\"\"}"}), // texts go in unescaped
+    [](const ::testing::TestParamInfo<JsonCase>& info) {
+        return "Texts" + std::to_string(info.param.parameters.size()) + "_" + std::to_string(info.index);
+    });
 
 // A manager built in code, reporting into one journal across the analytics services.
 class AnalyticsManagerTest : public ::testing::Test {

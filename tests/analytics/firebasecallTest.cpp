@@ -100,12 +100,14 @@ class FailedFetchTest : public ::testing::TestWithParam<FailedFetchCase> {};
 
 TEST_P(FailedFetchTest, KeepsTheValuesBeforeFetchAndSaysWhy) {
     FetchChain chain(behaving(GetParam().outcome), R"({"int_first_ad": 7})");
-    if (GetParam().statusLine)
+    if (GetParam().statusLine) {
         ASSERT_TRUE(chain.runUntilLogged(GetParam().statusLine));
-    else
+    } else {
         chain.runFor(100);
-    if (GetParam().taskLine)
+    }
+    if (GetParam().taskLine) {
         EXPECT_TRUE(chain.log.contains(GetParam().taskLine));
+    }
     chain.runFor(20);
     EXPECT_FALSE(chain.log.contains("Remote data loaded"));
     EXPECT_TRUE(firebasecall::firebaseInitialized) << "the service is ready although the fetch failed";
@@ -120,7 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedFetchCase{Outcome::Throttle, "Fetch encountered an error.", "Fetch throttled until 20"},
                       FailedFetchCase{Outcome::Pending, "Fetch completed successfully!", "Latest Fetch call still pending."},
                       FailedFetchCase{Outcome::Cancelled, nullptr, "Fetch canceled."},
-                      FailedFetchCase{Outcome::Invalid, "Fetch encountered an error.", nullptr}));
+                      FailedFetchCase{Outcome::Invalid, "Fetch encountered an error.", nullptr}),
+    [](const ::testing::TestParamInfo<FailedFetchCase>& info) {
+        return std::string(engine::services::RemoteConfigBehaviour::outcomeName(info.param.outcome));
+    });
 
 TEST(firebasecallTest, AMalformedRemoteFileIsAFailedFetch) {
     FetchChain chain(behaving(Outcome::Success), R"({"int_first_ad": "seven"})");
