@@ -179,11 +179,14 @@ void World::activate(Component& component) {
     component.onActivated();
 }
 
+// Routines belong to the object's activity, not the component's switch: disabling a component
+// leaves its routines running, deactivating its object ends them.
 void World::deactivate(Component& component) {
     if (!component.active_)
         return;
     component.active_ = false;
-    stopRoutinesOf(component);
+    if (!component.object().activeInHierarchy())
+        stopRoutinesOf(component);
     component.onDeactivated();
 }
 

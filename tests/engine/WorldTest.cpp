@@ -221,6 +221,14 @@ TEST_F(WorldTest, RoutinesStopWhenTheirObjectIsDeactivated) {
     recorder.startRoutine(recorder.waitFor(flag));
     test.step();
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "A: routine condition met"), 1);
+
+    flag = false;
+    recorder.startRoutine(recorder.waitFor(flag));
+    recorder.setEnabled(false);
+    flag = true;
+    test.step();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "A: routine condition met"), 2)
+        << "disabling the component leaves its routines running";
 }
 
 TEST_F(WorldTest, PhysicsTicksFollowTheFixedStepOfScaledTime) {
