@@ -30,8 +30,6 @@ World& World::current() {
     return *liveWorld;
 }
 
-bool World::exists() { return liveWorld != nullptr; }
-
 SceneObject& World::createObject(std::string name, SceneObject* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& object = *objects_.back();

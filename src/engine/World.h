@@ -46,8 +46,6 @@ public:
 
     /// The live world; game code that has no scene object at hand reaches it here.
     static World& current();
-    /// Whether a world is live.
-    static bool exists();
 
     /// Creates an active object under `parent` (nullptr: a root).
     SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
@@ -127,8 +125,6 @@ public:
     services::ServiceDirectory& services();
     /// Hands the world the outside services.
     void setServices(services::ServiceDirectory* services) { services_ = services; }
-    /// Whether outside services were handed over.
-    bool hasServices() const { return services_ != nullptr; }
     /// Keeps the screen awake while the game runs (the window honours it).
     void setScreenNeverSleeps(bool neverSleeps) { screenNeverSleeps_ = neverSleeps; }
     /// Whether the screen is kept awake.

@@ -18,10 +18,4 @@ UiRect::Rect UiRect::screenRect(glm::vec2 screenSize) const {
     return {canvas.min * scale, canvas.max * scale};
 }
 
-glm::vec2 UiRect::screenToLocal(glm::vec2 screenPoint, glm::vec2 screenSize) const {
-    Rect canvas = canvasRect();
-    glm::vec2 canvasPoint = screenPoint * (canvasSize / screenSize);
-    return canvasPoint - (canvas.min + canvas.max) * 0.5f;
-}
-
 } // namespace engine

@@ -29,8 +29,6 @@ public:
     Rect canvasRect() const;
     /// The rectangle on a screen of `screenSize` pixels.
     Rect screenRect(glm::vec2 screenSize) const;
-    /// Converts a screen point to a point relative to this rectangle's centre, in canvas pixels.
-    glm::vec2 screenToLocal(glm::vec2 screenPoint, glm::vec2 screenSize) const;
 };
 
 } // namespace engine
