@@ -299,6 +299,20 @@ TEST_F(WorldTest, ComponentSearchesWalkTheObjectItsAncestorsOrItsChildren) {
     EXPECT_EQ(test.world().findComponent<Recorder>(), &onRoot);
 }
 
+TEST(RandomTest, RepeatsWithItsSeedAndKeepsToTheInclusiveRange) {
+    engine::Random first(42), second(42);
+    bool sawMin = false, sawMax = false;
+    for (int i = 0; i < 200; ++i) {
+        int value = first.range(1, 3);
+        EXPECT_EQ(value, second.range(1, 3));
+        EXPECT_TRUE(value >= 1 && value <= 3);
+        sawMin = sawMin || value == 1;
+        sawMax = sawMax || value == 3;
+    }
+    EXPECT_TRUE(sawMin && sawMax) << "both ends are included";
+    EXPECT_EQ(first.range(5, 2), 5) << "an empty range gives its start";
+}
+
 #ifndef NDEBUG
 TEST_F(WorldTest, ProgrammingMistakesStopAtTheirAssert) {
     Recorder& recorder = addRecorder("A");
