@@ -9,6 +9,7 @@
 #include "engine/World.h"
 #include "engine/data/DataSceneSource.h"
 #include "engine/data/TemplateLibrary.h"
+#include "game_flow/BuildIndex.h"
 #include "game_flow/GameTypes.h"
 #include "game_flow/LevelData.h"
 #include "game_flow/UIManager.h"
@@ -35,7 +36,6 @@ using Clock = std::chrono::steady_clock;
 using bench_support::GameSceneBuilder;
 using bench_support::LevelBlueprint;
 
-constexpr int gameSceneIndex = 1;
 constexpr int levelObjects = 300;
 constexpr const char* levelName = "levels/level1"; // the level of the stored index 0
 constexpr float frameSeconds = 1.0f / 60.0f;
@@ -78,7 +78,7 @@ public:
     bool buildScene(engine::World& world, int buildIndex) override {
         if (!direct_)
             return data_.buildScene(world, buildIndex);
-        if (buildIndex != gameSceneIndex)
+        if (buildIndex != game::buildIndex::GameScene)
             return false;
         gameScene_.build(world);
         return true;
@@ -118,7 +118,7 @@ struct Setup {
 Setup* setup = nullptr;
 
 void reloadGameScene() {
-    setup->world.loadSceneNow(gameSceneIndex);
+    setup->world.loadSceneNow(game::buildIndex::GameScene);
     setup->world.advanceFrame(frameSeconds);
 }
 

@@ -1,12 +1,9 @@
 #include "app/GameSession.h"
 
+#include "game_flow/BuildIndex.h"
 #include "game_flow/GameTypes.h"
 
 namespace app {
-namespace {
-constexpr int LoadingSceneIndex = 0;
-}
-
 GameSession::GameSession(const std::filesystem::path& dataDirectory, const std::filesystem::path& contentDirectory,
                          const engine::services::DeploymentSettings& settings) {
     game::registerGameTypes();
@@ -28,6 +25,6 @@ GameSession::~GameSession() {
     world_.reset();
 }
 
-bool GameSession::start() { return world_->loadSceneNow(LoadingSceneIndex); }
+bool GameSession::start() { return world_->loadSceneNow(game::buildIndex::LoadingScene); }
 
 } // namespace app

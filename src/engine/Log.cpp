@@ -1,15 +1,17 @@
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 
 namespace engine {
 namespace {
 
 std::mutex logMutex;
 bool outputEnabled = true;
-std::vector<LogLine>* capturedLines = nullptr;
+std::optional<std::vector<LogLine>> capturedLines; // while a LogCapture lives
 
 const char* prefixOf(LogLevel level) {
     switch (level) {
@@ -51,13 +53,13 @@ void Log::write(LogLevel level, std::string_view text) {
 
 LogCapture::LogCapture() {
     std::lock_guard lock(logMutex);
-    capturedLines = new std::vector<LogLine>();
+    assert(!capturedLines && "only one log capture at a time");
+    capturedLines.emplace();
 }
 
 LogCapture::~LogCapture() {
     std::lock_guard lock(logMutex);
-    delete capturedLines;
-    capturedLines = nullptr;
+    capturedLines.reset();
 }
 
 std::vector<LogLine> LogCapture::lines() const {

@@ -54,13 +54,15 @@ void GamePlayManager::onLateFrameTick() {
         startCompletion();
 }
 
+LevelData* GamePlayManager::levelData() const { return _uiManager ? _uiManager->_leveldata.get() : nullptr; }
+
 bool GamePlayManager::levelComplete() const { return PlayLevel && RagDollsData && RagDollsData->empty() && once; }
 
 void GamePlayManager::startCompletion() {
     sendLevelCompleteReports();
     invoke("AddDelaytoCompletetheLevel", 0.0f);
     once = false;
-    LevelData* level = _uiManager ? _uiManager->_leveldata.get() : nullptr;
+    LevelData* level = levelData();
     if (level && level->AnyParticlestooff)
         for (const auto& particles : level->ParticlestoOFF)
             if (particles)
@@ -80,7 +82,7 @@ void GamePlayManager::sendLevelCompleteReports() {
 }
 
 void GamePlayManager::AssignRagdollsData() {
-    LevelData* level = _uiManager ? _uiManager->_leveldata.get() : nullptr;
+    LevelData* level = levelData();
     if (level)
         RagDollsData = level->Ragdolls;
     PlayLevel = true;
@@ -94,7 +96,7 @@ void GamePlayManager::ControllerrOn() {
 }
 
 void GamePlayManager::AddDelaytoCompletetheLevel() {
-    LevelData* level = _uiManager ? _uiManager->_leveldata.get() : nullptr;
+    LevelData* level = levelData();
     if (level && level->isHaveCam)
         ConfettiParent = level->LevelCompleteConfetti;
     if (_uiManager && _uiManager->Gameplay)

@@ -113,6 +113,7 @@ private:
     void runLevelEndInterstitialStep() {} // interstitial pacing: the request at level end
     void runBlendStep() {}                // character: the "animChange" blend
 
+    LevelData* levelData() const;
     bool levelComplete() const;
     void sendLevelCompleteReports();
     void startCompletion();

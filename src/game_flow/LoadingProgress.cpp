@@ -2,12 +2,12 @@
 
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
+#include "game_flow/BuildIndex.h"
 
 namespace game {
 namespace {
-constexpr int GameSceneIndex = 1;
 constexpr float SecondsToFill = 5.0f;
-} // namespace
+}
 
 void LoadingProgress::onFirstFrame() { startRoutine(splash()); }
 
@@ -37,7 +37,7 @@ void LoadingProgress::RunSplash() {
     _runSplash = true;
 }
 
-void LoadingProgress::LoadNextScene() { world().loadScene(GameSceneIndex); }
+void LoadingProgress::LoadNextScene() { world().loadScene(buildIndex::GameScene); }
 
 void LoadingProgress::registerType() {
     engine::TypeRegistry::instance()

@@ -8,16 +8,13 @@
 #include "engine/World.h"
 #include "engine/animation/AnimationController.h"
 #include "game_flow/GamePlayManager.h"
+#include "game_flow/BuildIndex.h"
 #include "game_flow/GlobalConstant.h"
 #include "game_flow/GlobalThread.h"
 
 #include <string>
 
 namespace game {
-namespace {
-constexpr int GameSceneIndex = 1;
-}
-
 void UIManager::onFirstFrame() {
     if (ModeselectionPanel)
         ModeselectionPanel->setActive(firebasecall::mode_test && GlobalThread::ismodetestpanelshowed() == 0);
@@ -99,7 +96,7 @@ void UIManager::sendLevelStartReports() {
     }
 }
 
-void UIManager::Restart() { world().loadScene(GameSceneIndex); }
+void UIManager::Restart() { world().loadScene(buildIndex::GameScene); }
 
 void UIManager::registerType() {
     engine::TypeRegistry::instance()

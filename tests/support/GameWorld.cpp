@@ -2,6 +2,7 @@
 
 #include "analytics/firebasecall.h"
 #include "engine/Log.h"
+#include "game_flow/BuildIndex.h"
 #include "game_flow/GamePlayManager.h"
 #include "game_flow/GameTypes.h"
 #include "game_flow/GlobalConstant.h"
@@ -11,9 +12,6 @@
 
 namespace testing_support {
 namespace {
-constexpr int LoadingSceneIndex = 0;
-constexpr int GameSceneIndex = 1;
-
 void resetProcessState() {
     using game::firebasecall;
     firebasecall::int_first_ad = firebasecall::int_frequencyvalue_before20 = firebasecall::mode_swap = 0;
@@ -51,13 +49,13 @@ GameWorld::GameWorld(engine::services::DeploymentSettings settings)
 }
 
 void GameWorld::startLoadingScene() {
-    bool loaded = world().loadSceneNow(LoadingSceneIndex);
+    bool loaded = world().loadSceneNow(game::buildIndex::LoadingScene);
     assert(loaded && "the loading scene must load");
     (void)loaded;
 }
 
 void GameWorld::startGameScene() {
-    bool loaded = world().loadSceneNow(GameSceneIndex);
+    bool loaded = world().loadSceneNow(game::buildIndex::GameScene);
     assert(loaded && "the game scene must load");
     (void)loaded;
     test_->step();
