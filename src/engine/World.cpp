@@ -2,6 +2,7 @@
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
 #include <cassert>
@@ -12,7 +13,7 @@ World* liveWorld = nullptr;
 }
 
 World::World(KeyValueStore& store, SceneSource* scenes, std::uint32_t seed)
-    : store_(store), scenes_(scenes), random_(seed) {
+    : store_(store), scenes_(scenes), random_(seed), physics_(std::make_unique<PhysicsWorld>(*this)) {
     assert(!liveWorld && "only one world may be live at a time");
     liveWorld = this;
 }
@@ -222,6 +223,7 @@ void World::runPhysicsTicks() {
     while (physicsAccumulator_ >= Time::physicsStep) {
         physicsAccumulator_ -= Time::physicsStep;
         runTicks(Component::PhysicsTick);
+        physics_->step(Time::physicsStep);
         dispatchContacts();
     }
 }

@@ -19,6 +19,7 @@
 namespace engine {
 
 class KeyValueStore;
+class PhysicsWorld;
 class Template;
 
 // Builds the scene of a build index into a world. Implemented by the data loader.
@@ -118,6 +119,8 @@ public:
     /// The user-interface events: button clicks and whether a point is over the UI.
     UiEvents& ui() { return ui_; }
     Audio& audio() { return audio_; }
+    /// The rigid bodies, colliders and joints of the scene, stepped in the physics ticks.
+    PhysicsWorld& physics() { return *physics_; }
     KeyValueStore& store() { return store_; }
     TimedCalls& timedCalls() { return timedCalls_; }
     services::MainThreadQueue& mainThread() { return mainThread_; }
@@ -180,6 +183,7 @@ private:
     services::MainThreadQueue mainThread_;
     services::ServiceDirectory* services_ = nullptr;
     std::function<void()> render_;
+    std::unique_ptr<PhysicsWorld> physics_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> physicsTickers_, frameTickers_, lateTickers_;
