@@ -1,8 +1,15 @@
 #include "engine/World.h"
 
+#include "engine/Audio.h"
+#include "engine/FrameStage.h"
+#include "engine/Input.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/TimedCalls.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/services/MainThreadQueue.h"
+#include "engine/ui/UiEvents.h"
 
 #include <algorithm>
 #include <cassert>
@@ -13,9 +20,12 @@ World* liveWorld = nullptr;
 }
 
 World::World(KeyValueStore& store, SceneSource* scenes, std::uint32_t seed)
-    : store_(store), scenes_(scenes), random_(seed), physics_(std::make_unique<PhysicsWorld>(*this)) {
+    : store_(store), scenes_(scenes), random_(std::make_unique<Random>(seed)), input_(std::make_unique<Input>()),
+      ui_(std::make_unique<UiEvents>(*this)), audio_(std::make_unique<Audio>()),
+      timedCalls_(std::make_unique<TimedCalls>()), mainThread_(std::make_unique<services::MainThreadQueue>()) {
     assert(!liveWorld && "only one world may be live at a time");
     liveWorld = this;
+    physics_ = &addStage<PhysicsWorld>(*this);
 }
 
 World::~World() {
@@ -77,10 +87,24 @@ void World::keepAcrossSceneLoads(SceneObject& object) {
 void World::loadScene(int buildIndex) { requestedScene_ = buildIndex; }
 
 bool World::loadSceneNow(int buildIndex) {
+    if (inFrame_ || loadingScene_ || walkingRoots_ > 0) {
+        Log::fault("loadSceneNow(" + std::to_string(buildIndex) +
+                   ") refused: the scene cannot be replaced inside a frame, a scene load or a walk of the "
+                   "roots; loadScene(" + std::to_string(buildIndex) + ") loads it at the end of the frame");
+        return false;
+    }
+    return replaceScene(buildIndex);
+}
+
+// Building the new scene calls components back; they may ask for another load, not perform one.
+bool World::replaceScene(int buildIndex) {
+    loadingScene_ = true;
     store_.flush();
     clearScene();
     requestedScene_ = -1;
-    if (!scenes_ || !scenes_->buildScene(*this, buildIndex)) {
+    bool built = scenes_ && scenes_->buildScene(*this, buildIndex);
+    loadingScene_ = false;
+    if (!built) {
         Log::fault("scene " + std::to_string(buildIndex) + " could not be loaded");
         return false;
     }
@@ -90,24 +114,50 @@ bool World::loadSceneNow(int buildIndex) {
 }
 
 void World::advanceFrame(float unscaledSeconds) {
+    inFrame_ = true;
     if (paused_) {
         endFrame();
         return;
     }
     time_.beginFrame(unscaledSeconds);
     publishedTime_.store(time_.time(), std::memory_order_relaxed);
-    audio_.drain();
-    ui_.processFrame();
+    audio_->drain();
+    ui_->processFrame();
     runPhysicsTicks();
     runFirstFrames();
     runTicks(Component::FrameTick);
-    mainThread_.runPending();
-    timedCalls_.runDue(time_.time(), time_.frameCount());
+    mainThread_->runPending();
+    timedCalls_->runDue(time_.time(), time_.frameCount());
     runRoutines();
+    runStages(StageSlot::Animation);
+    runStages(StageSlot::LookAt);
     runTicks(Component::LateFrameTick);
-    if (render_)
-        render_();
+    runStages(StageSlot::Render);
     endFrame();
+}
+
+FrameStage& World::addStage(std::unique_ptr<FrameStage> stage) {
+    FrameStage& added = *stage;
+    stagesBySlot_[static_cast<size_t>(added.slot())].push_back(&added);
+    stages_.push_back(std::move(stage));
+    return added;
+}
+
+std::unique_ptr<FrameStage> World::removeStage(FrameStage& stage) {
+    assert(!inFrame_ && "a stage cannot leave the frame order while the frame runs");
+    std::erase(stagesBySlot_[static_cast<size_t>(stage.slot())], &stage);
+    auto found = std::find_if(stages_.begin(), stages_.end(), [&](const auto& owned) { return owned.get() == &stage; });
+    assert(found != stages_.end() && "the stage was not added to this world");
+    std::unique_ptr<FrameStage> removed = std::move(*found);
+    stages_.erase(found);
+    return removed;
+}
+
+// By index: a stage may add another while the slot runs; the new one runs from this slot on.
+void World::runStages(StageSlot slot) {
+    std::vector<FrameStage*>& stages = stagesBySlot_[static_cast<size_t>(slot)];
+    for (size_t i = 0; i < stages.size(); ++i)
+        stages[i]->run(*this);
 }
 
 void World::setPaused(bool paused) {
@@ -223,7 +273,7 @@ void World::runPhysicsTicks() {
     while (physicsAccumulator_ >= Time::physicsStep) {
         physicsAccumulator_ -= Time::physicsStep;
         runTicks(Component::PhysicsTick);
-        physics_->step(Time::physicsStep);
+        runStages(StageSlot::Physics);
         dispatchContacts();
     }
 }
@@ -352,8 +402,9 @@ void World::endFrame() {
             std::erase(*tickers, nullptr);
         tickListsDirty_ = false;
     }
+    inFrame_ = false;
     if (requestedScene_ >= 0)
-        loadSceneNow(requestedScene_);
+        replaceScene(requestedScene_);
 }
 
 // Calls the subtree's components back and marks it for eraseDoomed.

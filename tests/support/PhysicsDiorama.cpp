@@ -98,15 +98,15 @@ DioramaScene buildDiorama(engine::World& world, const Diorama& diorama) {
     world.beginConstruction();
     for (size_t i = 0; i < diorama.characters.size(); ++i) {
         engine::SceneObject& character = world.createObject("Character" + std::to_string(i));
-        character.pose.localPosition = diorama.characters[i];
+        character.pose.setLocalPosition(diorama.characters[i]);
         scene.characters.push_back(&character);
         roots.push_back(&character);
     }
     for (const DioramaBody& body : diorama.bodies) {
         engine::SceneObject* parent = body.character >= 0 ? scene.characters[size_t(body.character)] : nullptr;
         engine::SceneObject& object = world.createObject(body.name, parent);
-        object.pose.localPosition = parent ? body.position - diorama.characters[size_t(body.character)] : body.position;
-        object.pose.localRotation = body.rotation;
+        object.pose.setLocalPosition(parent ? body.position - diorama.characters[size_t(body.character)] : body.position);
+        object.pose.setLocalRotation(body.rotation);
         if (!parent)
             roots.push_back(&object);
         engine::RigidBody* rigid = nullptr;

@@ -6,31 +6,6 @@
 
 namespace engine {
 
-// A limit in data: {"angle": degrees, "bounciness": 0..1, "contactDistance": degrees}.
-template <>
-struct FieldCodec<JointLimit> : PlainCodec<JointLimit> {
-    static std::optional<JointLimit> decode(const nlohmann::json& data, DecodeContext& context) {
-        JointLimit limit;
-        bool fits = data.is_object();
-        for (auto entry = data.begin(); fits && entry != data.end(); ++entry) {
-            fits = entry.value().is_number();
-            float value = fits ? entry.value().get<float>() : 0.0f;
-            if (entry.key() == "angle")
-                limit.angle = value;
-            else if (entry.key() == "bounciness")
-                limit.bounciness = value;
-            else if (entry.key() == "contactDistance")
-                limit.contactDistance = value;
-            else
-                fits = false;
-        }
-        if (fits)
-            return limit;
-        context.fail("expected {\"angle\": degrees, \"bounciness\": number, \"contactDistance\": number}");
-        return std::nullopt;
-    }
-};
-
 void CharacterJoint::registerType(TypeRegistry& registry) {
     registry.add<CharacterJoint>("CharacterJoint")
         .field("connectedBody", static_cast<Ref<RigidBody> CharacterJoint::*>(&CharacterJoint::connectedBody_))

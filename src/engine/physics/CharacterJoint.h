@@ -1,15 +1,9 @@
 #pragma once
 
 #include "engine/physics/Joint.h"
+#include "engine/physics/JointLimit.h"
 
 namespace engine {
-
-// One end of a character joint's range of motion.
-struct JointLimit {
-    float angle = 0.0f;           // degrees
-    float bounciness = 0.0f;      // 0 stops dead at the limit, 1 bounces back fully
-    float contactDistance = 0.0f; // degrees before the limit where it starts to hold; 0 at the limit
-};
 
 // A ball joint with limits, as between the bones of a ragdoll: it twists about `axis` between the
 // low and high twist limits and swings about `swingAxis` (swing 1) and the axis at right angles to

@@ -86,6 +86,8 @@ struct PhysicsWorld::Impl {
     physics_internal::DebugLines debugDrawer;
 
     std::vector<std::unique_ptr<PhysicsObject>> objects; // in the order they were added
+    std::vector<PhysicsObject*> writeOrder;             // the bodies, shallowest first
+    bool orderDirty = false;
     std::vector<Collider*> colliders;
     std::vector<std::unique_ptr<physics_internal::JointRecord>> joints;
     bool collidersMoved = false;
@@ -105,6 +107,7 @@ struct PhysicsWorld::Impl {
     }
     void erase(PhysicsObject& entry) {
         leaveWorld(entry);
+        std::erase(writeOrder, &entry);
         std::erase_if(objects, [&](const auto& candidate) { return candidate.get() == &entry; });
     }
     void leaveWorld(PhysicsObject& entry) {
@@ -205,6 +208,7 @@ void PhysicsWorld::add(RigidBody& body) {
     entry.object->setUserPointer(&entry);
     body.entry_ = &entry;
     impl_->collidersMoved = true;
+    impl_->orderDirty = true;
 }
 
 void PhysicsWorld::remove(RigidBody& body) {
@@ -362,8 +366,7 @@ void PhysicsWorld::applyKinematic(RigidBody& body) {
     rigid->setInterpolationLinearVelocity(btVector3(0, 0, 0));
     rigid->setInterpolationAngularVelocity(btVector3(0, 0, 0));
     rigid->clearForces();
-    entry->writtenPosition = body.object().pose.localPosition;
-    entry->writtenRotation = body.object().pose.localRotation;
+    entry->syncedAt = Pose::changeClock();
     applySettings(body);
     if (wasIn) {
         impl_->enterWorld(*entry, matrix_);
@@ -375,6 +378,19 @@ void PhysicsWorld::applyKinematic(RigidBody& body) {
 
 void PhysicsWorld::refresh() {
     Impl& impl = *impl_;
+    if (impl.orderDirty) {
+        impl.orderDirty = false;
+        impl.writeOrder.clear();
+        for (auto& entry : impl.objects)
+            if (entry->body) {
+                entry->depth = 0;
+                for (const Pose* pose = entry->body->object().pose.parent(); pose; pose = pose->parent())
+                    ++entry->depth;
+                impl.writeOrder.push_back(entry.get());
+            }
+        std::stable_sort(impl.writeOrder.begin(), impl.writeOrder.end(),
+                         [](const PhysicsObject* a, const PhysicsObject* b) { return a->depth < b->depth; });
+    }
     if (impl.collidersMoved) {
         impl.collidersMoved = false;
         for (Collider* collider : impl.colliders)
@@ -453,8 +469,7 @@ void PhysicsWorld::rebuild(PhysicsObject& entry) {
     btTransform pose = physics_internal::worldTransform(owner.pose);
     entry.object->setWorldTransform(pose);
     entry.object->setInterpolationWorldTransform(pose);
-    entry.writtenPosition = owner.pose.localPosition;
-    entry.writtenRotation = owner.pose.localRotation;
+    entry.syncedAt = Pose::changeClock();
     if (entry.body) {
         applySettings(*entry.body);
     } else {
@@ -470,7 +485,8 @@ void PhysicsWorld::rebuild(PhysicsObject& entry) {
 }
 
 // Kinematic bodies and lone colliders go where their objects stand; a dynamic body whose object
-// was moved by hand jumps there; a changed layer files the object anew.
+// was moved by hand jumps there; a changed layer files the object anew. Only poses that changed
+// since physics last saw them are read.
 void PhysicsWorld::followPoses() {
     for (auto& entry : impl_->objects) {
         SceneObject& owner = entry->body ? entry->body->object() : entry->lone->object();
@@ -480,34 +496,31 @@ void PhysicsWorld::followPoses() {
             impl_->enterWorld(*entry, matrix_);
         }
         const Pose& pose = owner.pose;
+        if (!pose.changedSince(entry->syncedAt))
+            continue;
+        entry->object->setWorldTransform(physics_internal::worldTransform(pose));
         if (entry->mobility == Mobility::Dynamic) {
-            if (pose.localPosition == entry->writtenPosition && pose.localRotation == entry->writtenRotation)
-                continue;
-            btRigidBody* rigid = entry->rigid();
-            rigid->setWorldTransform(physics_internal::worldTransform(pose));
-            rigid->setInterpolationWorldTransform(rigid->getWorldTransform());
-            rigid->activate(true);
-        } else {
-            entry->object->setWorldTransform(physics_internal::worldTransform(pose));
+            entry->object->setInterpolationWorldTransform(entry->object->getWorldTransform());
+            entry->object->activate(true);
         }
-        entry->writtenPosition = pose.localPosition;
-        entry->writtenRotation = pose.localRotation;
+        entry->syncedAt = Pose::changeClock();
     }
 }
 
-// Parents were added before their children, so each body is written after the bodies above it.
+// Parents before children, so each body is written after the bodies above it have moved it.
 void PhysicsWorld::writePoses() {
-    for (auto& entry : impl_->objects) {
+    for (PhysicsObject* entry : impl_->writeOrder) {
         if (entry->mobility != Mobility::Dynamic || !entry->object->isActive())
             continue;
         const btTransform& transform = entry->object->getWorldTransform();
         Pose& pose = entry->body->object().pose;
         pose.setPosition(toGlm(transform.getOrigin()));
         pose.setRotation(glm::normalize(toGlm(transform.getRotation())));
-        entry->writtenPosition = pose.localPosition;
-        entry->writtenRotation = pose.localRotation;
+        entry->syncedAt = Pose::changeClock();
     }
 }
+
+void PhysicsWorld::run(World&) { step(Time::physicsStep); }
 
 void PhysicsWorld::step(float seconds) {
     refresh();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FrameStage.h"
 #include "engine/physics/PhysicsTypes.h"
 
 #include <array>
@@ -22,16 +23,19 @@ struct PhysicsObject;
 // contact-begin and trigger-enter to both parties with the world. A pair is reported when it
 // starts touching, not again while it stays in touch. Layers decide which pairs may touch (every
 // pair by default); casts take a layer mask and see the state of the last step.
-class PhysicsWorld {
+class PhysicsWorld : public FrameStage {
 public:
     /// Solver passes per step: enough for ragdoll joints to hold their limits when limbs strike.
     static constexpr int solverIterations = 20;
 
     explicit PhysicsWorld(World& world);
-    ~PhysicsWorld();
+    ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    StageSlot slot() const override { return StageSlot::Physics; }
+    /// Takes one fixed step.
+    void run(World& world) override;
     /// Advances the simulation by one step of `seconds` and queues the contacts it found.
     void step(float seconds);
 

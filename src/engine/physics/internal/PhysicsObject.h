@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <vector>
 
@@ -39,8 +39,8 @@ struct PhysicsObject {
     bool shapeDirty = true;
     bool inWorld = false;
     int layer = 0;
-    glm::vec3 writtenPosition{0.0f}; // the local pose last written by or read into physics
-    glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    std::uint64_t syncedAt = 0; // the pose change clock when physics last wrote or read the pose
+    int depth = 0;              // of its object in the pose tree
 
     btRigidBody* rigid() const;
     bool touches() const { return !colliders.empty(); }
