@@ -9,7 +9,8 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs)
         if (run.run_type == Run::RT_Iteration ||
             (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"))
-            times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+            times_[run.run_name.function_name] = {run.GetAdjustedRealTime(),
+                                                  1.0 / benchmark::GetTimeUnitMultiplier(run.time_unit)};
 }
 
 void RatioReporter::printRatio(const std::string& measured, const std::string& baseline, const char* label,
@@ -17,7 +18,20 @@ void RatioReporter::printRatio(const std::string& measured, const std::string& b
     auto top = times_.find(measured);
     auto bottom = times_.find(baseline);
     if (top != times_.end() && bottom != times_.end())
-        std::printf("%s ratio: %.2f (%s)\n", label, top->second / bottom->second, goal);
+        std::printf("%s ratio: %.2f (%s)\n", label,
+                    (top->second.value * top->second.secondsPerUnit) / (bottom->second.value * bottom->second.secondsPerUnit),
+                    goal);
+}
+
+void RatioReporter::printDifference(const std::string& measured, const std::string& baseline, const char* label,
+                                    const char* goal) const {
+    auto top = times_.find(measured);
+    auto bottom = times_.find(baseline);
+    if (top != times_.end() && bottom != times_.end())
+        std::printf("%s difference: %.1f microseconds (%s)\n", label,
+                    (top->second.value * top->second.secondsPerUnit - bottom->second.value * bottom->second.secondsPerUnit) *
+                        1e6,
+                    goal);
 }
 
 } // namespace bench_support

@@ -18,8 +18,16 @@ public:
     void printRatio(const std::string& measured, const std::string& baseline, const char* label,
                     const char* goal) const;
 
+    /// Prints "`label` difference: measured - baseline in microseconds (goal)" when both were run.
+    void printDifference(const std::string& measured, const std::string& baseline, const char* label,
+                         const char* goal) const;
+
 private:
-    std::map<std::string, double> times_;
+    struct Time {
+        double value;
+        double secondsPerUnit;
+    };
+    std::map<std::string, Time> times_;
 };
 
 } // namespace bench_support
