@@ -21,6 +21,7 @@ struct Options {
     bool printStore = false;
     std::string validateDir;
     std::string screenshot;
+    bool physicsDebug = false;
     std::string configFile = engine::services::DeploymentSettings::shippedFile().string();
 };
 
@@ -56,6 +57,7 @@ int play(const Options& options) {
     desktop::DesktopOptions window;
     window.maxFrames = options.frames;
     window.screenshotPath = options.screenshot;
+    window.physicsDebug = options.physicsDebug;
     return desktop::DesktopApp(session.world(), window).run();
 }
 
@@ -70,6 +72,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", options.headless, "run without a window at a fixed 60 frames per second");
     cli.add_option("--frames", options.frames, "stop after this many frames");
     cli.add_option("--screenshot", options.screenshot, "write a PNG of the last frame (window only)");
+    cli.add_flag("--physics-debug", options.physicsDebug,
+                 "draw colliders, contacts and casts as lines (window only; ignored headless)");
     cli.add_flag("--print-store", options.printStore, "print every stored key as key=value, sorted, and exit");
     auto* validateOption = cli.add_option("--validate", options.validateDir, "check every data file under DIR and exit")
                                ->expected(0, 1);

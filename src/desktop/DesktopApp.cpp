@@ -3,6 +3,7 @@
 #include "desktop/AudioDevice.h"
 #include "desktop/InputSource.h"
 #include "desktop/Renderer.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/Audio.h"
 #include "engine/FrameStage.h"
 #include "engine/Input.h"
@@ -98,6 +99,7 @@ bool DesktopApp::Impl::open() {
     renderer = std::make_unique<Renderer>();
     audio = std::make_unique<AudioDevice>();
     render = &world.addStage<WindowRender>(*this);
+    world.physics().setDebugView(options.physicsDebug);
     return true;
 }
 

@@ -15,6 +15,7 @@ struct DesktopOptions {
     long maxFrames = -1;        // stop after this many frames; negative: run until the window closes
     std::string screenshotPath; // when set, the last frame is written here as a PNG
     std::string title = "Knockabout";
+    bool physicsDebug = false; // draw colliders, contacts and casts as lines
 };
 
 // Runs a world in a window: each frame it polls the window's events (closing quits; losing focus

@@ -7,6 +7,7 @@
 #include "desktop/internal/GlProgram.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/UiRect.h"
@@ -82,6 +83,25 @@ void main() {
 }
 )";
 
+constexpr const char* lineVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 color;
+uniform mat4 viewProjection;
+out vec3 lineColor;
+void main() {
+    lineColor = color;
+    gl_Position = viewProjection * vec4(position, 1.0);
+}
+)";
+
+constexpr const char* lineFragmentShader = R"(#version 330 core
+in vec3 lineColor;
+out vec4 fragment;
+void main() {
+    fragment = vec4(lineColor, 1.0);
+}
+)";
+
 // From above, a little to the right and towards a camera that looks along +z.
 const glm::vec3 toLight = glm::normalize(glm::vec3(0.4f, 1.0f, -0.6f));
 
@@ -144,19 +164,22 @@ struct Renderer::Impl {
     OverlayMesh overlay{text.solidUv()};
     internal::GlProgram meshProgram{meshVertexShader, meshFragmentShader};
     internal::GlProgram overlayProgram{overlayVertexShader, overlayFragmentShader};
+    internal::GlProgram lineProgram{lineVertexShader, lineFragmentShader};
     std::map<std::string, GpuMesh, std::less<>> meshes;
-    GLuint atlas = 0, overlayArray = 0, overlayBuffer = 0;
+    GLuint atlas = 0, overlayArray = 0, overlayBuffer = 0, lineArray = 0, lineBuffer = 0;
 
     Impl();
     ~Impl();
     const GpuMesh& mesh(std::string_view name);
     void drawScene(engine::World& world, const engine::Camera& camera, glm::ivec2 size);
+    void drawPhysicsLines(engine::World& world, const engine::Camera& camera, glm::ivec2 size);
     void drawOverlay(engine::World& world);
 };
 
 Renderer::Impl::Impl() {
     checkProgram(meshProgram, "mesh");
     checkProgram(overlayProgram, "overlay");
+    checkProgram(lineProgram, "line");
     if (!text.loaded())
         engine::Log::fault(text.error());
 
@@ -182,6 +205,17 @@ Renderer::Impl::Impl() {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
+
+    // A line point is a position followed by a colour.
+    glGenVertexArrays(1, &lineArray);
+    glBindVertexArray(lineArray);
+    glGenBuffers(1, &lineBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer);
+    const GLsizei lineStride = 2 * sizeof(glm::vec3);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, lineStride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, lineStride, reinterpret_cast<void*>(sizeof(glm::vec3)));
 }
 
 Renderer::Impl::~Impl() {
@@ -190,6 +224,8 @@ Renderer::Impl::~Impl() {
         glDeleteBuffers(1, &gpu.indices);
         glDeleteVertexArrays(1, &gpu.vertexArray);
     }
+    glDeleteBuffers(1, &lineBuffer);
+    glDeleteVertexArrays(1, &lineArray);
     glDeleteBuffers(1, &overlayBuffer);
     glDeleteVertexArrays(1, &overlayArray);
     glDeleteTextures(1, &atlas);
@@ -227,6 +263,24 @@ void Renderer::Impl::drawScene(engine::World& world, const engine::Camera& camer
     glFrontFace(GL_CCW);
 }
 
+// Lines over the scene, not hidden by it, so a collider inside a mesh shows.
+void Renderer::Impl::drawPhysicsLines(engine::World& world, const engine::Camera& camera, glm::ivec2 size) {
+    const std::vector<engine::DebugLine>& lines = world.physics().takeDebugLines();
+    if (lines.empty())
+        return;
+    std::vector<glm::vec3> points;
+    points.reserve(lines.size() * 4);
+    for (const engine::DebugLine& line : lines)
+        points.insert(points.end(), {line.from, line.colour, line.to, line.colour});
+    glDisable(GL_DEPTH_TEST);
+    lineProgram.use();
+    glUniformMatrix4fv(lineProgram.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjectionOf(camera, size)));
+    glBindVertexArray(lineArray);
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points.size() * sizeof(glm::vec3)), points.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size() * 2));
+}
+
 void Renderer::Impl::drawOverlay(engine::World& world) {
     overlay.clear();
     painter.paint(world, overlay);
@@ -259,6 +313,8 @@ void Renderer::render(engine::World& world, glm::ivec2 drawableSize) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (camera)
         impl_->drawScene(world, *camera, drawableSize);
+    if (camera && world.physics().debugView())
+        impl_->drawPhysicsLines(world, *camera, drawableSize);
     impl_->drawOverlay(world);
 }
 

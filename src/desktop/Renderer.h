@@ -12,7 +12,8 @@ namespace desktop {
 
 // Draws a world with OpenGL 3.3 core. The first active camera gives the background and the view
 // (a left-handed perspective looking along its +z); every active MeshRenderer is drawn in its
-// material colour under one directional light; then the UI overlay covers the whole drawable,
+// material colour under one directional light; with the physics debug view on, the colliders,
+// contacts and casts are drawn over it as lines; then the UI overlay covers the whole drawable,
 // stretched from the 1080 x 1920 canvas just as UiRect::screenRect maps it for taps. Without an
 // active camera the frame is black behind the UI. Needs a current context for its whole life.
 class Renderer {

@@ -52,7 +52,8 @@ std::vector<std::string> namesOf(const std::vector<nlohmann::json>& calls, const
 
 TEST(KnockaboutAppTest, AHeadlessRunGoesFromTheLoadingSceneIntoTheFirstLevel) {
     TempDir data;
-    AppRun run = runApp("--headless --frames 600 --data-dir " + quoted(data.path()));
+    // Headless, the physics debug view has nothing to draw in and is ignored.
+    AppRun run = runApp("--headless --physics-debug --frames 600 --data-dir " + quoted(data.path()));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(namesOf(records(data, "product_analytics"), "designEvent"),
               (std::vector<std::string>{"game_start", "GD_LVL_Start_1", "level1_start"}));

@@ -57,9 +57,10 @@ bool near(glm::ivec3 actual, glm::ivec3 expected, int tolerance = 6) {
 class DesktopSmokeTest : public ::testing::Test {
 protected:
     // Runs the smoke program with `prefix` before it; returns its exit code, its output in `log`.
-    int runSmoke(const std::string& prefix) {
+    int runSmoke(const std::string& prefix, const std::string& flags = "") {
         std::string command = prefix + " '" + smokeProgram + "' '" + (dir / "shot.png").string() + "' '" +
-                              (dir / "store.json").string() + "' > '" + (dir / "log.txt").string() + "' 2>&1";
+                              (dir / "store.json").string() + "' " + flags + " > '" + (dir / "log.txt").string() +
+                              "' 2>&1";
         int status = std::system(command.c_str());
         log = readFile(dir / "log.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -95,6 +96,25 @@ TEST_F(DesktopSmokeTest, DrawsTheSceneAndTheUiIntoTheScreenshot) {
         for (int x = 70; x < 470; ++x)
             whiteInTitle += near(shot.at(x, y), glm::ivec3(255), 30);
     EXPECT_GT(whiteInTitle, 500) << "the title's glyphs";
+}
+
+// The scene holds a sphere collider without a mesh at the left of the sky; only the debug view
+// draws it, in white lines.
+TEST_F(DesktopSmokeTest, ThePhysicsDebugViewDrawsCollidersAsLines) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
+    auto whiteWhereTheColliderIs = [](const Picture& shot) {
+        int white = 0;
+        for (int y = 275; y < 380; ++y)
+            for (int x = 5; x < 95; ++x)
+                white += near(shot.at(x, y), glm::ivec3(255), 60);
+        return white;
+    };
+    const std::string display = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 720x1280x24'";
+    ASSERT_EQ(runSmoke(display), 0) << log;
+    EXPECT_EQ(whiteWhereTheColliderIs(load(dir / "shot.png")), 0);
+    ASSERT_EQ(runSmoke(display, "--physics-debug"), 0) << log;
+    EXPECT_GT(whiteWhereTheColliderIs(load(dir / "shot.png")), 100);
 }
 
 TEST_F(DesktopSmokeTest, WithoutADisplayItFailsWithAClearMessage) {

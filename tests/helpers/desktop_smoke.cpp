@@ -3,6 +3,7 @@
 #include "desktop/DesktopApp.h"
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/UiRect.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -29,6 +31,11 @@ void buildScene(engine::World& world) {
     box.pose.setLocalPosition({0.0f, 0.5f, 0.0f});
     box.pose.setLocalEulerDegrees({0.0f, 30.0f, 0.0f});
     box.addComponent<engine::MeshRenderer>()->material = {"box", {0.9f, 0.2f, 0.2f, 1.0f}};
+
+    // A collider with no mesh, above the box: only the physics debug view shows it.
+    auto& ball = world.createObject("Ball");
+    ball.pose.setLocalPosition({-1.6f, 1.6f, 0.0f});
+    ball.addComponent<engine::SphereCollider>()->setRadius(0.4f);
 
     // A yellow bar across the top 200 canvas pixels, with a white star at its left.
     auto& bar = world.createObject("Top Bar");
@@ -69,8 +76,9 @@ void buildScene(engine::World& world) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: desktop_smoke <screenshot.png> <store file>\n");
+    bool physicsDebug = argc == 4 && std::string(argv[3]) == "--physics-debug";
+    if (argc != 3 && !physicsDebug) {
+        std::fprintf(stderr, "usage: desktop_smoke <screenshot.png> <store file> [--physics-debug]\n");
         return 2;
     }
     engine::KeyValueStore store(argv[2]);
@@ -79,5 +87,6 @@ int main(int argc, char** argv) {
     desktop::DesktopOptions options;
     options.maxFrames = 5;
     options.screenshotPath = argv[1];
+    options.physicsDebug = physicsDebug;
     return desktop::DesktopApp(world, options).run();
 }
