@@ -3,6 +3,9 @@
 #include "desktop/AudioDevice.h"
 #include "desktop/InputSource.h"
 #include "desktop/Renderer.h"
+#include "engine/Audio.h"
+#include "engine/FrameStage.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 
@@ -23,6 +26,17 @@ int frameRateOf(engine::World& world) {
 } // namespace
 
 struct DesktopApp::Impl {
+    // Draws the world into the window in the frame's render slot.
+    class WindowRender final : public engine::FrameStage {
+    public:
+        explicit WindowRender(Impl& app) : app_(app) {}
+        engine::StageSlot slot() const override { return engine::StageSlot::Render; }
+        void run(engine::World& world) override { app_.renderer->render(world, app_.drawableSize()); }
+
+    private:
+        Impl& app_;
+    };
+
     engine::World& world;
     DesktopOptions options;
     SDL_Window* window = nullptr;
@@ -30,6 +44,7 @@ struct DesktopApp::Impl {
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<AudioDevice> audio;
     InputSource input;
+    WindowRender* render = nullptr;
 
     Impl(engine::World& w, DesktopOptions o) : world(w), options(std::move(o)) {}
     ~Impl();
@@ -46,7 +61,8 @@ struct DesktopApp::Impl {
 };
 
 DesktopApp::Impl::~Impl() {
-    world.setRenderStage({});
+    if (render)
+        world.removeStage(*render);
     renderer.reset(); // its GL objects go while the context lives
     audio.reset();
     if (context)
@@ -81,7 +97,7 @@ bool DesktopApp::Impl::open() {
     SDL_GL_SetSwapInterval(0); // the loop paces itself to the world's target frame rate
     renderer = std::make_unique<Renderer>();
     audio = std::make_unique<AudioDevice>();
-    world.setRenderStage([this] { renderer->render(world, drawableSize()); });
+    render = &world.addStage<WindowRender>(*this);
     return true;
 }
 
