@@ -11,6 +11,8 @@
 #include "game_flow/UIManager.h"
 #include "player/PlayerController.h"
 #include "player/WebHandInputManager.h"
+#include "ragdoll/RandomEyeVal.h"
+#include "ragdoll/animatorIl.h"
 #include "ragdoll/characterscript.h"
 
 namespace game {
@@ -22,6 +24,8 @@ void registerGameTypes() {
     registered = true;
     engine::registerEngineTypes();
     characterscript::registerType();
+    animatorIl::registerType();
+    RandomEyeVal::registerType();
     PlayerController::registerType();
     WebHandInputManager::registerType();
     SoundsManager::registerType();
