@@ -3,22 +3,42 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 
+#include <array>
 #include <glm/glm.hpp>
+#include <span>
 #include <string_view>
 #include <type_traits>
 
 namespace engine {
 
+class Collider;
 class SceneObject;
 class World;
 class ComponentType;
 
-// What a physics contact tells the two bodies that touched.
+// One point where two colliders touch, as one party sees it.
+struct ContactPoint {
+    glm::vec3 point{0.0f};   // on the other party's surface
+    glm::vec3 normal{0.0f};  // unit, from the other party into this one
+    glm::vec3 impulse{0.0f}; // the impulse this party took at the point during the step
+    float separation = 0.0f; // negative while the colliders overlap
+};
+
+// What a physics contact tells each of the two parties that began to touch.
 struct Contact {
+    static constexpr int maxPoints = 4;
+    /// The hit object: the other party's rigid body's object, else its collider's object.
     Ref<SceneObject> other;
-    glm::vec3 point{0.0f};
-    glm::vec3 normal{0.0f};
-    float impulse = 0.0f;
+    /// The other party's collider and this party's collider that touched first.
+    Ref<Collider> otherCollider;
+    Ref<Collider> collider;
+    std::array<ContactPoint, maxPoints> points{};
+    int pointCount = 0;
+    /// The sum of the points' impulses.
+    glm::vec3 impulse{0.0f};
+
+    /// The contact points, first touching first.
+    std::span<const ContactPoint> contactPoints() const { return {points.data(), size_t(pointCount)}; }
 };
 
 // A piece of behaviour attached to a scene object. The world calls it back in this order:
@@ -66,6 +86,8 @@ public:
     void setEnabled(bool enabled);
     /// Whether it is enabled and its object is active in the hierarchy.
     bool activeAndEnabled() const;
+    /// Whether its class listens for contacts or triggers.
+    bool hearsContacts() const { return (ticks_ & Contacts) != 0; }
 
     /// Calls the registered method `method` of this component after `delaySeconds` of game time,
     /// on a later frame. The call is dropped only if the object is destroyed first.

@@ -4,6 +4,13 @@
 #include "engine/animation/AnimationController.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/SpringJoint.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshCodec.h"
 #include "engine/render/MeshFilter.h"
@@ -71,6 +78,13 @@ void registerOnce() {
         .field("playOnActivation", &AudioSource::playOnActivation)
         .method("play", &AudioSource::play)
         .method("stop", &AudioSource::stop);
+    RigidBody::registerType(registry);
+    BoxCollider::registerType(registry);
+    SphereCollider::registerType(registry);
+    CapsuleCollider::registerType(registry);
+    CharacterJoint::registerType(registry);
+    SpringJoint::registerType(registry);
+    PhysicsSettings::registerType(registry);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "engine/TimedCalls.h"
 #include "engine/services/MainThreadQueue.h"
 #include "engine/ui/UiEvents.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
 #include <cassert>
@@ -21,7 +22,8 @@ World* liveWorld = nullptr;
 World::World(KeyValueStore& store, SceneSource* scenes, std::uint32_t seed)
     : store_(store), scenes_(scenes), random_(std::make_unique<Random>(seed)), input_(std::make_unique<Input>()),
       ui_(std::make_unique<UiEvents>(*this)), audio_(std::make_unique<Audio>()),
-      timedCalls_(std::make_unique<TimedCalls>()), mainThread_(std::make_unique<services::MainThreadQueue>()) {
+      timedCalls_(std::make_unique<TimedCalls>()), mainThread_(std::make_unique<services::MainThreadQueue>()),
+      physics_(std::make_unique<PhysicsWorld>(*this)) {
     assert(!liveWorld && "only one world may be live at a time");
     liveWorld = this;
 }
@@ -255,6 +257,7 @@ void World::runPhysicsTicks() {
     while (physicsAccumulator_ >= Time::physicsStep) {
         physicsAccumulator_ -= Time::physicsStep;
         runTicks(Component::PhysicsTick);
+        physics_->step(Time::physicsStep);
         runStages(StageSlot::Physics);
         dispatchContacts();
     }

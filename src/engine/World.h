@@ -16,6 +16,7 @@ class Audio;
 class FrameStage;
 class Input;
 class KeyValueStore;
+class PhysicsWorld;
 class Random;
 class Template;
 class TimedCalls;
@@ -138,6 +139,8 @@ public:
     UiEvents& ui() { return *ui_; }
     /// What the audio sources asked the sound device to do.
     Audio& audio() { return *audio_; }
+    /// The rigid bodies, colliders and joints of the scene, stepped in the physics ticks.
+    PhysicsWorld& physics() { return *physics_; }
     /// The key-value store.
     KeyValueStore& store() { return store_; }
     /// The timed calls waiting to run.
@@ -205,6 +208,7 @@ private:
     services::ServiceDirectory* services_ = nullptr;
     std::vector<std::unique_ptr<FrameStage>> stages_;
     std::array<std::vector<FrameStage*>, 4> stagesBySlot_;
+    std::unique_ptr<PhysicsWorld> physics_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> physicsTickers_, frameTickers_, lateTickers_;

@@ -1,0 +1,575 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SpringJoint.h"
+#include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/Casts.h"
+#include "engine/physics/internal/ContactCollector.h"
+#include "engine/physics/internal/DebugLines.h"
+#include "engine/physics/internal/JointBuilder.h"
+#include "engine/physics/internal/PhysicsObject.h"
+#include "engine/physics/internal/ShapeBuilder.h"
+
+#include <algorithm>
+#include <btBulletDynamicsCommon.h>
+
+namespace engine {
+
+using physics_internal::Mobility;
+using physics_internal::PhysicsObject;
+using physics_internal::toBullet;
+using physics_internal::toGlm;
+
+namespace physics_internal {
+
+btRigidBody* PhysicsObject::rigid() const { return body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
+
+namespace {
+
+const PhysicsObject* entryOf(const btCollisionObject* object) {
+    return static_cast<const PhysicsObject*>(object->getUserPointer());
+}
+
+// Two static objects never make a pair; a trigger pairs with anything that moves; otherwise one
+// party must be dynamic. The layer matrix has the last word.
+class PairFilter : public btOverlapFilterCallback {
+public:
+    explicit PairFilter(const std::array<LayerMask, physicsLayerCount>& matrix) : matrix_(matrix) {}
+
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+        auto* a = entryOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
+        auto* b = entryOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+        if (!a || !b || !a->touches() || !b->touches())
+            return false;
+        bool dynamic = a->mobility == Mobility::Dynamic || b->mobility == Mobility::Dynamic;
+        bool sensed = (a->trigger || b->trigger) && (a->mobility != Mobility::Static || b->mobility != Mobility::Static);
+        return (dynamic || sensed) && (matrix_[a->layer] & layerBit(b->layer));
+    }
+
+private:
+    const std::array<LayerMask, physicsLayerCount>& matrix_;
+};
+
+} // namespace
+} // namespace physics_internal
+
+struct PhysicsWorld::Impl {
+    explicit Impl(World& world, const std::array<LayerMask, physicsLayerCount>& matrix)
+        : world(world), filter(matrix), contacts(world) {
+        dynamics.setGravity(btVector3(0, -9.81f, 0));
+        dynamics.getSolverInfo().m_numIterations = solverIterations;
+        dynamics.getPairCache()->setOverlapFilterCallback(&filter);
+        dynamics.setDebugDrawer(&debugDrawer);
+    }
+    ~Impl() {
+        for (auto& record : joints)
+            if (record->constraint)
+                dynamics.removeConstraint(record->constraint.get());
+        for (auto& entry : objects)
+            if (entry->inWorld)
+                dynamics.removeCollisionObject(entry->object.get());
+    }
+
+    World& world;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+    physics_internal::PairFilter filter;
+    physics_internal::ContactCollector contacts;
+    physics_internal::DebugLines debugDrawer;
+
+    std::vector<std::unique_ptr<PhysicsObject>> objects; // in the order they were added
+    std::vector<Collider*> colliders;
+    std::vector<std::unique_ptr<physics_internal::JointRecord>> joints;
+    bool collidersMoved = false;
+    bool shapesDirty = false;
+    bool jointsDirty = false;
+    int nextSerial = 1;
+
+    PhysicsObject& newObject() {
+        objects.push_back(std::make_unique<PhysicsObject>());
+        objects.back()->serial = nextSerial++;
+        shapesDirty = true;
+        return *objects.back();
+    }
+    void markShape(PhysicsObject& entry) {
+        entry.shapeDirty = true;
+        shapesDirty = true;
+    }
+    void erase(PhysicsObject& entry) {
+        leaveWorld(entry);
+        std::erase_if(objects, [&](const auto& candidate) { return candidate.get() == &entry; });
+    }
+    void leaveWorld(PhysicsObject& entry) {
+        if (!entry.inWorld)
+            return;
+        if (btRigidBody* rigid = entry.rigid())
+            dynamics.removeRigidBody(rigid);
+        else
+            dynamics.removeCollisionObject(entry.object.get());
+        entry.inWorld = false;
+    }
+    void enterWorld(PhysicsObject& entry, const std::array<LayerMask, physicsLayerCount>& matrix) {
+        if (entry.inWorld)
+            return;
+        int group = int(layerBit(entry.layer)), mask = int(matrix[entry.layer]);
+        if (btRigidBody* rigid = entry.rigid())
+            dynamics.addRigidBody(rigid, group, mask);
+        else
+            dynamics.addCollisionObject(entry.object.get(), group, mask);
+        entry.inWorld = true;
+        if (entry.body)
+            applyGravity(entry);
+    }
+    void applyGravity(PhysicsObject& entry) {
+        btRigidBody* rigid = entry.rigid();
+        bool pulled = entry.body->usesGravity() && !entry.body->kinematic();
+        rigid->setFlags(pulled ? rigid->getFlags() & ~BT_DISABLE_WORLD_GRAVITY : rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rigid->setGravity(pulled ? dynamics.getGravity() : btVector3(0, 0, 0));
+    }
+
+    // Constraints on a body must leave the world with it and come back with it.
+    std::vector<btTypedConstraint*> detachConstraints(btRigidBody* rigid) {
+        std::vector<btTypedConstraint*> detached;
+        for (auto& record : joints)
+            if (btTypedConstraint* constraint = record->constraint.get();
+                constraint && (&constraint->getRigidBodyA() == rigid || &constraint->getRigidBodyB() == rigid)) {
+                dynamics.removeConstraint(constraint);
+                detached.push_back(constraint);
+            }
+        return detached;
+    }
+    void reattach(const std::vector<btTypedConstraint*>& constraints) {
+        for (btTypedConstraint* constraint : constraints)
+            dynamics.addConstraint(constraint, true);
+    }
+    void dropConstraintsOn(btRigidBody* rigid) {
+        for (auto& record : joints)
+            if (btTypedConstraint* constraint = record->constraint.get();
+                constraint && (&constraint->getRigidBodyA() == rigid || &constraint->getRigidBodyB() == rigid)) {
+                dynamics.removeConstraint(constraint);
+                record->constraint.reset();
+                record->dirty = true;
+                jointsDirty = true;
+            }
+    }
+};
+
+PhysicsWorld::PhysicsWorld(World& world) {
+    matrix_.fill(allLayers);
+    impl_ = std::make_unique<Impl>(world, matrix_);
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+glm::vec3 PhysicsWorld::gravity() const { return toGlm(impl_->dynamics.getGravity()); }
+
+void PhysicsWorld::setGravity(const glm::vec3& gravity) {
+    impl_->dynamics.setGravity(toBullet(gravity));
+    for (auto& entry : impl_->objects)
+        if (entry->body && entry->inWorld)
+            impl_->applyGravity(*entry);
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const { return (matrix_[a] & layerBit(b)) != 0; }
+
+void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
+    if (layersCollide(a, b) == collide)
+        return;
+    matrix_[a] = collide ? matrix_[a] | layerBit(b) : matrix_[a] & ~layerBit(b);
+    matrix_[b] = collide ? matrix_[b] | layerBit(a) : matrix_[b] & ~layerBit(a);
+    // Pairs already found were let through by the old matrix; find them again.
+    for (auto& entry : impl_->objects)
+        if (entry->inWorld && (entry->layer == a || entry->layer == b)) {
+            impl_->leaveWorld(*entry);
+            impl_->enterWorld(*entry, matrix_);
+        }
+}
+
+int PhysicsWorld::objectCount() const { return impl_->dynamics.getNumCollisionObjects(); }
+
+// ---- registration -----------------------------------------------------------------------------
+
+void PhysicsWorld::add(RigidBody& body) {
+    PhysicsObject& entry = impl_->newObject();
+    entry.body = &body;
+    btRigidBody::btRigidBodyConstructionInfo info(body.mass(), nullptr, nullptr);
+    entry.object = std::make_unique<btRigidBody>(info);
+    entry.object->setUserPointer(&entry);
+    body.entry_ = &entry;
+    impl_->collidersMoved = true;
+}
+
+void PhysicsWorld::remove(RigidBody& body) {
+    PhysicsObject* entry = body.entry_;
+    if (!entry)
+        return;
+    impl_->dropConstraintsOn(entry->rigid());
+    for (Collider* collider : entry->colliders)
+        collider->entry_ = nullptr;
+    for (auto& other : impl_->objects)
+        if (other->triggerBody == &body)
+            other->triggerBody = nullptr;
+    body.entry_ = nullptr;
+    impl_->contacts.forget(entry->serial);
+    impl_->erase(*entry);
+    impl_->collidersMoved = true;
+}
+
+void PhysicsWorld::add(Collider& collider) {
+    impl_->colliders.push_back(&collider);
+    impl_->collidersMoved = true;
+}
+
+void PhysicsWorld::remove(Collider& collider) {
+    std::erase(impl_->colliders, &collider);
+    if (PhysicsObject* entry = collider.entry_) {
+        if (entry->lone) {
+            impl_->contacts.forget(entry->serial);
+            impl_->erase(*entry);
+        } else {
+            std::erase(entry->colliders, &collider);
+            impl_->markShape(*entry);
+        }
+        collider.entry_ = nullptr;
+    }
+}
+
+void PhysicsWorld::markChanged(Collider& collider) {
+    if (collider.entry_)
+        impl_->markShape(*collider.entry_);
+    impl_->collidersMoved = true;
+}
+
+void PhysicsWorld::add(Joint& joint) {
+    impl_->joints.push_back(std::make_unique<physics_internal::JointRecord>());
+    impl_->joints.back()->joint = &joint;
+    joint.record_ = impl_->joints.back().get();
+    impl_->jointsDirty = true;
+}
+
+void PhysicsWorld::remove(Joint& joint) {
+    if (!joint.record_)
+        return;
+    if (joint.record_->constraint)
+        impl_->dynamics.removeConstraint(joint.record_->constraint.get());
+    std::erase_if(impl_->joints, [&](const auto& record) { return record.get() == joint.record_; });
+    joint.record_ = nullptr;
+}
+
+void PhysicsWorld::markChanged(Joint& joint) {
+    if (!joint.record_)
+        return;
+    if (joint.record_->constraint) {
+        impl_->dynamics.removeConstraint(joint.record_->constraint.get());
+        joint.record_->constraint.reset();
+    }
+    joint.record_->dirty = true;
+    impl_->jointsDirty = true;
+}
+
+void PhysicsWorld::applyLimits(CharacterJoint& joint) {
+    if (joint.record_ && joint.record_->constraint)
+        physics_internal::applyLimits(joint, *joint.record_->constraint);
+}
+
+glm::vec3 PhysicsWorld::jointAngles(const CharacterJoint& joint) const {
+    if (!joint.record_ || !joint.record_->constraint)
+        return glm::vec3(0.0f);
+    return physics_internal::measureAngles(*joint.record_->constraint);
+}
+
+// ---- body settings ----------------------------------------------------------------------------
+
+namespace {
+
+btVector3 freeAxes(int frozen, int xBit) {
+    return btVector3(frozen & xBit ? 0.0f : 1.0f, frozen & (xBit << 1) ? 0.0f : 1.0f, frozen & (xBit << 2) ? 0.0f : 1.0f);
+}
+
+// Continuous collision for bodies that move more than about their own size in one step: the
+// sweep only runs for them, so slow bodies pay nothing.
+void enableSweeps(btRigidBody& rigid) {
+    btVector3 low, high;
+    rigid.getCollisionShape()->getAabb(btTransform::getIdentity(), low, high);
+    btVector3 half = (high - low) * 0.5f;
+    float smallest = std::min({half.x(), half.y(), half.z()});
+    if (smallest <= 0.0f || smallest > 1e6f)
+        return;
+    rigid.setCcdMotionThreshold(smallest);
+    rigid.setCcdSweptSphereRadius(smallest * 0.8f);
+}
+
+} // namespace
+
+void PhysicsWorld::applySettings(RigidBody& body) {
+    PhysicsObject* entry = body.entry_;
+    if (!entry || !entry->object->getCollisionShape()) // the first rebuild applies them
+        return;
+    btRigidBody* rigid = entry->rigid();
+    if (body.kinematic()) {
+        rigid->setMassProps(0.0f, btVector3(0, 0, 0));
+        rigid->setCollisionFlags((rigid->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                 btCollisionObject::CF_KINEMATIC_OBJECT);
+        rigid->forceActivationState(DISABLE_DEACTIVATION);
+        entry->mobility = Mobility::Moving;
+    } else {
+        float mass = std::max(body.mass(), 1e-6f);
+        btVector3 inertia(0, 0, 0);
+        if (entry->touches())
+            rigid->getCollisionShape()->calculateLocalInertia(mass, inertia);
+        rigid->setMassProps(mass, inertia);
+        rigid->setCollisionFlags(rigid->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        if (rigid->getActivationState() == DISABLE_DEACTIVATION)
+            rigid->forceActivationState(ACTIVE_TAG);
+        rigid->activate(true);
+        entry->mobility = Mobility::Dynamic;
+        enableSweeps(*rigid);
+    }
+    rigid->updateInertiaTensor();
+    rigid->setDamping(body.linearDamping(), body.angularDamping());
+    rigid->setLinearFactor(freeAxes(body.frozen(), Freeze::PositionX));
+    rigid->setAngularFactor(freeAxes(body.frozen(), Freeze::RotationX));
+    if (entry->inWorld)
+        impl_->applyGravity(*entry);
+}
+
+// The body leaves the world and comes back, so Bullet files it anew as moving or pushed; it
+// starts from its object's present pose and at rest, so it does not jump.
+void PhysicsWorld::applyKinematic(RigidBody& body) {
+    PhysicsObject* entry = body.entry_;
+    if (!entry || !entry->object->getCollisionShape())
+        return;
+    btRigidBody* rigid = entry->rigid();
+    bool wasIn = entry->inWorld;
+    std::vector<btTypedConstraint*> constraints;
+    if (wasIn) {
+        constraints = impl_->detachConstraints(rigid);
+        impl_->leaveWorld(*entry);
+    }
+    btTransform pose = physics_internal::worldTransform(body.object().pose);
+    rigid->setWorldTransform(pose);
+    rigid->setInterpolationWorldTransform(pose);
+    rigid->setLinearVelocity(btVector3(0, 0, 0));
+    rigid->setAngularVelocity(btVector3(0, 0, 0));
+    rigid->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    rigid->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    rigid->clearForces();
+    entry->writtenPosition = body.object().pose.localPosition();
+    entry->writtenRotation = body.object().pose.localRotation();
+    applySettings(body);
+    if (wasIn) {
+        impl_->enterWorld(*entry, matrix_);
+        impl_->reattach(constraints);
+    }
+}
+
+// ---- the step ---------------------------------------------------------------------------------
+
+void PhysicsWorld::refresh() {
+    Impl& impl = *impl_;
+    if (impl.collidersMoved) {
+        impl.collidersMoved = false;
+        for (Collider* collider : impl.colliders)
+            placeCollider(*collider);
+    }
+    if (impl.shapesDirty) {
+        impl.shapesDirty = false;
+        for (auto& entry : impl.objects)
+            if (entry->shapeDirty)
+                rebuild(*entry);
+    }
+    if (impl.jointsDirty) {
+        impl.jointsDirty = false;
+        for (auto& record : impl.joints)
+            if (record->dirty && !physics_internal::buildJoint(*record, impl.dynamics))
+                impl.jointsDirty = true;
+    }
+}
+
+// A collider belongs to the nearest rigid body at or above its object; a trigger, or a collider
+// without a body, stands alone.
+void PhysicsWorld::placeCollider(Collider& collider) {
+    RigidBody* body = collider.object().findInParents<RigidBody>();
+    PhysicsObject* bodyEntry = body ? body->entry_ : nullptr;
+    PhysicsObject* current = collider.entry_;
+    if (collider.trigger() || !bodyEntry) {
+        if (current && current->lone == &collider && current->trigger == collider.trigger()) {
+            current->triggerBody = body && body->entry_ ? body : nullptr;
+            return;
+        }
+        unplace(collider);
+        PhysicsObject& entry = impl_->newObject();
+        entry.lone = &collider;
+        entry.triggerBody = body && body->entry_ ? body : nullptr;
+        entry.trigger = collider.trigger();
+        entry.object = std::make_unique<btCollisionObject>();
+        entry.object->setUserPointer(&entry);
+        entry.colliders.push_back(&collider);
+        collider.entry_ = &entry;
+        return;
+    }
+    if (current == bodyEntry)
+        return;
+    unplace(collider);
+    bodyEntry->colliders.push_back(&collider);
+    impl_->markShape(*bodyEntry);
+    collider.entry_ = bodyEntry;
+}
+
+void PhysicsWorld::unplace(Collider& collider) {
+    PhysicsObject* entry = collider.entry_;
+    if (!entry)
+        return;
+    collider.entry_ = nullptr;
+    if (entry->lone) {
+        impl_->contacts.forget(entry->serial);
+        impl_->erase(*entry);
+        return;
+    }
+    std::erase(entry->colliders, &collider);
+    impl_->markShape(*entry);
+}
+
+void PhysicsWorld::rebuild(PhysicsObject& entry) {
+    entry.shapeDirty = false;
+    SceneObject& owner = entry.body ? entry.body->object() : entry.lone->object();
+    bool wasIn = entry.inWorld;
+    std::vector<btTypedConstraint*> constraints;
+    if (wasIn) {
+        if (btRigidBody* rigid = entry.rigid())
+            constraints = impl_->detachConstraints(rigid);
+        impl_->leaveWorld(entry);
+    }
+    physics_internal::buildShape(entry, owner.pose);
+    entry.layer = owner.layer & (physicsLayerCount - 1);
+    btTransform pose = physics_internal::worldTransform(owner.pose);
+    entry.object->setWorldTransform(pose);
+    entry.object->setInterpolationWorldTransform(pose);
+    entry.writtenPosition = owner.pose.localPosition();
+    entry.writtenRotation = owner.pose.localRotation();
+    if (entry.body) {
+        applySettings(*entry.body);
+    } else {
+        entry.mobility = entry.triggerBody ? Mobility::Moving : Mobility::Static;
+        int flags = entry.mobility == Mobility::Static ? btCollisionObject::CF_STATIC_OBJECT
+                                                       : btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (entry.trigger)
+            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        entry.object->setCollisionFlags(flags);
+    }
+    impl_->enterWorld(entry, matrix_);
+    impl_->reattach(constraints);
+}
+
+// Kinematic bodies and lone colliders go where their objects stand; a dynamic body whose object
+// was moved by hand jumps there; a changed layer files the object anew.
+void PhysicsWorld::followPoses() {
+    for (auto& entry : impl_->objects) {
+        SceneObject& owner = entry->body ? entry->body->object() : entry->lone->object();
+        if ((owner.layer & (physicsLayerCount - 1)) != entry->layer) {
+            impl_->leaveWorld(*entry);
+            entry->layer = owner.layer & (physicsLayerCount - 1);
+            impl_->enterWorld(*entry, matrix_);
+        }
+        const Pose& pose = owner.pose;
+        if (entry->mobility == Mobility::Dynamic) {
+            if (pose.localPosition() == entry->writtenPosition && pose.localRotation() == entry->writtenRotation)
+                continue;
+            btRigidBody* rigid = entry->rigid();
+            rigid->setWorldTransform(physics_internal::worldTransform(pose));
+            rigid->setInterpolationWorldTransform(rigid->getWorldTransform());
+            rigid->activate(true);
+        } else {
+            entry->object->setWorldTransform(physics_internal::worldTransform(pose));
+        }
+        entry->writtenPosition = pose.localPosition();
+        entry->writtenRotation = pose.localRotation();
+    }
+}
+
+// Parents were added before their children, so each body is written after the bodies above it.
+void PhysicsWorld::writePoses() {
+    for (auto& entry : impl_->objects) {
+        if (entry->mobility != Mobility::Dynamic || !entry->object->isActive())
+            continue;
+        const btTransform& transform = entry->object->getWorldTransform();
+        Pose& pose = entry->body->object().pose;
+        pose.setPosition(toGlm(transform.getOrigin()));
+        pose.setRotation(glm::normalize(toGlm(transform.getRotation())));
+        entry->writtenPosition = pose.localPosition();
+        entry->writtenRotation = pose.localRotation();
+    }
+}
+
+void PhysicsWorld::step(float seconds) {
+    refresh();
+    followPoses();
+    impl_->dynamics.stepSimulation(seconds, 0);
+    writePoses();
+    impl_->contacts.collect(impl_->dispatcher);
+}
+
+// ---- casts ------------------------------------------------------------------------------------
+
+std::optional<CastHit> PhysicsWorld::rayCast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                             LayerMask mask) {
+    refresh();
+    auto hit = physics_internal::closestRay(impl_->dynamics, origin, direction, maxDistance, mask);
+    if (debugView_)
+        impl_->debugDrawer.cast(origin, hit ? hit->point : origin + glm::normalize(direction) * std::min(maxDistance, 100.0f),
+                                hit.has_value());
+    return hit;
+}
+
+int PhysicsWorld::rayCastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask mask,
+                             std::vector<CastHit>& hits) {
+    refresh();
+    physics_internal::allRays(impl_->dynamics, origin, direction, maxDistance, mask, hits);
+    if (debugView_)
+        impl_->debugDrawer.cast(origin, origin + glm::normalize(direction) * std::min(maxDistance, 100.0f), !hits.empty());
+    return int(hits.size());
+}
+
+std::optional<CastHit> PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                                float maxDistance, LayerMask mask) {
+    refresh();
+    auto hit = physics_internal::closestSphere(impl_->dynamics, origin, radius, direction, maxDistance, mask);
+    if (debugView_)
+        impl_->debugDrawer.cast(origin, hit ? hit->point : origin + glm::normalize(direction) * std::min(maxDistance, 100.0f),
+                                hit.has_value());
+    return hit;
+}
+
+int PhysicsWorld::sphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
+                                LayerMask mask, std::vector<CastHit>& hits) {
+    refresh();
+    physics_internal::allSpheres(impl_->dynamics, origin, radius, direction, maxDistance, mask, hits);
+    if (debugView_)
+        impl_->debugDrawer.cast(origin, origin + glm::normalize(direction) * std::min(maxDistance, 100.0f), !hits.empty());
+    return int(hits.size());
+}
+
+// ---- debug view -------------------------------------------------------------------------------
+
+void PhysicsWorld::setDebugView(bool on) {
+    debugView_ = on;
+    impl_->debugDrawer.setDebugMode(on ? btIDebugDraw::DBG_DrawWireframe | btIDebugDraw::DBG_DrawContactPoints
+                                       : btIDebugDraw::DBG_NoDebug);
+}
+
+const std::vector<DebugLine>& PhysicsWorld::takeDebugLines() {
+    impl_->debugDrawer.beginFrame();
+    if (debugView_)
+        impl_->dynamics.debugDrawWorld();
+    return impl_->debugDrawer.finishFrame();
+}
+
+} // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "engine/physics/PhysicsTypes.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+class CharacterJoint;
+class Collider;
+class Joint;
+class World;
+namespace physics_internal {
+struct PhysicsObject;
+}
+
+// The physics of one world. Each fixed step it brings kinematic bodies and static colliders to
+// their objects' poses, advances the simulation once, writes dynamic bodies' poses back and queues
+// contact-begin and trigger-enter to both parties with the world. A pair is reported when it
+// starts touching, not again while it stays in touch. Layers decide which pairs may touch (every
+// pair by default); casts take a layer mask and see the state of the last step.
+class PhysicsWorld {
+public:
+    /// Solver passes per step: enough for ragdoll joints to hold their limits when limbs strike.
+    static constexpr int solverIterations = 20;
+
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// Advances the simulation by one step of `seconds` and queues the contacts it found.
+    void step(float seconds);
+
+    /// Gravity in metres per second squared.
+    glm::vec3 gravity() const;
+    void setGravity(const glm::vec3& gravity);
+    /// Whether objects on layers `a` and `b` may touch.
+    bool layersCollide(int a, int b) const;
+    /// Lets objects on layers `a` and `b` touch, or keeps them apart.
+    void setLayersCollide(int a, int b, bool collide);
+    /// The layers that objects on `layer` may touch.
+    LayerMask collisionMask(int layer) const { return matrix_[layer]; }
+
+    /// The closest collider along a ray from `origin` in `direction` within `maxDistance`, on the
+    /// layers of `mask`; triggers are not hit.
+    std::optional<CastHit> rayCast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                   LayerMask mask = allLayers);
+    /// Every collider along the ray, nearest first, into `hits` (cleared first); returns the count.
+    int rayCastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask mask,
+                   std::vector<CastHit>& hits);
+    /// The first collider a sphere of `radius` meets moving from `origin` along `direction`.
+    std::optional<CastHit> sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                      float maxDistance, LayerMask mask = allLayers);
+    /// Every collider the moving sphere meets, nearest first, into `hits`; returns the count.
+    int sphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
+                      LayerMask mask, std::vector<CastHit>& hits);
+
+    /// Records colliders, contacts and casts as lines for the debug view.
+    void setDebugView(bool on);
+    bool debugView() const { return debugView_; }
+    /// The debug lines of the colliders and contacts now and the casts since the last call.
+    const std::vector<DebugLine>& takeDebugLines();
+
+    /// How many bodies, static colliders and triggers Bullet holds.
+    int objectCount() const;
+
+private:
+    friend class RigidBody;
+    friend class Collider;
+    friend class Joint;
+    friend class CharacterJoint;
+    struct Impl;
+
+    void add(RigidBody& body);
+    void remove(RigidBody& body);
+    void add(Collider& collider);
+    void remove(Collider& collider);
+    void add(Joint& joint);
+    void remove(Joint& joint);
+    void markChanged(Collider& collider);
+    void markChanged(Joint& joint);
+    void applySettings(RigidBody& body);
+    void applyKinematic(RigidBody& body);
+    void applyLimits(CharacterJoint& joint);
+    glm::vec3 jointAngles(const CharacterJoint& joint) const;
+    void refresh();
+    void placeCollider(Collider& collider);
+    void unplace(Collider& collider);
+    void rebuild(physics_internal::PhysicsObject& entry);
+    void followPoses();
+    void writePoses();
+
+    std::unique_ptr<Impl> impl_;
+    std::array<LayerMask, physicsLayerCount> matrix_;
+    bool debugView_ = false;
+};
+
+} // namespace engine

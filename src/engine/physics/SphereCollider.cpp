@@ -1,0 +1,20 @@
+#include "engine/physics/SphereCollider.h"
+
+#include "engine/physics/internal/ColliderFields.h"
+
+namespace engine {
+
+void SphereCollider::registerType(TypeRegistry& registry) {
+    auto builder = registry.add<SphereCollider>("SphereCollider");
+    registerColliderFields(builder);
+    builder.field("radius", &SphereCollider::radius_);
+}
+
+void SphereCollider::setRadius(float radius) {
+    radius_ = radius;
+    shapeChanged();
+}
+
+ColliderShape SphereCollider::shape() const { return {.kind = ColliderShape::Kind::Sphere, .radius = radius_}; }
+
+} // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <vector>
+
+class btCollisionObject;
+class btCollisionShape;
+class btRigidBody;
+class btTypedConstraint;
+class btTriangleMesh;
+
+namespace engine {
+class Collider;
+class Joint;
+class RigidBody;
+} // namespace engine
+
+namespace engine::physics_internal {
+
+// How an object may move, which decides the pairs worth testing: two static objects never are.
+enum class Mobility { Static, Moving, Dynamic };
+
+// One Bullet collision object of ours: a rigid body with the colliders that make its shape, or a
+// lone collider (static, or a trigger, which follows its object's pose).
+struct PhysicsObject {
+    int serial = 0;
+    RigidBody* body = nullptr;        // set for a rigid body
+    Collider* lone = nullptr;         // set for a lone collider
+    RigidBody* triggerBody = nullptr; // the body a lone trigger rides on, if any
+    std::unique_ptr<btCollisionObject> object;
+    std::unique_ptr<btCollisionShape> compound; // when one shape cannot stand for the colliders
+    std::vector<std::unique_ptr<btCollisionShape>> shapes; // one per collider, in child order
+    std::vector<std::unique_ptr<btTriangleMesh>> meshes;   // triangle data the mesh shapes read
+    std::vector<Collider*> colliders;
+    Mobility mobility = Mobility::Static;
+    bool trigger = false;
+    bool shapeDirty = true;
+    bool inWorld = false;
+    int layer = 0;
+    glm::vec3 writtenPosition{0.0f}; // the local pose last written by or read into physics
+    glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    btRigidBody* rigid() const;
+    bool touches() const { return !colliders.empty(); }
+};
+
+// The Bullet constraint of one joint, rebuilt when the joint or its bodies change.
+struct JointRecord {
+    Joint* joint = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
+    bool dirty = true;
+};
+
+} // namespace engine::physics_internal

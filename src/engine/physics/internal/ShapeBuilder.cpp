@@ -1,0 +1,82 @@
+#include "engine/physics/internal/ShapeBuilder.h"
+
+#include "engine/Pose.h"
+#include "engine/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/internal/BulletMath.h"
+
+#include <btBulletCollisionCommon.h>
+
+namespace engine::physics_internal {
+namespace {
+
+std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& shape, const glm::vec3& scale, PhysicsObject& entry);
+
+float largest(float a, float b) { return a > b ? a : b; }
+
+std::unique_ptr<btCollisionShape> makeCapsule(const ColliderShape& shape, const glm::vec3& scale) {
+    int axis = shape.axis < 0 || shape.axis > 2 ? 1 : shape.axis;
+    float across = largest(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+    float radius = shape.radius * across;
+    float between = largest(0.0f, shape.height * scale[axis] - 2.0f * radius);
+    switch (axis) {
+    case 0: return std::make_unique<btCapsuleShapeX>(radius, between);
+    case 2: return std::make_unique<btCapsuleShapeZ>(radius, between);
+    default: return std::make_unique<btCapsuleShape>(radius, between);
+    }
+}
+
+std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& shape, const glm::vec3& scale, PhysicsObject& entry) {
+    switch (shape.kind) {
+    case ColliderShape::Kind::Box: return std::make_unique<btBoxShape>(toBullet(glm::abs(shape.size * scale) * 0.5f));
+    case ColliderShape::Kind::Sphere:
+        return std::make_unique<btSphereShape>(shape.radius * largest(scale.x, largest(scale.y, scale.z)));
+    case ColliderShape::Kind::Capsule: return makeCapsule(shape, scale);
+    case ColliderShape::Kind::Mesh: break;
+    }
+    (void)entry;
+    return std::make_unique<btEmptyShape>();
+}
+
+} // namespace
+
+btTransform worldTransform(const Pose& pose) { return toBullet(pose.position(), pose.rotation()); }
+
+glm::vec3 worldScale(const Pose& pose) {
+    glm::mat4 world = pose.worldMatrix();
+    return {glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2]))};
+}
+
+void buildShape(PhysicsObject& entry, const Pose& frame) {
+    std::vector<std::unique_ptr<btCollisionShape>> previous;
+    previous.swap(entry.shapes);
+    std::unique_ptr<btCollisionShape> previousCompound = std::move(entry.compound);
+    std::vector<std::unique_ptr<btTriangleMesh>> previousMeshes;
+    previousMeshes.swap(entry.meshes);
+
+    btTransform frameWorld = worldTransform(frame);
+    btTransform toFrame = frameWorld.inverse();
+    bool alone = entry.colliders.size() == 1 && &entry.colliders[0]->object().pose == &frame &&
+                 entry.colliders[0]->center() == glm::vec3(0.0f);
+    for (Collider* collider : entry.colliders)
+        entry.shapes.push_back(makeShape(collider->shape(), worldScale(collider->object().pose), entry));
+
+    if (entry.colliders.empty()) {
+        entry.compound = std::make_unique<btEmptyShape>();
+        entry.object->setCollisionShape(entry.compound.get());
+    } else if (alone) {
+        entry.object->setCollisionShape(entry.shapes[0].get());
+    } else {
+        auto compound = std::make_unique<btCompoundShape>(true, int(entry.colliders.size()));
+        for (size_t i = 0; i < entry.colliders.size(); ++i) {
+            const Pose& pose = entry.colliders[i]->object().pose;
+            btTransform offset(btQuaternion::getIdentity(),
+                               toBullet(entry.colliders[i]->center() * worldScale(pose)));
+            compound->addChildShape(toFrame * worldTransform(pose) * offset, entry.shapes[i].get());
+        }
+        entry.compound = std::move(compound);
+        entry.object->setCollisionShape(entry.compound.get());
+    }
+}
+
+} // namespace engine::physics_internal

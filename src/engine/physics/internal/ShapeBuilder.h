@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/physics/internal/PhysicsObject.h"
+
+#include <LinearMath/btTransform.h>
+
+namespace engine {
+class Pose;
+}
+
+namespace engine::physics_internal {
+
+/// A pose's world position and rotation, without its scale.
+btTransform worldTransform(const Pose& pose);
+/// The scale a pose has in the world, axis by axis.
+glm::vec3 worldScale(const Pose& pose);
+
+/// Builds the shapes of `entry`'s colliders in the frame of `frame` and sets the object's shape:
+/// the collider's own shape when it alone stands at the frame, else a compound.
+void buildShape(PhysicsObject& entry, const Pose& frame);
+
+} // namespace engine::physics_internal
