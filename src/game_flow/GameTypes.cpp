@@ -11,6 +11,10 @@
 #include "game_flow/UIManager.h"
 #include "player/PlayerController.h"
 #include "player/WebHandInputManager.h"
+#include "props/MeshDeformer.h"
+#include "props/meshdeform.h"
+#include "ragdoll/RagDollData.h"
+#include "ragdoll/RagdollStabilizer.h"
 #include "ragdoll/RandomEyeVal.h"
 #include "ragdoll/animatorIl.h"
 #include "ragdoll/characterscript.h"
@@ -26,6 +30,10 @@ void registerGameTypes() {
     characterscript::registerType();
     animatorIl::registerType();
     RandomEyeVal::registerType();
+    RagDollData::registerType();
+    RagdollStabilizer::registerType();
+    meshdeform::registerType();
+    MeshDeformer::registerType();
     PlayerController::registerType();
     WebHandInputManager::registerType();
     SoundsManager::registerType();

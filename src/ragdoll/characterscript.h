@@ -3,6 +3,8 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/animation/AnimationController.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
@@ -20,10 +22,12 @@ class characterscript : public engine::Component {
 public:
     engine::Ref<engine::AnimationController> anim;
     engine::Ref<engine::AnimationController> eyes_Anim;
+    std::vector<engine::Ref<engine::RigidBody>> Ragdoll_Rb;
     engine::Ref<animatorIl> IKAnim;
     engine::Ref<engine::SceneObject> objecttoDrop;
     bool parentNull = false;
     std::string idleClip;
+    engine::Ref<engine::BoxCollider> colliderR;
     engine::Ref<engine::SceneObject> particles;
     engine::Ref<engine::SkinnedMeshRenderer> bodyskin;
     engine::Ref<engine::SkinnedMeshRenderer> headskin;
