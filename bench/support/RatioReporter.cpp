@@ -12,13 +12,6 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
             times_[run.run_name.function_name] = run.GetAdjustedRealTime();
 }
 
-std::optional<double> RatioReporter::time(const std::string& name) const {
-    auto found = times_.find(name);
-    if (found == times_.end())
-        return std::nullopt;
-    return found->second;
-}
-
 void RatioReporter::printRatio(const std::string& measured, const std::string& baseline, const char* label,
                                const char* goal) const {
     auto top = times_.find(measured);

@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +14,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;
 
-    /// The time per iteration of the benchmark called `name`, in the unit it reports in, if it ran.
-    std::optional<double> time(const std::string& name) const;
     /// Prints "`label` ratio: measured / baseline (goal)" when both were run.
     void printRatio(const std::string& measured, const std::string& baseline, const char* label,
                     const char* goal) const;

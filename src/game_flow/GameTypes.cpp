@@ -12,6 +12,8 @@
 #include "player/PlayerController.h"
 #include "player/WebHandInputManager.h"
 #include "props/MeshDeformer.h"
+#include "props/deformablemesh.h"
+#include "props/demomeshdeformer.h"
 #include "props/meshdeform.h"
 #include "ragdoll/RagDollData.h"
 #include "ragdoll/RagdollStabilizer.h"
@@ -34,6 +36,8 @@ void registerGameTypes() {
     RagdollStabilizer::registerType();
     meshdeform::registerType();
     MeshDeformer::registerType();
+    deformablemesh::registerType();
+    demomeshdeformer::registerType();
     PlayerController::registerType();
     WebHandInputManager::registerType();
     SoundsManager::registerType();
