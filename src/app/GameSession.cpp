@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include "engine/animation/AnimationLibrary.h"
 #include "game_flow/BuildIndex.h"
 #include "game_flow/GameTypes.h"
 
@@ -9,6 +10,7 @@ GameSession::GameSession(const std::filesystem::path& dataDirectory, const std::
     game::registerGameTypes();
     store_ = std::make_unique<engine::KeyValueStore>(dataDirectory / "store.json");
     library_ = std::make_unique<engine::TemplateLibrary>(contentDirectory);
+    engine::AnimationLibrary::useContent(contentDirectory);
     scenes_ = std::make_unique<engine::DataSceneSource>(*library_);
     world_ = std::make_unique<engine::World>(*store_, scenes_.get());
     engine::World* world = world_.get();

@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class Mesh;
+}
+
 namespace desktop {
 
 struct MeshVertex {
@@ -21,9 +25,10 @@ struct MeshData {
     std::vector<std::uint32_t> indices;
 };
 
-// The generated meshes a MeshRenderer names, sized like the usual editor primitives so scene data
-// reads naturally: a unit "box" and a "sphere" of diameter 1 centred on the origin, a 10 x 10
-// "plane" in x-z facing +y, and a "capsule" 2 tall along y with radius 0.5.
+/// The positions, normals and triangles of an engine mesh, as the renderer uploads them.
+MeshData toMeshData(const engine::Mesh& mesh);
+
+// The generated meshes a MeshRenderer names (engine::meshes::named), converted once each.
 class MeshLibrary {
 public:
     /// The mesh called `name`, generated on first use; an unknown name gets the box and one warning.

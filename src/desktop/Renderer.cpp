@@ -9,7 +9,9 @@
 #include "engine/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/UiRect.h"
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
+#include <memory>
 #include <vector>
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -110,25 +113,45 @@ struct GpuMesh {
     GLsizei indexCount = 0;
 };
 
-GpuMesh upload(const MeshData& data) {
-    GpuMesh mesh;
-    glGenVertexArrays(1, &mesh.vertexArray);
+// Fills the buffers of `mesh`, which keeps its vertex array and buffers when it has them already.
+void fill(GpuMesh& mesh, const MeshData& data, GLenum usage) {
+    if (!mesh.vertexArray) {
+        glGenVertexArrays(1, &mesh.vertexArray);
+        glGenBuffers(1, &mesh.vertices);
+        glGenBuffers(1, &mesh.indices);
+    }
     glBindVertexArray(mesh.vertexArray);
-    glGenBuffers(1, &mesh.vertices);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
-                 GL_STATIC_DRAW);
-    glGenBuffers(1, &mesh.indices);
+                 usage);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
+                 data.indices.data(), usage);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+}
+
+GpuMesh upload(const MeshData& data) {
+    GpuMesh mesh;
+    fill(mesh, data, GL_STATIC_DRAW);
     return mesh;
 }
+
+void release(GpuMesh& mesh) {
+    glDeleteBuffers(1, &mesh.vertices);
+    glDeleteBuffers(1, &mesh.indices);
+    glDeleteVertexArrays(1, &mesh.vertexArray);
+}
+
+// An engine mesh on the GPU, as of the geometry version it was filled from.
+struct UploadedMesh {
+    std::weak_ptr<const engine::Mesh> source;
+    std::uint64_t version = 0;
+    GpuMesh gpu;
+};
 
 const engine::Camera* activeCamera(const engine::World& world) {
     const engine::Camera* found = nullptr;
@@ -166,11 +189,19 @@ struct Renderer::Impl {
     internal::GlProgram overlayProgram{overlayVertexShader, overlayFragmentShader};
     internal::GlProgram lineProgram{lineVertexShader, lineFragmentShader};
     std::map<std::string, GpuMesh, std::less<>> meshes;
+    std::map<const engine::Mesh*, UploadedMesh> uploaded;
+    GpuMesh skinned;
+    MeshData skinnedData;
+    std::vector<glm::vec3> skinnedPositions, skinnedNormals;
     GLuint atlas = 0, overlayArray = 0, overlayBuffer = 0, lineArray = 0, lineBuffer = 0;
 
     Impl();
     ~Impl();
     const GpuMesh& mesh(std::string_view name);
+    const GpuMesh& mesh(const std::shared_ptr<engine::Mesh>& source);
+    const GpuMesh& skin(const engine::SkinnedMeshRenderer& renderer);
+    void forgetReleasedMeshes();
+    void draw(const GpuMesh& gpu, const glm::mat4& model, const glm::vec4& color);
     void drawScene(engine::World& world, const engine::Camera& camera, glm::ivec2 size);
     void drawPhysicsLines(engine::World& world, const engine::Camera& camera, glm::ivec2 size);
     void drawOverlay(engine::World& world);
@@ -219,11 +250,12 @@ Renderer::Impl::Impl() {
 }
 
 Renderer::Impl::~Impl() {
-    for (auto& [name, gpu] : meshes) {
-        glDeleteBuffers(1, &gpu.vertices);
-        glDeleteBuffers(1, &gpu.indices);
-        glDeleteVertexArrays(1, &gpu.vertexArray);
-    }
+    for (auto& [name, gpu] : meshes)
+        release(gpu);
+    for (auto& [source, entry] : uploaded)
+        release(entry.gpu);
+    if (skinned.vertexArray)
+        release(skinned);
     glDeleteBuffers(1, &lineBuffer);
     glDeleteVertexArrays(1, &lineArray);
     glDeleteBuffers(1, &overlayBuffer);
@@ -238,6 +270,48 @@ const GpuMesh& Renderer::Impl::mesh(std::string_view name) {
     return found->second;
 }
 
+// A mesh is filled again when its geometry changed, and when the mesh once at its address is gone.
+const GpuMesh& Renderer::Impl::mesh(const std::shared_ptr<engine::Mesh>& source) {
+    UploadedMesh& entry = uploaded[source.get()];
+    if (entry.source.lock() != source || entry.version != source->geometryVersion() || !entry.gpu.vertexArray) {
+        fill(entry.gpu, toMeshData(*source), source->dynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+        entry.source = source;
+        entry.version = source->geometryVersion();
+    }
+    return entry.gpu;
+}
+
+void Renderer::Impl::forgetReleasedMeshes() {
+    for (auto entry = uploaded.begin(); entry != uploaded.end();)
+        if (entry->second.source.expired()) {
+            release(entry->second.gpu);
+            entry = uploaded.erase(entry);
+        } else
+            ++entry;
+}
+
+// Skinned meshes move every frame: skinned on the CPU into world space, streamed into one buffer.
+const GpuMesh& Renderer::Impl::skin(const engine::SkinnedMeshRenderer& renderer) {
+    renderer.skin(skinnedPositions, skinnedNormals);
+    skinnedData.vertices.resize(skinnedPositions.size());
+    for (size_t v = 0; v < skinnedPositions.size(); ++v)
+        skinnedData.vertices[v] = {skinnedPositions[v], skinnedNormals[v]};
+    skinnedData.indices = renderer.sharedMesh->triangles;
+    fill(skinned, skinnedData, GL_STREAM_DRAW);
+    return skinned;
+}
+
+void Renderer::Impl::draw(const GpuMesh& gpu, const glm::mat4& model, const glm::vec4& color) {
+    glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    // A mirroring scale turns the winding over; the front face must follow it for lighting.
+    glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CW : GL_CCW);
+    glUniformMatrix4fv(meshProgram.uniform("model"), 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(meshProgram.uniform("normalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4fv(meshProgram.uniform("color"), 1, glm::value_ptr(color));
+    glBindVertexArray(gpu.vertexArray);
+    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
 void Renderer::Impl::drawScene(engine::World& world, const engine::Camera& camera, glm::ivec2 size) {
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -248,19 +322,17 @@ void Renderer::Impl::drawScene(engine::World& world, const engine::Camera& camer
         root->forEachInChildren<engine::MeshRenderer>([&](const engine::MeshRenderer* renderer) {
             if (!renderer->activeAndEnabled())
                 return;
-            glm::mat4 model = renderer->object().pose.worldMatrix();
-            glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-            // A mirroring scale turns the winding over; the front face must follow it for lighting.
-            glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CW : GL_CCW);
-            glUniformMatrix4fv(meshProgram.uniform("model"), 1, GL_FALSE, glm::value_ptr(model));
-            glUniformMatrix3fv(meshProgram.uniform("normalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-            glUniform4fv(meshProgram.uniform("color"), 1, glm::value_ptr(renderer->material.color));
-            const GpuMesh& gpu = mesh(renderer->mesh);
-            glBindVertexArray(gpu.vertexArray);
-            glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+            auto* filter = renderer->object().find<engine::MeshFilter>();
+            const GpuMesh& gpu = filter && filter->sharedMesh ? mesh(filter->sharedMesh) : mesh(renderer->mesh);
+            draw(gpu, renderer->object().pose.worldMatrix(), renderer->material.color);
+        });
+        root->forEachInChildren<engine::SkinnedMeshRenderer>([&](const engine::SkinnedMeshRenderer* renderer) {
+            if (renderer->activeAndEnabled() && renderer->sharedMesh)
+                draw(skin(*renderer), glm::mat4(1.0f), renderer->material.color);
         });
     });
     glFrontFace(GL_CCW);
+    forgetReleasedMeshes();
 }
 
 // Lines over the scene, not hidden by it, so a collider inside a mesh shows.

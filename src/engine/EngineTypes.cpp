@@ -2,6 +2,7 @@
 
 #include "engine/TypeRegistry.h"
 #include "engine/animation/AnimationController.h"
+#include "engine/animation/ClipPlayer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -11,7 +12,10 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/SpringJoint.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshCodec.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/ButtonActionCodec.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -46,10 +50,27 @@ void registerOnce() {
         .field("nearPlane", &Camera::nearPlane)
         .field("farPlane", &Camera::farPlane)
         .field("background", &Camera::background);
-    registry.add<MeshRenderer>("MeshRenderer").field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material);
+    registry.add<MeshFilter>("MeshFilter").field("mesh", &MeshFilter::sharedMesh);
+    registry.add<MeshRenderer>("MeshRenderer")
+        .field("mesh", &MeshRenderer::mesh)
+        .field<Material>("material", &MeshRenderer::material)
+        .field<bool>("outline", &MeshRenderer::outline);
+    registry.add<SkinnedMeshRenderer>("SkinnedMeshRenderer")
+        .field("mesh", &SkinnedMeshRenderer::sharedMesh)
+        .field("bones", &SkinnedMeshRenderer::bones)
+        .field("blendShapeWeights", &SkinnedMeshRenderer::blendShapeWeights)
+        .field<Material>("material", &SkinnedMeshRenderer::material)
+        .field<bool>("outline", &SkinnedMeshRenderer::outline);
     registry.add<AnimationController>("AnimationController")
         .field("controller", &AnimationController::controller)
-        .field("state", &AnimationController::state);
+        .field("state", &AnimationController::state)
+        .field("lookAtHead", &AnimationController::lookAtHead)
+        .field("lookAtSpine", &AnimationController::lookAtSpine);
+    registry.add<ClipPlayer>("ClipPlayer")
+        .field("clip", &ClipPlayer::clip)
+        .field("playOnActivation", &ClipPlayer::playOnActivation)
+        .method("play", &ClipPlayer::play)
+        .method("stop", &ClipPlayer::stop);
     registry.add<AudioSource>("AudioSource")
         .field("clip", &AudioSource::clip)
         .field("volume", &AudioSource::volume)

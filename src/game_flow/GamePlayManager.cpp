@@ -13,6 +13,7 @@
 #include "game_flow/UIManager.h"
 #include "player/PlayerController.h"
 #include "player/WebHandInputManager.h"
+#include "ragdoll/characterscript.h"
 
 #include <string>
 
@@ -52,6 +53,14 @@ void GamePlayManager::onFrameTick() {
 void GamePlayManager::onLateFrameTick() {
     if (levelComplete())
         startCompletion();
+}
+
+// The featured character's blend runs until it finishes; then the flag waits to be set again.
+void GamePlayManager::runBlendStep() {
+    LevelData* level = levelData();
+    characterscript* featured = level ? level->charScript.get() : nullptr;
+    if (featured && !featured->blendStep(world().time().deltaTime()))
+        increaseValue = false;
 }
 
 LevelData* GamePlayManager::levelData() const { return _uiManager ? _uiManager->_leveldata.get() : nullptr; }

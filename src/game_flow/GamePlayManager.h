@@ -111,7 +111,7 @@ private:
     void showNewModePanelOrHighlighter() {} // mode roster: new-mode panel and highlighter
     void advanceInterstitialTimer() {}    // interstitial pacing: the per-frame timer
     void runLevelEndInterstitialStep() {} // interstitial pacing: the request at level end
-    void runBlendStep() {}                // character: the "animChange" blend
+    void runBlendStep();                  // character: the "animChange" blend
 
     LevelData* levelData() const;
     bool levelComplete() const;

@@ -11,6 +11,14 @@
 #include "game_flow/UIManager.h"
 #include "player/PlayerController.h"
 #include "player/WebHandInputManager.h"
+#include "props/MeshDeformer.h"
+#include "props/deformablemesh.h"
+#include "props/demomeshdeformer.h"
+#include "props/meshdeform.h"
+#include "ragdoll/RagDollData.h"
+#include "ragdoll/RagdollStabilizer.h"
+#include "ragdoll/RandomEyeVal.h"
+#include "ragdoll/animatorIl.h"
 #include "ragdoll/characterscript.h"
 
 namespace game {
@@ -22,6 +30,14 @@ void registerGameTypes() {
     registered = true;
     engine::registerEngineTypes();
     characterscript::registerType();
+    animatorIl::registerType();
+    RandomEyeVal::registerType();
+    RagDollData::registerType();
+    RagdollStabilizer::registerType();
+    meshdeform::registerType();
+    MeshDeformer::registerType();
+    deformablemesh::registerType();
+    demomeshdeformer::registerType();
     PlayerController::registerType();
     WebHandInputManager::registerType();
     SoundsManager::registerType();

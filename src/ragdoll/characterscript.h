@@ -3,18 +3,35 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/animation/AnimationController.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+
+#include <string>
+#include <vector>
 
 namespace game {
 
-// A ragdoll character of a level. For now it carries what the level flow needs of it: its body
-// animation (whose controller asset a level may swap) and its scene objects.
+class animatorIl;
+
+// A ragdoll character of a level: what a knock-out needs of it (its animation controllers, bone
+// bodies, extras and the skins that turn grey) and the state of the "animChange" blend that the
+// level manager steps. A level lists its characters by this component.
 class characterscript : public engine::Component {
 public:
     engine::Ref<engine::AnimationController> anim;
     engine::Ref<engine::AnimationController> eyes_Anim;
+    std::vector<engine::Ref<engine::RigidBody>> Ragdoll_Rb;
+    engine::Ref<animatorIl> IKAnim;
     engine::Ref<engine::SceneObject> objecttoDrop;
     bool parentNull = false;
+    std::string idleClip;
+    engine::Ref<engine::BoxCollider> colliderR;
     engine::Ref<engine::SceneObject> particles;
+    engine::Ref<engine::SkinnedMeshRenderer> bodyskin;
+    engine::Ref<engine::SkinnedMeshRenderer> headskin;
+    engine::Ref<engine::MeshRenderer> redWing;
     engine::Ref<engine::SceneObject> SecondRagdoll;
     bool OnSecondRagdoll = false;
     bool legBreak = false;
@@ -28,7 +45,23 @@ public:
     bool changeHits = false;
     bool newCharacterstatus = false;
 
+    /// The name of the float that the blend step drives.
+    static constexpr std::string_view blendParameter = "animChange";
+
+    void onFirstFrame() override;
+
+    /// Reveals SecondRagdoll one second from now.
+    void onsecondragdoll();
+    /// Activates SecondRagdoll when there is one.
+    void delay();
+    /// One frame of the "animChange" blend toward targetValue; false when the blend had finished,
+    /// in which case it wrote nothing and made ready the next blend, 0.3 higher.
+    bool blendStep(float deltaTime);
+
     static void registerType();
+
+private:
+    void lookUpSkins();
 };
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "engine/data/ContentValidator.h"
 
+#include "engine/animation/AnimationLibrary.h"
 #include "engine/data/TemplateLibrary.h"
 
 #include <algorithm>
@@ -21,11 +22,12 @@ std::vector<std::string> dataFileNames(const std::filesystem::path& directory) {
     return names;
 }
 
-// Whether the file holds a build list; anything unreadable is left to the library to report.
-bool isBuildList(const std::filesystem::path& file) {
+// The file's kind; anything unreadable is left to the template library to report.
+std::string kindOf(const std::filesystem::path& file) {
     std::ifstream stream(file, std::ios::binary);
     nlohmann::json document = nlohmann::json::parse(stream, nullptr, false);
-    return document.is_object() && document.value("kind", nlohmann::json()) == "build";
+    nlohmann::json kind = document.is_object() ? document.value("kind", nlohmann::json()) : nlohmann::json();
+    return kind.is_string() ? kind.get<std::string>() : std::string();
 }
 
 void checkBuildList(TemplateLibrary& library, const std::string& name) {
@@ -48,10 +50,17 @@ std::vector<std::string> ContentValidator::validate() const {
     std::vector<std::string> messages;
     if (!std::filesystem::is_directory(directory_))
         return {directory_.string() + ": no such content directory"};
-    TemplateLibrary library(directory_, [&](const std::string& line) { messages.push_back(line); });
+    auto report = [&](const std::string& line) { messages.push_back(line); };
+    TemplateLibrary library(directory_, report);
+    AnimationLibrary animation(directory_, report);
     for (const std::string& name : dataFileNames(directory_)) {
-        if (isBuildList(directory_ / TemplateLibrary::fileLabel(name)))
+        std::string kind = kindOf(directory_ / TemplateLibrary::fileLabel(name));
+        if (kind == "build")
             checkBuildList(library, name);
+        else if (kind == "clip")
+            animation.clip(name);
+        else if (kind == "controller")
+            animation.controller(name);
         else
             library.get(name);
     }

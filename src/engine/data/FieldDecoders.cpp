@@ -4,6 +4,7 @@
 #include "engine/TypeRegistry.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/physics/JointLimit.h"
+#include "engine/render/MeshCodec.h"
 #include "engine/render/Material.h"
 #include "engine/ui/ButtonActionCodec.h"
 
@@ -159,6 +160,20 @@ std::optional<Material> FieldCodec<Material>::decode(const json& data, DecodeCon
         material.color = *color;
     }
     return material;
+}
+
+std::optional<std::shared_ptr<Mesh>> FieldCodec<std::shared_ptr<Mesh>>::decode(const json& data,
+                                                                              DecodeContext& context) {
+    if (data.is_null())
+        return std::shared_ptr<Mesh>();
+    if (!data.is_string()) {
+        context.fail("expected null or the name of a generated mesh");
+        return std::nullopt;
+    }
+    if (auto mesh = meshes::named(data.get<std::string>()))
+        return mesh;
+    context.fail("no generated mesh called \"" + data.get<std::string>() + "\"");
+    return std::nullopt;
 }
 
 std::optional<JointLimit> FieldCodec<JointLimit>::decode(const json& data, DecodeContext& context) {

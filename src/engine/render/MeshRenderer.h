@@ -1,17 +1,16 @@
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/render/Material.h"
+#include "engine/render/SurfaceRenderer.h"
 
 #include <string>
 
 namespace engine {
 
-// Draws a generated mesh ("box", "plane", "sphere", "capsule") at its object's pose.
-class MeshRenderer : public Component {
+// Draws its object's mesh at its object's pose: the mesh of the object's MeshFilter, or without
+// one the generated mesh named by `mesh` ("box", "plane", "sphere", "capsule", "cylinder").
+class MeshRenderer : public SurfaceRenderer {
 public:
     std::string mesh = "box";
-    Material material;
 };
 
 } // namespace engine

@@ -1,0 +1,257 @@
+#include "engine/animation/AnimationLibrary.h"
+
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+// Collects the problems of one file; the file yields nothing if there is any.
+class Problems {
+public:
+    Problems(std::string file, const AnimationLibrary::Report& report) : file_(std::move(file)), report_(report) {}
+    void add(const std::string& message) {
+        report_(file_ + ": " + message);
+        any_ = true;
+    }
+    bool any() const { return any_; }
+
+private:
+    std::string file_;
+    const AnimationLibrary::Report& report_;
+    bool any_ = false;
+};
+
+std::string fileLabel(std::string_view name) { return std::string(name) + ".json"; }
+
+std::optional<json> readDocument(const std::filesystem::path& root, std::string_view name, std::string_view kind,
+                                 Problems& problems) {
+    std::ifstream stream(root / fileLabel(name), std::ios::binary);
+    if (!stream) {
+        problems.add("no such data file under " + root.string());
+        return std::nullopt;
+    }
+    json document = json::parse(stream, nullptr, false);
+    if (document.is_discarded() || !document.is_object()) {
+        problems.add("not a valid JSON object");
+        return std::nullopt;
+    }
+    if (document.value("kind", json()) != kind) {
+        problems.add("expected kind \"" + std::string(kind) + "\"");
+        return std::nullopt;
+    }
+    return document;
+}
+
+// Angles in degrees applied z, then x, then y, as poses in scene data take them.
+glm::quat fromEulerDegrees(glm::vec3 degrees) {
+    glm::vec3 radians = glm::radians(degrees);
+    return glm::angleAxis(radians.y, glm::vec3(0, 1, 0)) * glm::angleAxis(radians.x, glm::vec3(1, 0, 0)) *
+           glm::angleAxis(radians.z, glm::vec3(0, 0, 1));
+}
+
+// [[time, x, y, z], ...] with times that never go back.
+std::optional<std::vector<std::pair<float, glm::vec3>>> readKeys(const json& keys, const std::string& where,
+                                                                 Problems& problems) {
+    std::vector<std::pair<float, glm::vec3>> read;
+    if (!keys.is_array()) {
+        problems.add(where + ": expected an array of [time, x, y, z] keys");
+        return std::nullopt;
+    }
+    for (const json& key : keys) {
+        bool fits = key.is_array() && key.size() == 4 &&
+                    std::all_of(key.begin(), key.end(), [](const json& number) { return number.is_number(); });
+        if (!fits) {
+            problems.add(where + ": expected [time, x, y, z], not " + key.dump());
+            return std::nullopt;
+        }
+        float time = key[0].get<float>();
+        if (!read.empty() && time < read.back().first) {
+            problems.add(where + ": key times must not go back");
+            return std::nullopt;
+        }
+        read.push_back({time, {key[1].get<float>(), key[2].get<float>(), key[3].get<float>()}});
+    }
+    return read;
+}
+
+void readCurve(const json& data, AnimationClip& clip, Problems& problems) {
+    if (!data.is_object() || !data.value("path", json()).is_string()) {
+        problems.add("curves: expected {\"path\": text, \"position\": keys, \"rotation\": keys}");
+        return;
+    }
+    BoneCurve curve{data["path"].get<std::string>(), {}, {}};
+    std::string where = "curves: " + curve.path;
+    if (data.contains("position"))
+        if (auto keys = readKeys(data["position"], where + ": position", problems))
+            for (auto& [time, value] : *keys)
+                curve.positions.push_back({time, value});
+    if (data.contains("rotation"))
+        if (auto keys = readKeys(data["rotation"], where + ": rotation", problems))
+            for (auto& [time, value] : *keys)
+                curve.rotations.push_back({time, fromEulerDegrees(value)});
+    clip.curves.push_back(std::move(curve));
+}
+
+void readEvent(const json& data, AnimationClip& clip, Problems& problems) {
+    if (!data.is_object() || !data.value("time", json()).is_number() || !data.value("method", json()).is_string() ||
+        !data.value("argument", json(0)).is_number_integer()) {
+        problems.add("events: expected {\"time\": seconds, \"method\": text, \"argument\": whole number}");
+        return;
+    }
+    clip.events.push_back({data["time"].get<float>(), data["method"].get<std::string>(), data.value("argument", 0)});
+}
+
+} // namespace
+
+AnimationLibrary::AnimationLibrary(std::filesystem::path contentRoot, Report report)
+    : root_(std::move(contentRoot)), report_(report ? std::move(report) : Report([](const std::string& line) {
+                                                 Log::fault(line);
+                                             })) {}
+
+AnimationLibrary& AnimationLibrary::shared() {
+    static AnimationLibrary library(KNOCKABOUT_CONTENT_DIR);
+    return library;
+}
+
+void AnimationLibrary::useContent(const std::filesystem::path& contentRoot) {
+    AnimationLibrary& library = shared();
+    library.root_ = contentRoot;
+    library.clips_.clear();
+    library.controllers_.clear();
+}
+
+std::shared_ptr<const AnimationClip> AnimationLibrary::clip(std::string_view name) {
+    auto found = clips_.find(name);
+    if (found == clips_.end())
+        found = clips_.emplace(std::string(name), parseClip(name)).first;
+    return found->second;
+}
+
+std::shared_ptr<const ControllerAsset> AnimationLibrary::controller(std::string_view name) {
+    auto found = controllers_.find(name);
+    if (found == controllers_.end())
+        found = controllers_.emplace(std::string(name), parseController(name)).first;
+    return found->second;
+}
+
+void AnimationLibrary::add(std::string name, std::shared_ptr<const ControllerAsset> asset) {
+    controllers_[std::move(name)] = std::move(asset);
+}
+
+void AnimationLibrary::add(std::string name, std::shared_ptr<const AnimationClip> clip) {
+    clips_[std::move(name)] = std::move(clip);
+}
+
+// {"kind": "clip", "length": seconds, "loop": bool, "curves": [...], "events": [...]}
+std::shared_ptr<const AnimationClip> AnimationLibrary::parseClip(std::string_view name) {
+    Problems problems(fileLabel(name), report_);
+    std::optional<json> document = readDocument(root_, name, "clip", problems);
+    if (!document)
+        return nullptr;
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = std::string(name);
+    for (auto entry = document->begin(); entry != document->end(); ++entry)
+        if (!std::set<std::string>{"kind", "length", "loop", "curves", "events"}.contains(entry.key()))
+            problems.add("unknown key \"" + entry.key() + "\"");
+    if (!document->value("length", json()).is_number() || (*document)["length"].get<float>() < 0.0f)
+        problems.add("length: expected seconds, not below 0");
+    else
+        clip->length = (*document)["length"].get<float>();
+    if (!document->value("loop", json(true)).is_boolean())
+        problems.add("loop: expected true or false");
+    else
+        clip->loop = document->value("loop", true);
+    for (const json& curve : document->value("curves", json::array()))
+        readCurve(curve, *clip, problems);
+    for (const json& event : document->value("events", json::array()))
+        readEvent(event, *clip, problems);
+    std::stable_sort(clip->events.begin(), clip->events.end(),
+                     [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    return problems.any() ? nullptr : clip;
+}
+
+// {"kind": "controller", "parameters": [{"name", "type": "float" | "trigger", "default"}],
+//  "states": [{"name", "clip" | "blend": {"parameter", "points": [[threshold, clip], ...]}, "speed"}],
+//  "transitions": [{"from": state | "any", "to": state, "trigger": parameter (none: at the end)}]}
+std::shared_ptr<const ControllerAsset> AnimationLibrary::parseController(std::string_view name) {
+    Problems problems(fileLabel(name), report_);
+    std::optional<json> document = readDocument(root_, name, "controller", problems);
+    if (!document)
+        return nullptr;
+    auto asset = std::make_shared<ControllerAsset>();
+    asset->name = std::string(name);
+    for (const json& parameter : document->value("parameters", json::array())) {
+        std::string type = parameter.value("type", "float");
+        if (!parameter.value("name", json()).is_string() || (type != "float" && type != "trigger")) {
+            problems.add("parameters: expected {\"name\": text, \"type\": \"float\" or \"trigger\", \"default\": number}");
+            continue;
+        }
+        asset->parameters.push_back({parameter["name"].get<std::string>(),
+                                     type == "float" ? AnimationParameter::Kind::Float : AnimationParameter::Kind::Trigger,
+                                     parameter.value("default", 0.0f)});
+    }
+    auto clipNamed = [&](const json& clipName, const std::string& where) -> std::shared_ptr<const AnimationClip> {
+        if (!clipName.is_string()) {
+            problems.add(where + ": expected the name of a clip");
+            return nullptr;
+        }
+        auto found = clip(clipName.get<std::string>());
+        if (!found)
+            problems.add(where + ": the clip \"" + clipName.get<std::string>() + "\" cannot be read");
+        return found;
+    };
+    for (const json& state : document->value("states", json::array())) {
+        if (!state.value("name", json()).is_string()) {
+            problems.add("states: expected {\"name\": text, ...}");
+            continue;
+        }
+        AnimationState read{state["name"].get<std::string>(), nullptr, -1, {}, state.value("speed", 1.0f)};
+        std::string where = "states: " + read.name;
+        if (state.contains("clip"))
+            read.clip = clipNamed(state["clip"], where);
+        else if (const json& blend = state.value("blend", json()); blend.is_object()) {
+            read.blendParameter = asset->parameterIndex(blend.value("parameter", ""));
+            if (read.blendParameter < 0)
+                problems.add(where + ": blend: no float parameter \"" + blend.value("parameter", "") + "\"");
+            for (const json& point : blend.value("points", json::array())) {
+                if (!point.is_array() || point.size() != 2 || !point[0].is_number()) {
+                    problems.add(where + ": blend: expected points of [threshold, clip]");
+                    continue;
+                }
+                read.blend.push_back({point[0].get<float>(), clipNamed(point[1], where + ": blend")});
+            }
+            std::stable_sort(read.blend.begin(), read.blend.end(),
+                             [](const BlendPoint& a, const BlendPoint& b) { return a.threshold < b.threshold; });
+            if (read.blend.empty())
+                problems.add(where + ": blend: expected at least one point");
+        } else
+            problems.add(where + ": expected a \"clip\" or a \"blend\"");
+        asset->states.push_back(std::move(read));
+    }
+    if (asset->states.empty())
+        problems.add("states: expected at least one state");
+    for (const json& transition : document->value("transitions", json::array())) {
+        std::string from = transition.value("from", ""), to = transition.value("to", "");
+        AnimationTransition read{from == "any" ? -1 : asset->stateIndex(from), asset->stateIndex(to), -1};
+        if ((from != "any" && read.from < 0) || read.to < 0)
+            problems.add("transitions: no state \"" + (read.to < 0 ? to : from) + "\"");
+        if (transition.contains("trigger")) {
+            read.trigger = asset->parameterIndex(transition.value("trigger", ""));
+            if (read.trigger < 0)
+                problems.add("transitions: no trigger \"" + transition.value("trigger", "") + "\"");
+        }
+        asset->transitions.push_back(read);
+    }
+    asset->collectBonePaths();
+    return problems.any() ? nullptr : asset;
+}
+
+} // namespace engine

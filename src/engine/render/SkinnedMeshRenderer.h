@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/Ref.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/SurfaceRenderer.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class SceneObject;
+
+// Draws a mesh that follows bones: each vertex moves with the bone of its bone index, after the
+// blend shapes are mixed in by their weights (0 to 100). A missing bone leaves its vertices where
+// the renderer's own object puts them.
+class SkinnedMeshRenderer : public SurfaceRenderer {
+public:
+    std::shared_ptr<Mesh> sharedMesh;
+    std::vector<Ref<SceneObject>> bones;
+    std::vector<float> blendShapeWeights;
+
+    /// The weight of blend shape `index`, 0 when never set.
+    float blendShapeWeight(int index) const;
+    /// Sets the weight of blend shape `index`; an index the mesh does not have is ignored.
+    void setBlendShapeWeight(int index, float weight);
+    /// Writes the world positions and normals of the mesh's vertices as the bones now stand.
+    void skin(std::vector<glm::vec3>& positions, std::vector<glm::vec3>& normals) const;
+};
+
+} // namespace engine

@@ -1,0 +1,73 @@
+#include "ragdoll/RagDollData.h"
+
+#include "engine/SceneObject.h"
+#include "engine/Time.h"
+#include "engine/TypeRegistry.h"
+#include "engine/World.h"
+#include "engine/physics/Collider.h"
+#include "game_flow/GamePlayManager.h"
+#include "ragdoll/animatorIl.h"
+
+namespace game {
+
+void RagDollData::onFirstFrame() {
+    if (enableragdoll)
+        EnableRagdoll();
+    else
+        DisableRagdoll();
+    RbParent->setKinematic(false);
+    Cpcollider->setEnabled(true);
+    GamePlayManager* manager = GamePlayManager::Instance.get();
+    if (LookAtCam && manager)
+        manager->RagDollLookatList.emplace_back(&object());
+    SelfAnimator = object().find<engine::AnimationController>();
+    HeadToLookAt = manager ? manager->Pointer : nullptr;
+}
+
+void RagDollData::EnableRagdoll() { switchBones(true); }
+
+void RagDollData::DisableRagdoll() { switchBones(false); }
+
+// Elements without a rigid body or a collider are skipped.
+void RagDollData::switchBones(bool physical) {
+    for (const engine::Ref<engine::RigidBody>& bone : RagDollRb) {
+        engine::RigidBody* body = bone.get();
+        if (!body)
+            continue;
+        body->setKinematic(!physical);
+        if (auto* collider = body->object().find<engine::Collider>())
+            collider->setEnabled(physical);
+    }
+}
+
+void RagDollData::onLookAtPass(engine::AnimationController&) {
+    if (SelfAnimator && isActiveIk)
+        lookAtAimPointer(*SelfAnimator);
+    ikDelayTimer += world().time().deltaTime();
+}
+
+void RagDollData::registerType() {
+    engine::TypeRegistry::instance()
+        .add<RagDollData>("RagDollData")
+        .field("RagDollRb", &RagDollData::RagDollRb)
+        .field("headbone", &RagDollData::headbone)
+        .field("RbParent", &RagDollData::RbParent)
+        .field("Cpcollider", &RagDollData::Cpcollider)
+        .field("enableragdoll", &RagDollData::enableragdoll)
+        .field("LookAtCam", &RagDollData::LookAtCam)
+        .field("SelfAnimator", &RagDollData::SelfAnimator)
+        .field("howmuchDelay", &RagDollData::howmuchDelay)
+        .field("isdied", &RagDollData::isdied)
+        .field("isActiveIk", &RagDollData::isActiveIk)
+        .field("HeadToLookAt", &RagDollData::HeadToLookAt)
+        .field("ChangeAnimofOtherRagdolls", &RagDollData::ChangeAnimofOtherRagdolls)
+        .field("isOffParticles", &RagDollData::isOffParticles)
+        .field("ParticlestoOff", &RagDollData::ParticlestoOff)
+        .field("TurnOnOtherRagDoll", &RagDollData::TurnOnOtherRagDoll)
+        .field("UnParentObj", &RagDollData::UnParentObj)
+        .field("Unparentobjectsare", &RagDollData::Unparentobjectsare)
+        .method("EnableRagdoll", &RagDollData::EnableRagdoll)
+        .method("DisableRagdoll", &RagDollData::DisableRagdoll);
+}
+
+} // namespace game

@@ -1,0 +1,48 @@
+#include "ragdoll/RagdollStabilizer.h"
+
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/TypeRegistry.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/RigidBody.h"
+
+namespace game {
+namespace {
+
+// Only the angle changes; the limit's bounciness and contact distance stay.
+engine::JointLimit withAngle(engine::JointLimit limit, float angle) {
+    limit.angle = angle;
+    return limit;
+}
+
+} // namespace
+
+void RagdollStabilizer::StabilizeRagdoll() {
+    std::vector<engine::RigidBody*> bodies = object().findAllInChildren<engine::RigidBody>();
+    if (!bodies.empty())
+        for (engine::RigidBody* body : bodies) {
+            body->setMass(totalMass / static_cast<float>(bodies.size()));
+            body->setDamping(drag, angularDrag);
+        }
+    object().forEachInChildren<engine::CharacterJoint>([&](engine::CharacterJoint* joint) {
+            joint->setLowTwistLimit(withAngle(joint->lowTwistLimit(), lowTwistLimit));
+            joint->setHighTwistLimit(withAngle(joint->highTwistLimit(), highTwistLimit));
+            joint->setSwing1Limit(withAngle(joint->swing1Limit(), swing1Limit));
+            joint->setSwing2Limit(withAngle(joint->swing2Limit(), swing2Limit));
+        });
+    engine::Log::info("Ragdoll stabilized with optimized settings.");
+}
+
+void RagdollStabilizer::registerType() {
+    engine::TypeRegistry::instance()
+        .add<RagdollStabilizer>("RagdollStabilizer")
+        .field("totalMass", &RagdollStabilizer::totalMass)
+        .field("drag", &RagdollStabilizer::drag)
+        .field("angularDrag", &RagdollStabilizer::angularDrag)
+        .field("lowTwistLimit", &RagdollStabilizer::lowTwistLimit)
+        .field("highTwistLimit", &RagdollStabilizer::highTwistLimit)
+        .field("swing1Limit", &RagdollStabilizer::swing1Limit)
+        .field("swing2Limit", &RagdollStabilizer::swing2Limit);
+}
+
+} // namespace game

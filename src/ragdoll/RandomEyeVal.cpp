@@ -1,0 +1,26 @@
+#include "ragdoll/RandomEyeVal.h"
+
+#include "engine/Random.h"
+#include "engine/TypeRegistry.h"
+#include "engine/World.h"
+
+namespace game {
+
+void RandomEyeVal::onFirstFrame() { startRoutine(RandomAssign()); }
+
+engine::Routine RandomEyeVal::RandomAssign() {
+    while (true) {
+        randomval = static_cast<float>(world().random().range(0, 100));
+        skinnedMeshRenderer->setBlendShapeWeight(0, randomval);
+        co_await engine::Routine::seconds(WaitTime);
+    }
+}
+
+void RandomEyeVal::registerType() {
+    engine::TypeRegistry::instance()
+        .add<RandomEyeVal>("RandomEyeVal")
+        .field("WaitTime", &RandomEyeVal::WaitTime)
+        .field("skinnedMeshRenderer", &RandomEyeVal::skinnedMeshRenderer);
+}
+
+} // namespace game

@@ -1,0 +1,274 @@
+#include "engine/Log.h"
+#include "engine/TypeRegistry.h"
+#include "engine/World.h"
+#include "engine/animation/AnimationController.h"
+#include "engine/animation/AnimationLibrary.h"
+#include "engine/animation/ClipPlayer.h"
+#include "support/TestWorld.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::AnimationClip;
+using engine::AnimationController;
+using engine::AnimationLibrary;
+using engine::ControllerAsset;
+using engine::SceneObject;
+
+// Counts the animation events that reach it.
+class EventProbe : public engine::Component {
+public:
+    int calls = 0;
+    int lastArgument = -1;
+    void hit(int argument) {
+        ++calls;
+        lastArgument = argument;
+    }
+    static void registerOnce() {
+        static bool done = (engine::TypeRegistry::instance().add<EventProbe>("AnimationEventProbe").method("hit", &EventProbe::hit),
+                            true);
+        (void)done;
+    }
+};
+
+// Sets its controller's look-at every pass while `active`.
+class Looker : public engine::Component, public engine::LookAtListener {
+public:
+    bool active = true;
+    float weight = 1.0f;
+    glm::vec3 target{0.0f};
+    void onLookAtPass(AnimationController& controller) override {
+        if (!active)
+            return;
+        controller.setLookAtWeight(weight);
+        controller.setLookAtPosition(target);
+    }
+};
+
+// A clip moving `path` from `from` to `to` in x over `length` seconds.
+std::shared_ptr<AnimationClip> slide(std::string path, float length, float from, float to, bool loop = true) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->length = length;
+    clip->loop = loop;
+    clip->curves.push_back({std::move(path), {{0.0f, {from, 0, 0}}, {length, {to, 0, 0}}}, {}});
+    return clip;
+}
+
+class AnimationControllerTest : public ::testing::Test {
+protected:
+    AnimationControllerTest() {
+        EventProbe::registerOnce();
+        root.addComponent<EventProbe>();
+        animator = root.addComponent<AnimationController>();
+    }
+
+    // Idle (x stays 0) and Kick (x from 0 to 1 over 0.5 s, once); Kick on "Throw", back at its end;
+    // Walk blends Still (x = 0) and Far (x = 10) along "speed".
+    std::shared_ptr<ControllerAsset> asset(const std::string& name) {
+        auto made = std::make_shared<ControllerAsset>();
+        made->name = name;
+        made->parameters = {{"Throw", engine::AnimationParameter::Kind::Trigger, 0.0f},
+                            {"speed", engine::AnimationParameter::Kind::Float, 0.0f}};
+        auto kick = slide("Hips", 0.5f, 0.0f, 1.0f, false);
+        kick->events.push_back({0.25f, "hit", 7});
+        made->states.push_back({"Idle", slide("Hips", 1.0f, 0.0f, 0.0f), -1, {}, 1.0f});
+        made->states.push_back({"Kick", kick, -1, {}, 1.0f});
+        made->states.push_back({"Walk", nullptr, 1, {{0.0f, slide("Hips", 1.0f, 0.0f, 0.0f)}, {1.0f, slide("Hips", 1.0f, 10.0f, 10.0f)}}, 1.0f});
+        made->transitions = {{0, 1, 0}, {1, 0, -1}};
+        made->collectBonePaths();
+        AnimationLibrary::shared().add(name, std::shared_ptr<const ControllerAsset>(made));
+        return made;
+    }
+
+    float hipsX() const { return hips.pose.localPosition().x; }
+
+    testing_support::TestWorld test;
+    engine::World& world = test.world();
+    SceneObject& root = world.createObject("Character");
+    SceneObject& hips = world.createObject("Hips", &root);
+    AnimationController* animator = nullptr;
+};
+
+TEST_F(AnimationControllerTest, ATriggerPlaysItsStateWhichReturnsAtItsEndAndCallsItsEventOnce) {
+    asset("test/kick");
+    animator->controller = "test/kick";
+    test.step();
+    EXPECT_EQ(animator->state, "Idle");
+    animator->setTrigger("Throw");
+    test.stepSeconds(0.3f);
+    EXPECT_EQ(animator->state, "Kick");
+    EXPECT_NEAR(hipsX(), 0.6f, 0.05f);
+    auto* probe = root.find<EventProbe>();
+    EXPECT_EQ(probe->calls, 1);
+    EXPECT_EQ(probe->lastArgument, 7);
+    test.stepSeconds(0.3f);
+    EXPECT_EQ(animator->state, "Idle");
+    EXPECT_EQ(probe->calls, 1);
+}
+
+TEST_F(AnimationControllerTest, PlayingTheStateThatPlaysStartsItAgain) {
+    asset("test/again");
+    animator->controller = "test/again";
+    animator->play("Kick");
+    test.stepSeconds(0.4f);
+    float late = hipsX();
+    animator->play("Kick");
+    test.step();
+    EXPECT_LT(hipsX(), late / 4.0f);
+    EXPECT_EQ(root.find<EventProbe>()->calls, 1);
+}
+
+struct BlendCase {
+    float speed;
+    float x;
+};
+
+class AnimationBlendTest : public AnimationControllerTest, public ::testing::WithParamInterface<BlendCase> {};
+
+TEST_P(AnimationBlendTest, AFloatMixesTheClipsAroundItAndClampsOutsideThePoints) {
+    asset("test/blend");
+    animator->controller = "test/blend";
+    animator->play("Walk");
+    animator->setFloat("speed", GetParam().speed);
+    test.step();
+    EXPECT_NEAR(hipsX(), GetParam().x, 1e-4f);
+    EXPECT_EQ(animator->getFloat("speed"), GetParam().speed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, AnimationBlendTest,
+                         ::testing::Values(BlendCase{-1.0f, 0.0f}, BlendCase{0.0f, 0.0f}, BlendCase{0.3f, 3.0f},
+                                           BlendCase{1.0f, 10.0f}, BlendCase{2.0f, 10.0f}));
+
+TEST_F(AnimationControllerTest, DisabledItLeavesTheBonesAndANewAssetTakesOverOnTheNextFrame) {
+    asset("test/first");
+    auto second = std::make_shared<ControllerAsset>();
+    second->states.push_back({"Out", slide("Hips", 1.0f, 5.0f, 5.0f), -1, {}, 1.0f});
+    second->collectBonePaths();
+    AnimationLibrary::shared().add("test/second", std::shared_ptr<const ControllerAsset>(second));
+
+    animator->controller = "test/first";
+    animator->play("Walk");
+    animator->setFloat("speed", 1.0f);
+    test.step();
+    animator->setEnabled(false);
+    hips.pose.setLocalPosition({-3.0f, 0.0f, 0.0f});
+    test.step(3);
+    EXPECT_EQ(hipsX(), -3.0f);
+
+    animator->setEnabled(true);
+    animator->controller = "test/second";
+    test.step();
+    EXPECT_EQ(animator->state, "Out");
+    EXPECT_FLOAT_EQ(hipsX(), 5.0f);
+}
+
+TEST_F(AnimationControllerTest, UnknownParametersAndAssetsAreReportedNotFollowed) {
+    engine::LogCapture log;
+    asset("test/unknown");
+    animator->controller = "test/unknown";
+    animator->setFloat("nothing", 1.0f);
+    animator->setTrigger("speed");
+    EXPECT_EQ(log.count("no float \"nothing\""), 1);
+    EXPECT_EQ(log.count("no trigger \"speed\""), 1);
+    animator->controller = "test/missing-asset";
+    test.step(3);
+    EXPECT_EQ(log.count("missing-asset"), 1);
+}
+
+struct LookCase {
+    float weight;
+    float targetDegrees; // around y, from the head's forward
+    float turnedDegrees;
+};
+
+class LookAtTest : public AnimationControllerTest, public ::testing::WithParamInterface<LookCase> {};
+
+// The target lies in the horizontal plane of the head, so the head turns about y alone.
+TEST_P(LookAtTest, TheHeadTurnsTowardTheTargetAsFarAsTheWeightAndLimitAllow) {
+    asset("test/look");
+    SceneObject& spine = world.createObject("Spine1", &hips);
+    SceneObject& head = world.createObject("Head", &spine);
+    head.pose.setLocalPosition({0.0f, 0.3f, 0.0f});
+    animator->controller = "test/look";
+    animator->lookAtHead = &head;
+    animator->lookAtSpine = &spine;
+    auto* looker = root.addComponent<Looker>();
+    looker->weight = GetParam().weight;
+    float radians = glm::radians(GetParam().targetDegrees);
+    looker->target = head.pose.position() + 4.0f * glm::vec3(std::sin(radians), 0.0f, std::cos(radians));
+
+    for (int frame = 0; frame < 3; ++frame) { // the turn must not grow frame after frame
+        test.step();
+        glm::vec3 forward = head.pose.rotation() * glm::vec3(0, 0, 1);
+        float turned = glm::degrees(std::atan2(forward.x, forward.z));
+        EXPECT_NEAR(turned, GetParam().turnedDegrees, 0.5f) << "frame " << frame;
+    }
+    glm::vec3 spineForward = spine.pose.rotation() * glm::vec3(0, 0, 1);
+    EXPECT_NEAR(glm::degrees(std::atan2(spineForward.x, spineForward.z)),
+                GetParam().turnedDegrees * AnimationController::spineShare, 0.5f);
+
+    looker->active = false;
+    test.step();
+    EXPECT_NEAR(glm::dot(head.pose.rotation() * glm::vec3(0, 0, 1), glm::vec3(0, 0, 1)), 1.0f, 1e-5f)
+        << "without a look-at the head is back where the animation put it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Weights, LookAtTest,
+                         ::testing::Values(LookCase{1.0f, 40.0f, 40.0f}, LookCase{0.5f, 40.0f, 20.0f},
+                                           LookCase{0.0f, 40.0f, 0.0f}, LookCase{1.0f, -60.0f, -60.0f},
+                                           LookCase{1.0f, 120.0f, AnimationController::maxLookAngleDegrees}));
+
+TEST(ClipPlayerTest, AKickMovesTheObjectFromWhereItStoodAndPutsItBackAtTheEnd) {
+    testing_support::TestWorld test;
+    AnimationLibrary::shared().add("test/kick-clip", std::shared_ptr<const AnimationClip>(slide("", 0.2f, 0.0f, 0.5f, false)));
+    SceneObject& camera = test.world().createObject("Camera");
+    camera.pose.setLocalPosition({1.0f, 2.0f, 3.0f});
+    auto* player = camera.addComponent<engine::ClipPlayer>();
+    player->clip = "test/kick-clip";
+    player->play();
+    test.stepSeconds(0.1f);
+    EXPECT_GT(camera.pose.localPosition().x, 1.1f);
+    EXPECT_EQ(camera.pose.localPosition().y, 2.0f);
+    test.stepSeconds(0.2f);
+    EXPECT_FALSE(player->playing());
+    EXPECT_EQ(camera.pose.localPosition(), glm::vec3(1.0f, 2.0f, 3.0f));
+}
+
+TEST(AnimationLibraryTest, ReadsClipsAndControllersFromDataAndReportsEveryProblem) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir / "animation");
+    std::ofstream(dir / "animation/nod.json") << R"({"kind": "clip", "length": 1, "loop": false,
+        "curves": [{"path": "Head", "rotation": [[0, 0, 0, 0], [1, 90, 0, 0]]}],
+        "events": [{"time": 0.5, "method": "hit"}]})";
+    std::ofstream(dir / "animation/head.json") << R"({"kind": "controller",
+        "parameters": [{"name": "go", "type": "trigger"}],
+        "states": [{"name": "Rest", "clip": "animation/nod"}, {"name": "Nod", "clip": "animation/nod", "speed": 2}],
+        "transitions": [{"from": "any", "to": "Nod", "trigger": "go"}]})";
+    std::ofstream(dir / "animation/broken.json") << R"({"kind": "controller",
+        "states": [{"name": "A", "clip": "animation/none"}, {"name": "B", "blend": {"parameter": "x", "points": []}}],
+        "transitions": [{"from": "A", "to": "C"}]})";
+    std::vector<std::string> problems;
+    AnimationLibrary library(dir.path(), [&](const std::string& line) { problems.push_back(line); });
+
+    auto head = library.controller("animation/head");
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->states[1].speed, 2.0f);
+    EXPECT_EQ(head->transitions[0].from, -1);
+    EXPECT_EQ(head->bonePaths, std::vector<std::string>{"Head"});
+    glm::quat end = AnimationClip::sample(head->states[0].clip->curves[0].rotations, 1.0f);
+    EXPECT_NEAR(glm::degrees(glm::angle(end)), 90.0f, 1e-3f);
+    EXPECT_TRUE(problems.empty());
+
+    EXPECT_FALSE(library.controller("animation/broken"));
+    EXPECT_FALSE(library.controller("animation/broken")) << "parsed once";
+    ASSERT_EQ(problems.size(), 5u);
+    EXPECT_EQ(problems[0], "animation/none.json: no such data file under " + dir.path().string());
+    EXPECT_EQ(problems[1], "animation/broken.json: states: A: the clip \"animation/none\" cannot be read");
+    EXPECT_EQ(problems[2], "animation/broken.json: states: B: blend: no float parameter \"x\"");
+    EXPECT_EQ(problems[3], "animation/broken.json: states: B: blend: expected at least one point");
+    EXPECT_EQ(problems[4], "animation/broken.json: transitions: no state \"C\"");
+}
+
+} // namespace
