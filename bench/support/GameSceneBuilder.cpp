@@ -4,6 +4,7 @@
 #include "audio/VibrationManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/data/TemplateLibrary.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
@@ -115,6 +116,7 @@ void buildRootObjects(World& world, Parts& parts, std::vector<SceneObject*>& roo
     addRegistered<engine::Camera>(*parts.camera).fieldOfView = 60.0f;
     parts.light = &root("Directional Light");
     parts.light->pose.setLocalEulerDegrees({50.0f, -30.0f, 0.0f});
+    addRegistered<engine::PhysicsSettings>(root("Physics"));
     parts.sounds = &addRegistered<game::SoundsManager>(root("Sound Manager"));
     parts.vibration = &addRegistered<game::VibrationManager>(root("Vibration Manager"));
     SceneObject& player = root("Player");

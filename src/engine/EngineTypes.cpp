@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
@@ -82,6 +83,7 @@ void registerOnce() {
     BoxCollider::registerType(registry);
     SphereCollider::registerType(registry);
     CapsuleCollider::registerType(registry);
+    MeshCollider::registerType(registry);
     CharacterJoint::registerType(registry);
     SpringJoint::registerType(registry);
     PhysicsSettings::registerType(registry);

@@ -23,6 +23,7 @@ struct ColliderShape {
     float height = 2.0f;     // capsule: end to end, caps included
     int axis = 1;            // capsule: 0 x, 1 y, 2 z
     const Mesh* mesh = nullptr;
+    bool convex = false;     // mesh: its convex hull rather than its triangles
 };
 
 // Something that touches: part of its rigid body's shape (the body on its object or its nearest

@@ -5,6 +5,7 @@
 #include "engine/World.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SpringJoint.h"
 #include "engine/physics/internal/BulletMath.h"
@@ -14,6 +15,7 @@
 #include "engine/physics/internal/JointBuilder.h"
 #include "engine/physics/internal/PhysicsObject.h"
 #include "engine/physics/internal/ShapeBuilder.h"
+#include "engine/render/Mesh.h"
 
 #include <algorithm>
 #include <btBulletDynamicsCommon.h>
@@ -89,6 +91,7 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsObject*> writeOrder;             // the bodies, shallowest first
     bool orderDirty = false;
     std::vector<Collider*> colliders;
+    std::vector<MeshCollider*> meshColliders;
     std::vector<std::unique_ptr<physics_internal::JointRecord>> joints;
     bool collidersMoved = false;
     bool shapesDirty = false;
@@ -229,11 +232,14 @@ void PhysicsWorld::remove(RigidBody& body) {
 
 void PhysicsWorld::add(Collider& collider) {
     impl_->colliders.push_back(&collider);
+    if (auto* mesh = dynamic_cast<MeshCollider*>(&collider))
+        impl_->meshColliders.push_back(mesh);
     impl_->collidersMoved = true;
 }
 
 void PhysicsWorld::remove(Collider& collider) {
     std::erase(impl_->colliders, &collider);
+    std::erase(impl_->meshColliders, &collider);
     if (PhysicsObject* entry = collider.entry_) {
         if (entry->lone) {
             impl_->contacts.forget(entry->serial);
@@ -372,6 +378,10 @@ void PhysicsWorld::applyKinematic(RigidBody& body) {
         impl_->enterWorld(*entry, matrix_);
         impl_->reattach(constraints);
     }
+    // A mesh takes its hull on a dynamic body and its triangles on a kinematic one.
+    for (Collider* collider : entry->colliders)
+        if (collider->shape().kind == ColliderShape::Kind::Mesh)
+            impl_->markShape(*entry);
 }
 
 // ---- the step ---------------------------------------------------------------------------------
@@ -522,7 +532,17 @@ void PhysicsWorld::writePoses() {
 
 void PhysicsWorld::run(World&) { step(Time::physicsStep); }
 
+// A mesh that told of changed geometry is rebuilt.
+void PhysicsWorld::followMeshes() {
+    for (MeshCollider* collider : impl_->meshColliders)
+        if (const Mesh* mesh = collider->sharedMesh().get(); mesh && mesh->geometryVersion() != collider->builtVersion_) {
+            collider->builtVersion_ = mesh->geometryVersion();
+            markChanged(*collider);
+        }
+}
+
 void PhysicsWorld::step(float seconds) {
+    followMeshes();
     refresh();
     followPoses();
     impl_->dynamics.stepSimulation(seconds, 0);

@@ -95,6 +95,7 @@ private:
     void placeCollider(Collider& collider);
     void unplace(Collider& collider);
     void rebuild(physics_internal::PhysicsObject& entry);
+    void followMeshes();
     void followPoses();
     void writePoses();
 

@@ -3,14 +3,16 @@
 #include "engine/Pose.h"
 #include "engine/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/internal/BulletMath.h"
+#include "engine/render/Mesh.h"
 
 #include <btBulletCollisionCommon.h>
 
 namespace engine::physics_internal {
 namespace {
 
-std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& shape, const glm::vec3& scale, PhysicsObject& entry);
+constexpr float hullMargin = 0.01f;
 
 float largest(float a, float b) { return a > b ? a : b; }
 
@@ -26,15 +28,44 @@ std::unique_ptr<btCollisionShape> makeCapsule(const ColliderShape& shape, const 
     }
 }
 
+// Bullet moves only convex shapes, so a dynamic body takes a mesh's hull whatever it asks for.
+std::unique_ptr<btCollisionShape> makeMesh(const ColliderShape& shape, const glm::vec3& scale, PhysicsObject& entry) {
+    const Mesh* mesh = shape.mesh;
+    if (!mesh || mesh->vertices.empty() || mesh->triangles.size() < 3)
+        return std::make_unique<btEmptyShape>();
+    bool dynamic = entry.body && !entry.body->kinematic();
+    if (shape.convex || dynamic) {
+        auto hull = std::make_unique<btConvexHullShape>();
+        for (const glm::vec3& vertex : mesh->vertices)
+            hull->addPoint(toBullet(vertex * scale), false);
+        hull->optimizeConvexHull();
+        // A hull's margin lies outside its points; keep it thin, so the collider keeps the mesh's size.
+        hull->setMargin(hullMargin);
+        hull->recalcLocalAabb();
+        return hull;
+    }
+    auto triangles = std::make_unique<btTriangleMesh>(true, false);
+    size_t count = mesh->vertices.size();
+    for (size_t i = 0; i + 2 < mesh->triangles.size(); i += 3)
+        if (mesh->triangles[i] < count && mesh->triangles[i + 1] < count && mesh->triangles[i + 2] < count)
+                triangles->addTriangle(toBullet(mesh->vertices[mesh->triangles[i]] * scale),
+                                   toBullet(mesh->vertices[mesh->triangles[i + 1]] * scale),
+                                   toBullet(mesh->vertices[mesh->triangles[i + 2]] * scale));
+    if (triangles->getNumTriangles() == 0)
+        return std::make_unique<btEmptyShape>();
+    auto made = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), true);
+    entry.meshes.push_back(std::move(triangles));
+    return made;
+}
+
 std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& shape, const glm::vec3& scale, PhysicsObject& entry) {
     switch (shape.kind) {
     case ColliderShape::Kind::Box: return std::make_unique<btBoxShape>(toBullet(glm::abs(shape.size * scale) * 0.5f));
     case ColliderShape::Kind::Sphere:
         return std::make_unique<btSphereShape>(shape.radius * largest(scale.x, largest(scale.y, scale.z)));
     case ColliderShape::Kind::Capsule: return makeCapsule(shape, scale);
-    case ColliderShape::Kind::Mesh: break;
+    case ColliderShape::Kind::Mesh: return makeMesh(shape, scale, entry);
     }
-    (void)entry;
     return std::make_unique<btEmptyShape>();
 }
 
