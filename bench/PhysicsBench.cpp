@@ -124,12 +124,18 @@ const std::vector<Cast>& casts() {
     return list;
 }
 
+// Casts go over the diorama after its first steps, the same ones on both sides.
 constexpr int settleSteps = 25;
 
-void EngineRayCasts(benchmark::State& state) {
-    engineSide->build(fullDiorama());
+template <class Side>
+void buildSettled(Side& side) {
+    side.build(fullDiorama());
     for (int i = 0; i < settleSteps; ++i)
-        engineSide->tick();
+        side.tick();
+}
+
+void EngineRayCasts(benchmark::State& state) {
+    buildSettled(*engineSide);
     engine::PhysicsWorld& physics = engineSide->world.physics();
     int hits = 0;
     for (auto _ : state)
@@ -142,10 +148,9 @@ void EngineRayCasts(benchmark::State& state) {
 btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 
 void RawRayCasts(benchmark::State& state) {
-    bench_support::RawDiorama raw;
-    raw.build(fullDiorama());
-    for (int i = 0; i < settleSteps; ++i)
-        raw.step();
+    RawSide side;
+    buildSettled(side);
+    bench_support::RawDiorama& raw = side.raw;
     int hits = 0;
     for (auto _ : state)
         for (const Cast& cast : casts()) {
@@ -160,9 +165,7 @@ void RawRayCasts(benchmark::State& state) {
 constexpr float sphereRadius = 0.2f;
 
 void EngineSphereCasts(benchmark::State& state) {
-    engineSide->build(fullDiorama());
-    for (int i = 0; i < settleSteps; ++i)
-        engineSide->tick();
+    buildSettled(*engineSide);
     engine::PhysicsWorld& physics = engineSide->world.physics();
     int hits = 0;
     for (auto _ : state)
@@ -174,10 +177,9 @@ void EngineSphereCasts(benchmark::State& state) {
 }
 
 void RawSphereCasts(benchmark::State& state) {
-    bench_support::RawDiorama raw;
-    raw.build(fullDiorama());
-    for (int i = 0; i < settleSteps; ++i)
-        raw.step();
+    RawSide side;
+    buildSettled(side);
+    bench_support::RawDiorama& raw = side.raw;
     btSphereShape sphere(sphereRadius);
     int hits = 0;
     for (auto _ : state)
@@ -265,13 +267,8 @@ int main(int argc, char** argv) {
     EngineSide side(storeFile);
     engineSide = &side;
     registerAll();
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    std::vector<char*> arguments(argv, argv + argc);
-    arguments.insert(arguments.begin() + 1, interleave.data());
-    int argumentCount = static_cast<int>(arguments.size());
-    benchmark::Initialize(&argumentCount, arguments.data());
     bench_support::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench_support::runInterleaved(argc, argv, reporter);
     reporter.printRatio("EngineDioramaTick", "RawDioramaTick", "diorama physics tick / raw Bullet", "goal <= 1.15");
     reporter.printDifference("EnginePropsTick", "RawPropsTick", "props-only physics tick, engine - raw Bullet",
                              "goal <= 20");

@@ -197,14 +197,8 @@ int main(int argc, char** argv) {
     if (!content.library.get("scenes/game") || !sameScenes())
         return 1;
 
-    // The repetitions of the two sides interleave, so that a change in the machine's load hits both.
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    std::vector<char*> arguments(argv, argv + argc);
-    arguments.insert(arguments.begin() + 1, interleave.data());
-    int argumentCount = static_cast<int>(arguments.size());
-    benchmark::Initialize(&argumentCount, arguments.data());
     bench_support::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench_support::runInterleaved(argc, argv, reporter);
     reporter.printRatio("GameSceneReload", "DirectConstruction", "game-scene reload / direct construction",
                         "goal <= 1.5");
     benchmark::Shutdown();

@@ -1,6 +1,7 @@
 #include "support/RatioReporter.h"
 
 #include <cstdio>
+#include <string>
 
 namespace bench_support {
 
@@ -32,6 +33,15 @@ void RatioReporter::printDifference(const std::string& measured, const std::stri
                     (top->second.value * top->second.secondsPerUnit - bottom->second.value * bottom->second.secondsPerUnit) *
                         1e6,
                     goal);
+}
+
+void runInterleaved(int argc, char** argv, RatioReporter& reporter) {
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> arguments(argv, argv + argc);
+    arguments.insert(arguments.begin() + 1, interleave.data());
+    int argumentCount = static_cast<int>(arguments.size());
+    benchmark::Initialize(&argumentCount, arguments.data());
+    benchmark::RunSpecifiedBenchmarks(&reporter);
 }
 
 } // namespace bench_support

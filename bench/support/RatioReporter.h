@@ -30,4 +30,8 @@ private:
     std::map<std::string, Time> times_;
 };
 
+/// Runs the registered benchmarks with the repetitions of all of them interleaved, so that a change
+/// in the machine's load hits both sides of a ratio, and reports them to `reporter`.
+void runInterleaved(int argc, char** argv, RatioReporter& reporter);
+
 } // namespace bench_support

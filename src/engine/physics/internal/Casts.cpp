@@ -48,17 +48,20 @@ Segment segment(const glm::vec3& origin, const glm::vec3& direction, float maxDi
     return {toBullet(origin), toBullet(origin + direction / norm * length), length, true};
 }
 
-struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
-    ClosestRay(const btVector3& from, const btVector3& to, LayerMask mask)
-        : ClosestRayResultCallback(from, to), mask(mask) {}
+// The closest hit of a ray or a sweep on the layers of a mask, and the child shape it hit.
+template <class Base, class Result>
+struct Closest : Base {
+    Closest(const btVector3& from, const btVector3& to, LayerMask mask) : Base(from, to), mask(mask) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return castable(proxy, mask); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    btScalar addSingleResult(Result& result, bool normalInWorldSpace) override {
         child = childOf(result.m_localShapeInfo);
-        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+        return Base::addSingleResult(result, normalInWorldSpace);
     }
     LayerMask mask;
     int child = -1;
 };
+using ClosestRay = Closest<btCollisionWorld::ClosestRayResultCallback, btCollisionWorld::LocalRayResult>;
+using ClosestSweep = Closest<btCollisionWorld::ClosestConvexResultCallback, btCollisionWorld::LocalConvexResult>;
 
 struct AllRays : btCollisionWorld::RayResultCallback {
     AllRays(const Segment& ray, LayerMask mask, std::vector<CastHit>& hits) : ray(ray), mask(mask), hits(hits) {}
@@ -76,18 +79,6 @@ struct AllRays : btCollisionWorld::RayResultCallback {
     const Segment& ray;
     LayerMask mask;
     std::vector<CastHit>& hits;
-};
-
-struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
-    ClosestSweep(const btVector3& from, const btVector3& to, LayerMask mask)
-        : ClosestConvexResultCallback(from, to), mask(mask) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return castable(proxy, mask); }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-        child = childOf(result.m_localShapeInfo);
-        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
-    }
-    LayerMask mask;
-    int child = -1;
 };
 
 struct AllSweeps : btCollisionWorld::ConvexResultCallback {
