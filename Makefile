@@ -1,8 +1,11 @@
 # make run: install what is missing, build Release, start the game.
 # make test: install what is missing, build, run every test.
+# make install: build Release and install under PREFIX (default /usr/local), staged under DESTDIR.
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: setup run test bench headless validate clean
+.PHONY: setup run test bench headless validate install clean
 
 setup:
 	@tools/install-deps.sh
@@ -32,6 +35,11 @@ headless: setup build/release/build.ninja
 validate: setup build/release/build.ninja
 	cmake --build build/release -j $(JOBS)
 	build/release/knockabout --validate
+
+install: setup
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKNOCKABOUT_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build build/release -j $(JOBS)
+	DESTDIR=$(DESTDIR) cmake --install build/release
 
 clean:
 	rm -rf build

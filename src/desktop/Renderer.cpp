@@ -1,5 +1,6 @@
 #include "desktop/Renderer.h"
 
+#include "desktop/Letterbox.h"
 #include "desktop/MeshLibrary.h"
 #include "desktop/OverlayMesh.h"
 #include "desktop/TextRenderer.h"
@@ -146,12 +147,13 @@ struct Renderer::Impl {
     internal::GlProgram overlayProgram{overlayVertexShader, overlayFragmentShader};
     std::map<std::string, GpuMesh, std::less<>> meshes;
     GLuint atlas = 0, overlayArray = 0, overlayBuffer = 0;
+    int drawCalls = 0;
 
     Impl();
     ~Impl();
     const GpuMesh& mesh(std::string_view name);
     void drawScene(engine::World& world, const engine::Camera& camera, glm::ivec2 size);
-    void drawOverlay(engine::World& world);
+    void drawOverlay();
 };
 
 Renderer::Impl::Impl() {
@@ -222,14 +224,13 @@ void Renderer::Impl::drawScene(engine::World& world, const engine::Camera& camer
             const GpuMesh& gpu = mesh(renderer->mesh);
             glBindVertexArray(gpu.vertexArray);
             glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+            ++drawCalls;
         });
     });
     glFrontFace(GL_CCW);
 }
 
-void Renderer::Impl::drawOverlay(engine::World& world) {
-    overlay.clear();
-    painter.paint(world, overlay);
+void Renderer::Impl::drawOverlay() {
     if (overlay.vertices().empty())
         return;
     glDisable(GL_DEPTH_TEST);
@@ -243,14 +244,23 @@ void Renderer::Impl::drawOverlay(engine::World& world) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlay.vertices().size() * sizeof(OverlayVertex)),
                  overlay.vertices().data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(overlay.vertices().size()));
+    ++drawCalls;
 }
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
 Renderer::~Renderer() = default;
 
-void Renderer::render(engine::World& world, glm::ivec2 drawableSize) {
-    glViewport(0, 0, drawableSize.x, drawableSize.y);
+void Renderer::render(engine::World& world, const Letterbox& letterbox) {
+    impl_->drawCalls = 0;
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const Letterbox::Area& area = letterbox.gameArea();
+    glViewport(area.origin.x, area.origin.y, area.size.x, area.size.y);
+    glScissor(area.origin.x, area.origin.y, area.size.x, area.size.y);
+    glEnable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     const engine::Camera* camera = activeCamera(world);
@@ -258,9 +268,17 @@ void Renderer::render(engine::World& world, glm::ivec2 drawableSize) {
     glClearColor(background.r, background.g, background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (camera)
-        impl_->drawScene(world, *camera, drawableSize);
-    impl_->drawOverlay(world);
+        impl_->drawScene(world, *camera, area.size);
+    paintOverlay([&](OverlayMesh& mesh, const TextRenderer&) { impl_->painter.paint(world, mesh); });
 }
+
+void Renderer::paintOverlay(const OverlayPainter& paint) {
+    impl_->overlay.clear();
+    paint(impl_->overlay, impl_->text);
+    impl_->drawOverlay();
+}
+
+int Renderer::drawCalls() const { return impl_->drawCalls; }
 
 bool Renderer::writeScreenshot(const std::string& path, glm::ivec2 drawableSize) const {
     const size_t rowBytes = static_cast<size_t>(drawableSize.x) * 3;
