@@ -1,5 +1,5 @@
 // Opens the game window on a small scene built in code, draws a few frames and writes a
-// screenshot of the last one. DesktopSmokeTest checks the picture against the layout below.
+// screenshot of the last one; the window is 540 x 960 unless a size is given. DesktopSmokeTest checks the picture against the layout below.
 #include "desktop/DesktopApp.h"
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
@@ -69,14 +69,16 @@ void buildScene(engine::World& world) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: desktop_smoke <screenshot.png> <store file>\n");
+    auto size = argc == 4 ? desktop::DesktopOptions::parseSize(argv[3]) : std::optional<glm::ivec2>(glm::ivec2(540, 960));
+    if ((argc != 3 && argc != 4) || !size) {
+        std::fprintf(stderr, "usage: desktop_smoke <screenshot.png> <store file> [WIDTHxHEIGHT]\n");
         return 2;
     }
     engine::KeyValueStore store(argv[2]);
     engine::World world(store, nullptr);
     buildScene(world);
     desktop::DesktopOptions options;
+    options.size = *size;
     options.maxFrames = 5;
     options.screenshotPath = argv[1];
     return desktop::DesktopApp(world, options).run();
