@@ -56,6 +56,7 @@ struct DesktopApp::Impl {
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<AudioDevice> audio;
     Letterbox letterbox{options.size, options.size};
+    glm::ivec2 windowedSize = options.size;
     PointerRouter pointers;
     PausePolicy pause;
     FramePacer pacer{false, 0};
@@ -252,8 +253,12 @@ void DesktopApp::Impl::applyPause() {
 
 void DesktopApp::Impl::toggleFullscreen() {
     bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!fullscreen)
+        SDL_GetWindowSize(window, &windowedSize.x, &windowedSize.y);
     if (SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         engine::Log::warning(std::string("cannot toggle fullscreen: ") + SDL_GetError());
+    else if (fullscreen) // not every window manager gives the old size back
+        SDL_SetWindowSize(window, windowedSize.x, windowedSize.y);
     refreshLetterbox();
 }
 
