@@ -3,6 +3,7 @@
 #include "desktop/Letterbox.h"
 #include "desktop/MeshLibrary.h"
 #include "desktop/OverlayMesh.h"
+#include "desktop/PngFile.h"
 #include "desktop/TextRenderer.h"
 #include "desktop/UiPainter.h"
 #include "desktop/internal/GlProgram.h"
@@ -22,14 +23,6 @@
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace desktop {
 namespace {
@@ -291,7 +284,7 @@ bool Renderer::writeScreenshot(const std::string& path, glm::ivec2 drawableSize)
     for (int row = 0; row < drawableSize.y; ++row)
         std::copy_n(pixels.data() + rowBytes * static_cast<size_t>(drawableSize.y - 1 - row), rowBytes,
                     flipped.data() + rowBytes * static_cast<size_t>(row));
-    if (!stbi_write_png(path.c_str(), drawableSize.x, drawableSize.y, 3, flipped.data(), static_cast<int>(rowBytes))) {
+    if (!PngFile::write(path, drawableSize.x, drawableSize.y, 3, flipped)) {
         engine::Log::fault("cannot write the screenshot " + path);
         return false;
     }
