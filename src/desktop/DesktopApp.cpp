@@ -325,8 +325,10 @@ int DesktopApp::run() {
             screenshotDue = false;
         }
         SDL_GL_SwapWindow(app.window);
-        if (!app.picturing())
-            SDL_Delay(static_cast<Uint32>(app.pacer.waitSeconds(secondsBetween(start, SDL_GetPerformanceCounter()), targetRate) * 1000.0));
+        if (!app.picturing()) {
+            double elapsed = secondsBetween(start, SDL_GetPerformanceCounter());
+            SDL_Delay(static_cast<Uint32>(app.pacer.waitSeconds(elapsed, targetRate, app.world.paused()) * 1000.0));
+        }
     }
     if (screenshotDue)
         engine::Log::fault("the run ended before the frame of the screenshot");
