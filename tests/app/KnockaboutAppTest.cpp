@@ -166,14 +166,19 @@ protected:
     TempDir data;
 };
 
-// A window wider than 9:16 shows the game in the middle with black bars on either side.
+// A window wider than 9:16 shows the game in the middle with black bars on either side. Frame N
+// is the same moment of game time however fast the machine draws, so two runs picture it alike.
 TEST_F(KnockaboutWindowTest, AtFrameWritesThatFramesPictureLetterboxed) {
-    AppRun run = runApp("--size 720x960 --at-frame 20 --screenshot " + quoted(data / "shot.png") + " --data-dir " +
-                            quoted(data.path()),
-                        testing_support::virtualDisplay);
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    auto shot = testing_support::Picture::load(data / "shot.png");
-    ASSERT_EQ(shot.width, 720) << run.output;
+    auto picture = [&](const std::string& name) {
+        AppRun run = runApp("--size 720x960 --at-frame 45 --screenshot " + quoted(data / name) + " --data-dir " +
+                                quoted(data / name.substr(0, name.find('.'))),
+                            testing_support::virtualDisplay);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        return testing_support::Picture::load(data / name);
+    };
+    auto shot = picture("first.png");
+    EXPECT_EQ(picture("second.png").rgb, shot.rgb);
+    ASSERT_EQ(shot.width, 720);
     ASSERT_EQ(shot.height, 960);
     for (int y : {10, 480, 950}) {
         EXPECT_TRUE(testing_support::near(shot.at(40, y), glm::ivec3(0))) << "left bar at row " << y;
