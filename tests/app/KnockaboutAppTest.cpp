@@ -199,6 +199,25 @@ TEST_F(KnockaboutWindowTest, ClosingExitsCleanlyAndNoSoundCardTakesOneLine) {
     EXPECT_EQ(run.output.find("no audio device", line + 1), std::string::npos) << run.output;
 }
 
+// Keys sent to the window as a player presses them: Escape pauses, the second Escape quits cleanly.
+TEST_F(KnockaboutWindowTest, ASecondEscapeQuits) {
+    if (std::system("command -v xdotool > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xdotool is not installed (package xdotool)";
+    std::ofstream(data / "player.sh") << "'" << KNOCKABOUT_APP_PATH << "' --data-dir " << quoted(data.path())
+                                      << " & game=$!\n"
+                                         "window=$(xdotool search --sync --name '^Knockabout$' | head -1)\n"
+                                         "sleep 0.5; xdotool key --window $window Escape\n"
+                                         "sleep 0.3; xdotool key --window $window Escape\n"
+                                         "wait $game\n";
+    std::string command = "SDL_AUDIODRIVER=dummy timeout 30 xvfb-run -a sh " + quoted(data / "player.sh") + " > " +
+                          quoted(data / "log.txt") + " 2>&1";
+    int status = std::system(command.c_str());
+    std::ifstream log(data / "log.txt");
+    std::stringstream output;
+    output << log.rdbuf();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output.str();
+}
+
 // Installed under a prefix and staged under DESTDIR, the binary reads the shipped files beside it.
 TEST(KnockaboutInstallTest, AnInstalledBinaryFindsItsFilesUnderShare) {
     TempDir stage;
