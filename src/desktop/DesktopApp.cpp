@@ -82,6 +82,14 @@ struct DesktopApp::Impl {
     void draw();
     void honourScreenSaver();
     bool saveScreenshot();
+    bool frame();
+    void pace(Uint64 frameStart);
+    int finish();
+
+    long frameNumber = 0; // of the frame running or last run, counted from 1
+    Uint64 previousStart = 0;
+    bool screenshotDue = false;
+    bool screenshotFailed = false;
 };
 
 DesktopApp::Impl::~Impl() {
@@ -127,6 +135,7 @@ bool DesktopApp::Impl::open() {
     audio = std::make_unique<AudioDevice>();
     refreshLetterbox();
     world.setRenderStage([this] { draw(); });
+    screenshotDue = picturing();
     return true;
 }
 
@@ -296,6 +305,45 @@ void DesktopApp::Impl::honourScreenSaver() {
 // Reads back the frame just drawn, before it is shown.
 bool DesktopApp::Impl::saveScreenshot() { return renderer->writeScreenshot(options.screenshotPath, letterbox.drawableSize()); }
 
+// One frame: events, the world's frame (or the pause screen), the screenshot when due, the swap
+// and the wait; false once the run is over.
+bool DesktopApp::Impl::frame() {
+    if (options.maxFrames >= 0 && frameNumber >= options.maxFrames)
+        return false;
+    Uint64 start = SDL_GetPerformanceCounter();
+    pollEvents();
+    if (quitRequested)
+        return false;
+    ++frameNumber;
+    float step = 1.0f / static_cast<float>(FramePacer::rateOrFallback(world.time().targetFrameRate()));
+    float seconds = frameNumber == 1 || picturing() ? step : static_cast<float>(secondsBetween(previousStart, start));
+    runFrame(std::min(seconds, longestFrameSeconds));
+    frameTimes.record({frameNumber == 1 ? 0.0 : secondsBetween(previousStart, start),
+                       secondsBetween(start, SDL_GetPerformanceCounter()), std::nullopt, renderer->drawCalls()});
+    previousStart = start;
+    if (screenshotDue && frameNumber == options.maxFrames) {
+        screenshotFailed = !saveScreenshot();
+        screenshotDue = false;
+    }
+    SDL_GL_SwapWindow(window);
+    pace(start);
+    return true;
+}
+
+void DesktopApp::Impl::pace(Uint64 frameStart) {
+    if (picturing())
+        return;
+    double elapsed = secondsBetween(frameStart, SDL_GetPerformanceCounter());
+    SDL_Delay(static_cast<Uint32>(pacer.waitSeconds(elapsed, world.time().targetFrameRate(), world.paused()) * 1000.0));
+}
+
+int DesktopApp::Impl::finish() {
+    if (screenshotDue)
+        engine::Log::fault("the run ended before the frame of the screenshot");
+    world.quit();
+    return screenshotDue || screenshotFailed ? 1 : 0;
+}
+
 DesktopApp::DesktopApp(engine::World& world, DesktopOptions options)
     : impl_(std::make_unique<Impl>(world, std::move(options))) {}
 
@@ -305,35 +353,9 @@ int DesktopApp::run() {
     Impl& app = *impl_;
     if (!app.open())
         return 1;
-    bool screenshotDue = app.picturing();
-    bool screenshotFailed = false;
-    Uint64 previousStart = SDL_GetPerformanceCounter();
-    for (long frame = 1; app.options.maxFrames < 0 || frame <= app.options.maxFrames; ++frame) {
-        Uint64 start = SDL_GetPerformanceCounter();
-        app.pollEvents();
-        if (app.quitRequested)
-            break;
-        const int targetRate = app.world.time().targetFrameRate();
-        float step = 1.0f / static_cast<float>(FramePacer::rateOrFallback(targetRate));
-        float seconds = frame == 1 || app.picturing() ? step : static_cast<float>(secondsBetween(previousStart, start));
-        app.runFrame(std::min(seconds, longestFrameSeconds));
-        app.frameTimes.record({secondsBetween(previousStart, start), secondsBetween(start, SDL_GetPerformanceCounter()),
-                               std::nullopt, app.renderer->drawCalls()});
-        previousStart = start;
-        if (screenshotDue && frame == app.options.maxFrames) {
-            screenshotFailed = !app.saveScreenshot();
-            screenshotDue = false;
-        }
-        SDL_GL_SwapWindow(app.window);
-        if (!app.picturing()) {
-            double elapsed = secondsBetween(start, SDL_GetPerformanceCounter());
-            SDL_Delay(static_cast<Uint32>(app.pacer.waitSeconds(elapsed, targetRate, app.world.paused()) * 1000.0));
-        }
+    while (app.frame()) {
     }
-    if (screenshotDue)
-        engine::Log::fault("the run ended before the frame of the screenshot");
-    app.world.quit();
-    return screenshotDue || screenshotFailed ? 1 : 0;
+    return app.finish();
 }
 
 } // namespace desktop
