@@ -15,6 +15,7 @@
 #include "game_flow/UIManager.h"
 #include "support/GameSceneBuilder.h"
 #include "support/LevelBlueprint.h"
+#include "support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +24,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -143,28 +143,6 @@ void DirectConstruction(benchmark::State& state) {
 }
 BENCHMARK(DirectConstruction)->UseManualTime()->MinTime(0.1)->Repetitions(9)->ReportAggregatesOnly(true);
 
-// Prints the usual table and keeps each benchmark's median time for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-
-    void printRatio() const {
-        auto reload = medians_.find("GameSceneReload");
-        auto direct = medians_.find("DirectConstruction");
-        if (reload != medians_.end() && direct != medians_.end())
-            std::printf("game-scene reload / direct construction ratio: %.2f (goal <= 1.5)\n",
-                        reload->second / direct->second);
-    }
-
-private:
-    std::map<std::string, double> medians_;
-};
-
 // One line per object, depth first from the roots: its place, name, tag, active flag and
 // components with their enabled flags.
 void describe(const engine::SceneObject& object, const std::string& path, std::vector<std::string>& lines,
@@ -225,9 +203,10 @@ int main(int argc, char** argv) {
     arguments.insert(arguments.begin() + 1, interleave.data());
     int argumentCount = static_cast<int>(arguments.size());
     benchmark::Initialize(&argumentCount, arguments.data());
-    RatioReporter reporter;
+    bench_support::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio();
+    reporter.printRatio("GameSceneReload", "DirectConstruction", "game-scene reload / direct construction",
+                        "goal <= 1.5");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
 // KeyValueStore::write on the calling thread against the same writes into a plain hash map, and the
 // worst single write() seen while the background writer commits, against what a commit takes.
 #include "engine/KeyValueStore.h"
+#include "support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +12,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -57,27 +57,6 @@ void MapWrite(benchmark::State& state) {
     benchmark::DoNotOptimize(map);
 }
 BENCHMARK(MapWrite)->MinTime(0.3);
-
-// Prints the usual table and keeps each benchmark's time per write for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                nanosecondsPerWrite_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-
-    void printRatio() const {
-        const auto store = nanosecondsPerWrite_.find("StoreWrite");
-        const auto map = nanosecondsPerWrite_.find("MapWrite");
-        if (store != nanosecondsPerWrite_.end() && map != nanosecondsPerWrite_.end())
-            std::printf("store write / map write ratio: %.2f (goal <= 5)\n", store->second / map->second);
-    }
-
-private:
-    std::map<std::string, double> nanosecondsPerWrite_;
-};
 
 double microseconds(Clock::duration duration) {
     return std::chrono::duration<double, std::micro>(duration).count();
@@ -179,10 +158,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    bench_support::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    reporter.printRatio();
+    reporter.printRatio("StoreWrite", "MapWrite", "store write / map write", "goal <= 5");
     reportWorstWriteAgainstCommit();
     fs::remove_all(benchDirectory());
     return 0;

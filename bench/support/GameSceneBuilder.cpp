@@ -110,7 +110,7 @@ void buildRootObjects(World& world, Parts& parts, std::vector<SceneObject*>& roo
     parts.mainAudio = &addRegistered<engine::AudioSource>(levelManager);
     parts.ui = &addRegistered<game::UIManager>(root("UI Manager"));
     parts.camera = &root("Main Camera");
-    parts.camera->pose.localPosition = {0.0f, 3.2f, -9.0f};
+    parts.camera->pose.setLocalPosition({0.0f, 3.2f, -9.0f});
     parts.camera->pose.setLocalEulerDegrees({12.0f, 0.0f, 0.0f});
     addRegistered<engine::Camera>(*parts.camera).fieldOfView = 60.0f;
     parts.light = &root("Directional Light");
@@ -118,7 +118,7 @@ void buildRootObjects(World& world, Parts& parts, std::vector<SceneObject*>& roo
     parts.sounds = &addRegistered<game::SoundsManager>(root("Sound Manager"));
     parts.vibration = &addRegistered<game::VibrationManager>(root("Vibration Manager"));
     SceneObject& player = root("Player");
-    player.pose.localPosition = {0.0f, 0.5f, -6.0f};
+    player.pose.setLocalPosition({0.0f, 0.5f, -6.0f});
     parts.player = &addRegistered<game::PlayerController>(player);
     auto& gun = addRegistered<engine::MeshRenderer>(player);
     gun.mesh = "box";
@@ -128,7 +128,7 @@ void buildRootObjects(World& world, Parts& parts, std::vector<SceneObject*>& roo
     parts.rope = &addRegistered<game::WebHandInputManager>(root("Rope Controller"));
     parts.rope->setEnabled(false);
     parts.pointer = &root("Pointer");
-    parts.pointer->pose.localPosition = {0.0f, 1.0f, 0.0f};
+    parts.pointer->pose.setLocalPosition({0.0f, 1.0f, 0.0f});
     parts.hitParticles = {&hide(root("Hit Particles")), &hide(root("Hit Particles Bullet")),
                           &hide(root("Hit Particles Cannon"))};
 }

@@ -39,10 +39,10 @@ json poseJson(const LevelNode& node) {
 void place(SceneObject& object, const LevelNode& node) {
     if (node.tag != "Untagged")
         object.tag = node.tag;
-    object.pose.localPosition = node.position;
+    object.pose.setLocalPosition(node.position);
     if (node.rotationDegrees != glm::vec3(0.0f))
         object.pose.setLocalEulerDegrees(node.rotationDegrees);
-    object.pose.localScale = node.scale;
+    object.pose.setLocalScale(node.scale);
     if (!node.active)
         object.setActive(false);
 }

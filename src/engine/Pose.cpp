@@ -5,26 +5,49 @@
 
 namespace engine {
 
+void Pose::setLocalPosition(const glm::vec3& position) {
+    localPosition_ = position;
+    changed();
+}
+
+void Pose::setLocalRotation(const glm::quat& rotation) {
+    localRotation_ = rotation;
+    changed();
+}
+
+void Pose::setLocalScale(const glm::vec3& scale) {
+    localScale_ = scale;
+    changed();
+}
+
+void Pose::setLocalEulerDegrees(const glm::vec3& degrees) {
+    glm::vec3 radians = glm::radians(degrees);
+    setLocalRotation(glm::angleAxis(radians.y, glm::vec3(0, 1, 0)) * glm::angleAxis(radians.x, glm::vec3(1, 0, 0)) *
+                     glm::angleAxis(radians.z, glm::vec3(0, 0, 1)));
+}
+
 glm::mat4 Pose::localMatrix() const {
-    glm::mat4 matrix = glm::translate(glm::mat4(1.0f), localPosition);
-    matrix *= glm::mat4_cast(localRotation);
-    return glm::scale(matrix, localScale);
+    glm::mat4 matrix = glm::translate(glm::mat4(1.0f), localPosition_);
+    matrix *= glm::mat4_cast(localRotation_);
+    return glm::scale(matrix, localScale_);
 }
 
-glm::mat4 Pose::worldMatrix() const {
-    return parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix();
+const glm::mat4& Pose::worldMatrix() const {
+    refresh();
+    return world_;
 }
-
-glm::vec3 Pose::position() const { return parent_ ? glm::vec3(parent_->worldMatrix() * glm::vec4(localPosition, 1.0f)) : localPosition; }
 
 void Pose::setPosition(const glm::vec3& world) {
-    localPosition = parent_ ? glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1.0f)) : world;
+    setLocalPosition(parent_ ? glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1.0f)) : world);
 }
 
-glm::quat Pose::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+glm::quat Pose::rotation() const {
+    refresh();
+    return worldRotation_;
+}
 
 void Pose::setRotation(const glm::quat& world) {
-    localRotation = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+    setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
 void Pose::lookAt(const glm::vec3& target, const glm::vec3& up) {
@@ -34,10 +57,11 @@ void Pose::lookAt(const glm::vec3& target, const glm::vec3& up) {
     setRotation(glm::quatLookAtLH(glm::normalize(forward), up));
 }
 
-void Pose::setLocalEulerDegrees(const glm::vec3& degrees) {
-    glm::vec3 radians = glm::radians(degrees);
-    localRotation = glm::angleAxis(radians.y, glm::vec3(0, 1, 0)) * glm::angleAxis(radians.x, glm::vec3(1, 0, 0)) *
-                    glm::angleAxis(radians.z, glm::vec3(0, 0, 1));
+bool Pose::changedSince(std::uint64_t stamp) const {
+    for (const Pose* pose = this; pose; pose = pose->parent_)
+        if (pose->changedAt_ > stamp)
+            return true;
+    return false;
 }
 
 void Pose::attach(Pose* parent) {
@@ -45,6 +69,7 @@ void Pose::attach(Pose* parent) {
     parent_ = parent;
     if (parent_)
         parent_->children_.push_back(this);
+    changed();
 }
 
 void Pose::detach() {
@@ -53,6 +78,36 @@ void Pose::detach() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    changed();
+}
+
+void Pose::changed() {
+    changedAt_ = ++clock_;
+    markDirty();
+}
+
+// A dirty pose's descendants are dirty already, so the walk stops there.
+void Pose::markDirty() {
+    if (dirty_)
+        return;
+    dirty_ = true;
+    for (Pose* child : children_)
+        child->markDirty();
+}
+
+void Pose::refresh() const {
+    if (!dirty_)
+        return;
+    if (parent_) {
+        parent_->refresh();
+        world_ = parent_->world_ * localMatrix();
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+    } else {
+        world_ = localMatrix();
+        worldRotation_ = localRotation_;
+    }
+    dirty_ = false;
+    ++recomputed_;
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -9,16 +10,15 @@ namespace engine {
 class SceneObject;
 
 // Where a scene object stands: its local position, rotation and scale relative to its parent, and
-// the links of the pose tree. World values are derived by walking up the tree on demand.
+// the links of the pose tree. The world matrix is cached: a change of the local values (or of the
+// parent) marks the pose and its whole subtree dirty, and the next read recomputes only what is
+// dirty, parents first. Every change also takes a stamp from a program-wide change clock, so a
+// system that saved the clock can later ask a pose whether it moved since.
 class Pose {
 public:
     explicit Pose(SceneObject& owner) : owner_(owner) {}
     Pose(const Pose&) = delete;
     Pose& operator=(const Pose&) = delete;
-
-    glm::vec3 localPosition{0.0f};
-    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale{1.0f};
 
     /// The scene object this pose belongs to.
     SceneObject& object() const { return owner_; }
@@ -29,12 +29,27 @@ public:
     /// The child at `index`, or nullptr when there is none.
     Pose* child(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
 
+    /// Position relative to the parent.
+    const glm::vec3& localPosition() const { return localPosition_; }
+    /// Sets the position relative to the parent.
+    void setLocalPosition(const glm::vec3& position);
+    /// Rotation relative to the parent.
+    const glm::quat& localRotation() const { return localRotation_; }
+    /// Sets the rotation relative to the parent.
+    void setLocalRotation(const glm::quat& rotation);
+    /// Scale relative to the parent.
+    const glm::vec3& localScale() const { return localScale_; }
+    /// Sets the scale relative to the parent.
+    void setLocalScale(const glm::vec3& scale);
+    /// Sets the local rotation from Euler angles in degrees (applied z, then x, then y).
+    void setLocalEulerDegrees(const glm::vec3& degrees);
+
     /// Local-to-parent transform.
     glm::mat4 localMatrix() const;
-    /// Local-to-world transform.
-    glm::mat4 worldMatrix() const;
+    /// Local-to-world transform, recomputed only after a change to this pose or an ancestor.
+    const glm::mat4& worldMatrix() const;
     /// World position.
-    glm::vec3 position() const;
+    glm::vec3 position() const { return glm::vec3(worldMatrix()[3]); }
     /// Moves the object so that its world position is `world`.
     void setPosition(const glm::vec3& world);
     /// World rotation.
@@ -43,18 +58,38 @@ public:
     void setRotation(const glm::quat& world);
     /// Turns the object so that its forward axis (+z) points at `target`.
     void lookAt(const glm::vec3& target, const glm::vec3& up = {0.0f, 1.0f, 0.0f});
-    /// Sets the local rotation from Euler angles in degrees (applied z, then x, then y).
-    void setLocalEulerDegrees(const glm::vec3& degrees);
+
+    /// The change clock now; save it, then ask changedSince with it later.
+    static std::uint64_t changeClock() { return clock_; }
+    /// Whether this pose's world transform changed (its own values, its parent link or an
+    /// ancestor's values) after the clock read `stamp`.
+    bool changedSince(std::uint64_t stamp) const;
+    /// How many world matrices have been computed in this program, for measurements.
+    static std::uint64_t recomputedMatrices() { return recomputed_; }
 
 private:
     friend class SceneObject;
     friend class World;
     void attach(Pose* parent);
     void detach();
+    void changed();
+    void markDirty();
+    void refresh() const;
+
+    static inline std::uint64_t clock_ = 0;
+    static inline std::uint64_t recomputed_ = 0;
 
     SceneObject& owner_;
     Pose* parent_ = nullptr;
     std::vector<Pose*> children_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+    std::uint64_t changedAt_ = 0;
+    // A dirty pose has only dirty descendants: a read cleans the ancestors first.
+    mutable bool dirty_ = true;
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 } // namespace engine

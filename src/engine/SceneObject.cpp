@@ -26,11 +26,11 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
     pose.attach(newParent ? &newParent->pose : nullptr);
     if (keepWorldPose) {
         glm::mat4 local = newParent ? glm::inverse(newParent->pose.worldMatrix()) * world : world;
-        pose.localPosition = glm::vec3(local[3]);
+        pose.setLocalPosition(glm::vec3(local[3]));
         glm::vec3 scale(glm::length(glm::vec3(local[0])), glm::length(glm::vec3(local[1])), glm::length(glm::vec3(local[2])));
-        pose.localScale = scale;
+        pose.setLocalScale(scale);
         glm::mat3 rotation(glm::vec3(local[0]) / scale.x, glm::vec3(local[1]) / scale.y, glm::vec3(local[2]) / scale.z);
-        pose.localRotation = glm::quat_cast(rotation);
+        pose.setLocalRotation(glm::quat_cast(rotation));
     }
     announceActivation(wasActive);
 }

@@ -46,10 +46,10 @@ void LevelData::showCannonBackground() {
     gunbg->setActive(false);
     cannonbg->setActive(true);
     if (engine::SceneObject* first = cannonbg->child(0))
-        first->pose.localPosition = {0.0f, 10.0f, 2.0f};
+        first->pose.setLocalPosition({0.0f, 10.0f, 2.0f});
     engine::Pose& pose = cannonbg->pose;
-    pose.localScale = {12.19657f, 1.0f, 20.0f};
-    pose.localPosition = {0.5516f, pose.localPosition.y, -67.8175f};
+    pose.setLocalScale({12.19657f, 1.0f, 20.0f});
+    pose.setLocalPosition({0.5516f, pose.localPosition().y, -67.8175f});
     auto* renderer = cannonbg->find<engine::MeshRenderer>();
     if (renderer && GamePlayManager::Instance)
         renderer->material = GamePlayManager::Instance->cannonplane;

@@ -162,8 +162,8 @@ TEST_F(LevelFlowTest, EveryLevelStartsWithTheCannonBackground) {
     game::LevelData& level = *game.uiManager()._leveldata;
     EXPECT_FALSE(level.gunbg->activeSelf());
     EXPECT_TRUE(level.cannonbg->activeSelf());
-    EXPECT_EQ(level.cannonbg->pose.localScale, glm::vec3(12.19657f, 1.0f, 20.0f));
-    EXPECT_EQ(level.cannonbg->child(0)->pose.localPosition, glm::vec3(0.0f, 10.0f, 2.0f));
+    EXPECT_EQ(level.cannonbg->pose.localScale(), glm::vec3(12.19657f, 1.0f, 20.0f));
+    EXPECT_EQ(level.cannonbg->child(0)->pose.localPosition(), glm::vec3(0.0f, 10.0f, 2.0f));
 
     game::firebasecall::background_status = false;
     level.changeBg();

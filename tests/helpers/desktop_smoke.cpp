@@ -16,7 +16,7 @@ namespace {
 
 void buildScene(engine::World& world) {
     auto& eye = world.createObject("Camera");
-    eye.pose.localPosition = {0.0f, 1.5f, -6.0f};
+    eye.pose.setLocalPosition({0.0f, 1.5f, -6.0f});
     eye.pose.lookAt({0.0f, 0.5f, 0.0f});
     eye.addComponent<engine::Camera>()->background = {0.2f, 0.3f, 0.8f, 1.0f};
 
@@ -26,7 +26,7 @@ void buildScene(engine::World& world) {
     floorMesh->material = {"floor", {0.3f, 0.7f, 0.3f, 1.0f}};
 
     auto& box = world.createObject("Box");
-    box.pose.localPosition = {0.0f, 0.5f, 0.0f};
+    box.pose.setLocalPosition({0.0f, 0.5f, 0.0f});
     box.pose.setLocalEulerDegrees({0.0f, 30.0f, 0.0f});
     box.addComponent<engine::MeshRenderer>()->material = {"box", {0.9f, 0.2f, 0.2f, 1.0f}};
 

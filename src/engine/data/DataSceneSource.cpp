@@ -24,10 +24,10 @@ private:
 void shape(SceneObject& object, const ObjectDefinition& definition) {
     object.tag = definition.tag;
     object.layer = definition.layer;
-    object.pose.localPosition = definition.position;
+    object.pose.setLocalPosition(definition.position);
     if (definition.rotationDegrees != glm::vec3(0.0f))
         object.pose.setLocalEulerDegrees(definition.rotationDegrees);
-    object.pose.localScale = definition.scale;
+    object.pose.setLocalScale(definition.scale);
     if (!definition.active)
         object.setActive(false);
 }

@@ -53,9 +53,9 @@ TEST_F(DataSceneSourceTest, InstanceTakesTheDefinedHierarchyAndProperties) {
     EXPECT_EQ(root.parent(), &parent);
     EXPECT_EQ(root.tag, "Player");
     EXPECT_EQ(root.layer, 3);
-    EXPECT_EQ(root.pose.localPosition, glm::vec3(1, 2, 3));
-    EXPECT_EQ(root.pose.localScale, glm::vec3(2));
-    EXPECT_NEAR(glm::dot(root.pose.localRotation, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0))),
+    EXPECT_EQ(root.pose.localPosition(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(root.pose.localScale(), glm::vec3(2));
+    EXPECT_NEAR(glm::dot(root.pose.localRotation(), glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0))),
                 1.0f, 1e-5f);
     EXPECT_THAT(childNames(root), ElementsAre("B", "A", "C"));
     SceneObject& a = *root.findChild("A");
@@ -159,7 +159,7 @@ TEST_F(DataSceneSourceTest, OverridesReplaceOnlyWhatTheyName) {
     SceneObject& root = instantiate("t");
     SceneObject& box = *root.findChild("Box");
 
-    EXPECT_EQ(box.pose.localPosition, glm::vec3(0, 5, 0));
+    EXPECT_EQ(box.pose.localPosition(), glm::vec3(0, 5, 0));
     EXPECT_EQ(box.tag, "Loot");
     EXPECT_EQ(box.find<TestGauge>()->level, 0.9f);
     EXPECT_THAT(childNames(box), ElementsAre("Hatch", "Sticker"));
@@ -167,7 +167,7 @@ TEST_F(DataSceneSourceTest, OverridesReplaceOnlyWhatTheyName) {
     SceneObject& hatch = *box.findChild("Hatch");
     EXPECT_FALSE(hatch.activeSelf());
     EXPECT_EQ(hatch.layer, 2);
-    EXPECT_EQ(hatch.pose.localScale, glm::vec3(3));
+    EXPECT_EQ(hatch.pose.localScale(), glm::vec3(3));
     auto& gadget = *hatch.find<TestGadget>();
     EXPECT_EQ(gadget.target.get(), root.findChild("Elsewhere")); // counted in the outer file
     EXPECT_EQ(gadget.gauge.get(), box.find<TestGauge>());        // kept from the crate

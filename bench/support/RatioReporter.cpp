@@ -1,0 +1,23 @@
+#include "support/RatioReporter.h"
+
+#include <cstdio>
+
+namespace bench_support {
+
+void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+        if (run.run_type == Run::RT_Iteration ||
+            (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"))
+            times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+}
+
+void RatioReporter::printRatio(const std::string& measured, const std::string& baseline, const char* label,
+                               const char* goal) const {
+    auto top = times_.find(measured);
+    auto bottom = times_.find(baseline);
+    if (top != times_.end() && bottom != times_.end())
+        std::printf("%s ratio: %.2f (%s)\n", label, top->second / bottom->second, goal);
+}
+
+} // namespace bench_support

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench_support {
+
+// Prints the usual table and keeps each benchmark's time (the median when repetitions report
+// aggregates, else the single run) so that two of them can be set against each other.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override;
+
+    /// Prints "`label` ratio: measured / baseline (goal)" when both were run.
+    void printRatio(const std::string& measured, const std::string& baseline, const char* label,
+                    const char* goal) const;
+
+private:
+    std::map<std::string, double> times_;
+};
+
+} // namespace bench_support
