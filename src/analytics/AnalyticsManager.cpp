@@ -8,6 +8,7 @@
 #include "engine/services/AppMetrics.h"
 #include "engine/services/EventAnalytics.h"
 #include "engine/services/ProductAnalytics.h"
+#include "engine/services/ServiceDirectory.h"
 #include "game_flow/GlobalConstant.h"
 
 #include <thread>

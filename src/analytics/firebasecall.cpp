@@ -6,6 +6,7 @@
 #include "engine/World.h"
 #include "engine/services/EventAnalytics.h"
 #include "engine/services/RemoteConfig.h"
+#include "engine/services/ServiceDirectory.h"
 
 #include <ctime>
 #include <string>

@@ -9,6 +9,9 @@
 #include "desktop/PauseScreen.h"
 #include "desktop/PointerRouter.h"
 #include "desktop/Renderer.h"
+#include "engine/Audio.h"
+#include "engine/FrameStage.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 
@@ -49,6 +52,17 @@ std::optional<glm::ivec2> DesktopOptions::parseSize(std::string_view text) {
 }
 
 struct DesktopApp::Impl {
+    // Draws the world into the window in the frame's render slot.
+    class WindowRender final : public engine::FrameStage {
+    public:
+        explicit WindowRender(Impl& app) : app_(app) {}
+        engine::StageSlot slot() const override { return engine::StageSlot::Render; }
+        void run(engine::World&) override { app_.draw(); }
+
+    private:
+        Impl& app_;
+    };
+
     engine::World& world;
     DesktopOptions options;
     SDL_Window* window = nullptr;
@@ -62,6 +76,7 @@ struct DesktopApp::Impl {
     FramePacer pacer{false, 0};
     FrameTimeOverlay frameTimes;
     bool quitRequested = false;
+    WindowRender* render = nullptr;
 
     Impl(engine::World& w, DesktopOptions o)
         : world(w), options(std::move(o)), pause(options.pauseOnFocusLoss && !picturing()) {}
@@ -93,7 +108,8 @@ struct DesktopApp::Impl {
 };
 
 DesktopApp::Impl::~Impl() {
-    world.setRenderStage({});
+    if (render)
+        world.removeStage(*render);
     renderer.reset(); // its GL objects go while the context lives
     audio.reset();
     if (context)
@@ -134,7 +150,7 @@ bool DesktopApp::Impl::open() {
     renderer = std::make_unique<Renderer>();
     audio = std::make_unique<AudioDevice>();
     refreshLetterbox();
-    world.setRenderStage([this] { draw(); });
+    render = &world.addStage<WindowRender>(*this);
     screenshotDue = picturing();
     return true;
 }

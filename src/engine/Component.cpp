@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/TimedCalls.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
 

@@ -1,7 +1,14 @@
 #include "engine/World.h"
 
+#include "engine/Audio.h"
+#include "engine/FrameStage.h"
+#include "engine/Input.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/TimedCalls.h"
+#include "engine/services/MainThreadQueue.h"
+#include "engine/ui/UiEvents.h"
 
 #include <algorithm>
 #include <cassert>
@@ -12,7 +19,9 @@ World* liveWorld = nullptr;
 }
 
 World::World(KeyValueStore& store, SceneSource* scenes, std::uint32_t seed)
-    : store_(store), scenes_(scenes), random_(seed) {
+    : store_(store), scenes_(scenes), random_(std::make_unique<Random>(seed)), input_(std::make_unique<Input>()),
+      ui_(std::make_unique<UiEvents>(*this)), audio_(std::make_unique<Audio>()),
+      timedCalls_(std::make_unique<TimedCalls>()), mainThread_(std::make_unique<services::MainThreadQueue>()) {
     assert(!liveWorld && "only one world may be live at a time");
     liveWorld = this;
 }
@@ -95,18 +104,42 @@ void World::advanceFrame(float unscaledSeconds) {
     }
     time_.beginFrame(unscaledSeconds);
     publishedTime_.store(time_.time(), std::memory_order_relaxed);
-    audio_.drain();
-    ui_.processFrame();
+    audio_->drain();
+    ui_->processFrame();
     runPhysicsTicks();
     runFirstFrames();
     runTicks(Component::FrameTick);
-    mainThread_.runPending();
-    timedCalls_.runDue(time_.time(), time_.frameCount());
+    mainThread_->runPending();
+    timedCalls_->runDue(time_.time(), time_.frameCount());
     runRoutines();
+    runStages(StageSlot::Animation);
+    runStages(StageSlot::LookAt);
     runTicks(Component::LateFrameTick);
-    if (render_)
-        render_();
+    runStages(StageSlot::Render);
     endFrame();
+}
+
+FrameStage& World::addStage(std::unique_ptr<FrameStage> stage) {
+    FrameStage& added = *stage;
+    stagesBySlot_[static_cast<size_t>(added.slot())].push_back(&added);
+    stages_.push_back(std::move(stage));
+    return added;
+}
+
+std::unique_ptr<FrameStage> World::removeStage(FrameStage& stage) {
+    std::erase(stagesBySlot_[static_cast<size_t>(stage.slot())], &stage);
+    auto found = std::find_if(stages_.begin(), stages_.end(), [&](const auto& owned) { return owned.get() == &stage; });
+    assert(found != stages_.end() && "the stage was not added to this world");
+    std::unique_ptr<FrameStage> removed = std::move(*found);
+    stages_.erase(found);
+    return removed;
+}
+
+// By index: a stage may add another while the slot runs; the new one runs from this slot on.
+void World::runStages(StageSlot slot) {
+    std::vector<FrameStage*>& stages = stagesBySlot_[static_cast<size_t>(slot)];
+    for (size_t i = 0; i < stages.size(); ++i)
+        stages[i]->run(*this);
 }
 
 void World::setPaused(bool paused) {
@@ -222,6 +255,7 @@ void World::runPhysicsTicks() {
     while (physicsAccumulator_ >= Time::physicsStep) {
         physicsAccumulator_ -= Time::physicsStep;
         runTicks(Component::PhysicsTick);
+        runStages(StageSlot::Physics);
         dispatchContacts();
     }
 }

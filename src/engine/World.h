@@ -1,25 +1,30 @@
 #pragma once
 
-#include "engine/Audio.h"
-#include "engine/Input.h"
-#include "engine/Random.h"
 #include "engine/SceneObject.h"
-#include "engine/TimedCalls.h"
 #include "engine/Time.h"
-#include "engine/services/MainThreadQueue.h"
-#include "engine/services/ServiceDirectory.h"
-#include "engine/ui/UiEvents.h"
 
+#include <array>
 #include <atomic>
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
 
+class Audio;
+class FrameStage;
+class Input;
 class KeyValueStore;
+class Random;
 class Template;
+class TimedCalls;
+class UiEvents;
+enum class StageSlot;
+namespace services {
+class MainThreadQueue;
+class ServiceDirectory;
+} // namespace services
 
 // Builds the scene of a build index into a world. Implemented by the data loader.
 class SceneSource {
@@ -33,10 +38,14 @@ public:
 
 // Everything one run of the game lives in: the scene objects, the frame loop, time, input, audio,
 // timed calls and routines, scene loading and the key-value store. One frame runs in this order:
-//   1. input (fed before advanceFrame) and UI taps; 2. physics ticks, each followed by its contacts;
+//   1. input (fed before advanceFrame) and UI taps;
+//   2. physics, once per due fixed step: physics ticks, the physics stages, then the step's contacts;
 //   3. first frames, then frame ticks; 4. main-thread continuations, timed calls, routines;
-//   5. late frame ticks; 6. render (desktop only); end of frame: destroy what was marked, then a
-//   requested scene load.
+//   5. the animation stages, the look-at stages, then late frame ticks;
+//   6. the render stages (desktop only); end of frame: destroy what was marked, then a requested
+//   scene load.
+// Systems such as physics, animation and the renderer take their place in this order as frame
+// stages (see FrameStage.h) rather than as steps written into advanceFrame.
 class World {
 public:
     World(KeyValueStore& store, SceneSource* scenes, std::uint32_t seed = 5489u);
@@ -76,9 +85,16 @@ public:
 
     /// Runs one frame lasting `unscaledSeconds` of real time.
     void advanceFrame(float unscaledSeconds);
-    /// Has `render` draw each frame after its late frame ticks, before the end of the frame
-    /// destroys what was marked; an empty function (headless) draws nothing.
-    void setRenderStage(std::function<void()> render) { render_ = std::move(render); }
+    /// Adds a system to the frame order at its stage's slot, after the stages already there.
+    FrameStage& addStage(std::unique_ptr<FrameStage> stage);
+    /// Creates a stage of type S from `arguments` and adds it.
+    template <class S, class... Arguments>
+    S& addStage(Arguments&&... arguments);
+    /// Takes a stage out of the frame order and hands it back; never during a frame.
+    std::unique_ptr<FrameStage> removeStage(FrameStage& stage);
+    /// The first added stage of type S, or nullptr: how one system finds another.
+    template <class S>
+    S* stage() const;
     /// Pauses or resumes the app: components hear it, the store is flushed on pause, and no
     /// frame ticks run while paused.
     void setPaused(bool paused);
@@ -112,15 +128,22 @@ public:
     /// Game seconds since the world started, as of the latest frame; safe to read from any thread.
     double publishedTime() const { return publishedTime_.load(std::memory_order_relaxed); }
 
+    /// Game and real time.
     Time& time() { return time_; }
-    Random& random() { return random_; }
-    Input& input() { return input_; }
+    /// The world's seeded random numbers.
+    Random& random() { return *random_; }
+    /// Touches and the primary pointer, as fed before each frame.
+    Input& input() { return *input_; }
     /// The user-interface events: button clicks and whether a point is over the UI.
-    UiEvents& ui() { return ui_; }
-    Audio& audio() { return audio_; }
+    UiEvents& ui() { return *ui_; }
+    /// What the audio sources asked the sound device to do.
+    Audio& audio() { return *audio_; }
+    /// The key-value store.
     KeyValueStore& store() { return store_; }
-    TimedCalls& timedCalls() { return timedCalls_; }
-    services::MainThreadQueue& mainThread() { return mainThread_; }
+    /// The timed calls waiting to run.
+    TimedCalls& timedCalls() { return *timedCalls_; }
+    /// Work handed to the main thread, run in each frame before the timed calls.
+    services::MainThreadQueue& mainThread() { return *mainThread_; }
     /// The outside services; set by whoever runs the world before the first scene loads.
     services::ServiceDirectory& services();
     /// Hands the world the outside services.
@@ -156,6 +179,7 @@ private:
     void startRoutine(Component& owner, Routine routine);
     bool routineReady(const RunningRoutine& running) const;
     void runPhysicsTicks();
+    void runStages(StageSlot slot);
     void runFirstFrames();
     void runTicks(unsigned tick);
     void runRoutines();
@@ -172,14 +196,15 @@ private:
     KeyValueStore& store_;
     SceneSource* scenes_;
     Time time_;
-    Random random_;
-    Input input_;
-    UiEvents ui_{*this};
-    Audio audio_;
-    TimedCalls timedCalls_;
-    services::MainThreadQueue mainThread_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<UiEvents> ui_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<TimedCalls> timedCalls_;
+    std::unique_ptr<services::MainThreadQueue> mainThread_;
     services::ServiceDirectory* services_ = nullptr;
-    std::function<void()> render_;
+    std::vector<std::unique_ptr<FrameStage>> stages_;
+    std::array<std::vector<FrameStage*>, 4> stagesBySlot_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> physicsTickers_, frameTickers_, lateTickers_;
@@ -199,6 +224,19 @@ private:
     bool screenNeverSleeps_ = false;
     bool tickListsDirty_ = false;
 };
+
+template <class S, class... Arguments>
+S& World::addStage(Arguments&&... arguments) {
+    return static_cast<S&>(addStage(std::make_unique<S>(std::forward<Arguments>(arguments)...)));
+}
+
+template <class S>
+S* World::stage() const {
+    for (const auto& candidate : stages_)
+        if (auto* found = dynamic_cast<S*>(candidate.get()))
+            return found;
+    return nullptr;
+}
 
 template <class T>
 T* World::findComponent() const {

@@ -1,4 +1,5 @@
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
 #include "support/TestWorld.h"

@@ -1,4 +1,5 @@
 #include "analytics/firebasecall.h"
+#include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/UiRect.h"

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/Audio.h"
 #include "engine/World.h"
 
 namespace engine {

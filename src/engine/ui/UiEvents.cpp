@@ -1,5 +1,6 @@
 #include "engine/ui/UiEvents.h"
 
+#include "engine/Input.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
