@@ -4,15 +4,21 @@
 #include "engine/SceneObject.h"
 
 #include <glm/glm.hpp>
+#include <limits>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+// What a component type's fields are and how their values are read from data. The JSON library
+// stays behind its forward declarations here: the readers that look into a document are defined
+// by the data layer (engine/data/FieldDecoders.cpp), and so are the codecs of the engine's own
+// value types.
 namespace engine {
 
+class ComponentType;
 class InstanceLinks;
 class Template;
 
@@ -22,10 +28,10 @@ public:
     virtual ~DecodeContext() = default;
     /// The slot of the object at `path` in the file; -1 after reporting when there is none.
     virtual int objectSlot(std::string_view path) = 0;
-    /// Whether the object in `slot` has a component for which `matches` holds.
-    virtual bool objectHasComponent(int slot, bool (*matches)(const Component&)) = 0;
-    /// Whether the object in `slot` has a component registered as `typeName`.
-    virtual bool objectHasComponentType(int slot, std::string_view typeName) = 0;
+    /// How many components of the object in `slot` `matches` holds for.
+    virtual int countComponents(int slot, bool (*matches)(const Component&)) = 0;
+    /// How many components of the object in `slot` are of the registered type `type`.
+    virtual int countComponentsOfType(int slot, const ComponentType& type) = 0;
     /// The template called `name`, parsed once per run; nullptr after reporting when it cannot be read.
     virtual const Template* templateNamed(std::string_view name) = 0;
     /// Reports a problem with the value being decoded.
@@ -45,6 +51,7 @@ class ComponentField {
 public:
     explicit ComponentField(std::string name) : name_(std::move(name)) {}
     virtual ~ComponentField() = default;
+    /// The field's name in data files.
     const std::string& name() const { return name_; }
     /// Decodes `data` for this field; nullptr (with the problem reported to `context`) if it does not fit.
     virtual std::unique_ptr<FieldValue> decode(const nlohmann::json& data, DecodeContext& context) const = 0;
@@ -67,6 +74,46 @@ struct TemplateRef {
     explicit operator bool() const { return target != nullptr; }
 };
 
+// Which component a reference in data picks: the object's slot, and the `index`-th of its
+// components that are of `type` (when the data names one) or match the field's type.
+struct ComponentAddress {
+    int slot = -1;
+    const ComponentType* type = nullptr;
+    int index = 0;
+};
+
+/// The component `address` picks on `object`, or nullptr; `matches` tells the field's type when
+/// the address names none.
+Component* componentAt(const SceneObject& object, const ComponentAddress& address,
+                       bool (*matches)(const Component&));
+
+// The data layer's readers of one value each. Every reader reports to `context` when the value
+// does not fit, and then yields nothing.
+namespace field_data {
+/// true or false.
+std::optional<bool> readBool(const nlohmann::json& data, DecodeContext& context);
+/// A whole number within [least, most]; `expected` is what the report says was expected.
+std::optional<long long> readWholeNumber(const nlohmann::json& data, DecodeContext& context, long long least,
+                                         long long most, const char* expected);
+/// Any number.
+std::optional<double> readNumber(const nlohmann::json& data, DecodeContext& context);
+/// A text.
+std::optional<std::string> readText(const nlohmann::json& data, DecodeContext& context);
+/// An array of exactly `count` numbers into `values`; false when it is not one.
+bool readFloats(const nlohmann::json& data, DecodeContext& context, float* values, int count);
+/// {"object": path} as the object's slot, or -1 for null.
+std::optional<int> readObjectSlot(const nlohmann::json& data, DecodeContext& context);
+/// {"object": path} with an optional "component" type name and "index" among the object's
+/// components of that type (of the field's type, told by `matches`, when none is named); slot -1
+/// for null. A named type must satisfy `matches` too.
+std::optional<ComponentAddress> readComponentAddress(const nlohmann::json& data, DecodeContext& context,
+                                                     bool (*matches)(const Component&));
+/// The number of elements when `data` is an array.
+std::optional<size_t> readArraySize(const nlohmann::json& data, DecodeContext& context);
+/// The element at `index` of an array that readArraySize accepted.
+const nlohmann::json& element(const nlohmann::json& array, size_t index);
+} // namespace field_data
+
 // How values of type V are read from data: `decode` runs once per run and yields a Stored value;
 // `resolve` turns it into V for each new instance.
 template <class V, class = void>
@@ -81,54 +128,44 @@ struct PlainCodec {
 template <>
 struct FieldCodec<bool> : PlainCodec<bool> {
     static std::optional<bool> decode(const nlohmann::json& data, DecodeContext& context) {
-        if (data.is_boolean())
-            return data.get<bool>();
-        context.fail("expected true or false");
-        return std::nullopt;
+        return field_data::readBool(data, context);
     }
 };
 
 template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> : PlainCodec<V> {
     static std::optional<V> decode(const nlohmann::json& data, DecodeContext& context) {
-        if (data.is_number_integer()) {
-            auto value = data.get<long long>();
-            if (value >= static_cast<long long>(std::numeric_limits<V>::min()) &&
-                value <= static_cast<long long>(std::numeric_limits<V>::max()))
-                return static_cast<V>(value);
-        }
-        context.fail("expected a whole number in range");
-        return std::nullopt;
+        constexpr long long most = std::numeric_limits<V>::max() > std::numeric_limits<long long>::max()
+                                       ? std::numeric_limits<long long>::max()
+                                       : static_cast<long long>(std::numeric_limits<V>::max());
+        auto value = field_data::readWholeNumber(data, context, static_cast<long long>(std::numeric_limits<V>::min()),
+                                                 most, "a whole number in range");
+        return value ? std::optional<V>(static_cast<V>(*value)) : std::nullopt;
     }
 };
 
 template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> : PlainCodec<V> {
     static std::optional<V> decode(const nlohmann::json& data, DecodeContext& context) {
-        if (data.is_number_integer())
-            return static_cast<V>(data.get<int>());
-        context.fail("expected the number of an enumeration member");
-        return std::nullopt;
+        auto value = field_data::readWholeNumber(data, context, std::numeric_limits<int>::min(),
+                                                 std::numeric_limits<int>::max(),
+                                                 "the number of an enumeration member");
+        return value ? std::optional<V>(static_cast<V>(*value)) : std::nullopt;
     }
 };
 
 template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> : PlainCodec<V> {
     static std::optional<V> decode(const nlohmann::json& data, DecodeContext& context) {
-        if (data.is_number())
-            return data.get<V>();
-        context.fail("expected a number");
-        return std::nullopt;
+        auto value = field_data::readNumber(data, context);
+        return value ? std::optional<V>(static_cast<V>(*value)) : std::nullopt;
     }
 };
 
 template <>
 struct FieldCodec<std::string> : PlainCodec<std::string> {
     static std::optional<std::string> decode(const nlohmann::json& data, DecodeContext& context) {
-        if (data.is_string())
-            return data.get<std::string>();
-        context.fail("expected a text");
-        return std::nullopt;
+        return field_data::readText(data, context);
     }
 };
 
@@ -136,16 +173,9 @@ template <int N>
 struct VectorCodec : PlainCodec<glm::vec<N, float>> {
     static std::optional<glm::vec<N, float>> decode(const nlohmann::json& data, DecodeContext& context) {
         glm::vec<N, float> value(0.0f);
-        bool fits = data.is_array() && data.size() == N;
-        for (int i = 0; fits && i < N; ++i) {
-            fits = data[i].is_number();
-            if (fits)
-                value[i] = data[i].get<float>();
-        }
-        if (fits)
-            return value;
-        context.fail("expected an array of " + std::to_string(N) + " numbers");
-        return std::nullopt;
+        if (!field_data::readFloats(data, context, &value[0], N))
+            return std::nullopt;
+        return value;
     }
 };
 template <>
@@ -155,77 +185,49 @@ struct FieldCodec<glm::vec3> : VectorCodec<3> {};
 template <>
 struct FieldCodec<glm::vec4> : VectorCodec<4> {};
 
-// {"object": "Path/To/Object"} or null.
-inline std::optional<int> decodeObjectSlot(const nlohmann::json& data, DecodeContext& context) {
-    if (data.is_null())
-        return -1;
-    if (!data.is_object() || !data.contains("object") || !data["object"].is_string()) {
-        context.fail("expected null or {\"object\": \"path\"}");
-        return std::nullopt;
-    }
-    int slot = context.objectSlot(data["object"].get<std::string>());
-    if (slot < 0)
-        return std::nullopt;
-    return slot;
-}
-
 template <>
 struct FieldCodec<Ref<SceneObject>> {
     using Stored = int;
     static std::optional<int> decode(const nlohmann::json& data, DecodeContext& context) {
-        return decodeObjectSlot(data, context);
+        return field_data::readObjectSlot(data, context);
     }
     static Ref<SceneObject> resolve(int slot, const InstanceLinks& links) {
         return slot < 0 ? Ref<SceneObject>() : Ref<SceneObject>(links.object(slot));
     }
 };
 
-// A component reference names the object; the first component of the field's type on it is taken.
+// A component reference names the object, and may name the type and which of its kind it is; by
+// default the first component of the field's type on it is taken.
 template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
-    using Stored = int;
-    static std::optional<int> decode(const nlohmann::json& data, DecodeContext& context) {
-        auto slot = decodeObjectSlot(data, context);
-        if (slot && *slot >= 0 &&
-            !context.objectHasComponent(*slot, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; })) {
-            context.fail("the object " + data["object"].get<std::string>() + " has no component of the field's type");
-            return std::nullopt;
-        }
-        return slot;
+    using Stored = ComponentAddress;
+    static bool matches(const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; }
+    static std::optional<Stored> decode(const nlohmann::json& data, DecodeContext& context) {
+        return field_data::readComponentAddress(data, context, &matches);
     }
-    static Ref<T> resolve(int slot, const InstanceLinks& links) {
-        return slot < 0 ? Ref<T>() : Ref<T>(links.object(slot)->find<T>());
+    static Ref<T> resolve(const Stored& address, const InstanceLinks& links) {
+        if (address.slot < 0)
+            return {};
+        return Ref<T>(static_cast<T*>(componentAt(*links.object(address.slot), address, &matches)));
     }
 };
 
 template <>
 struct FieldCodec<TemplateRef> : PlainCodec<TemplateRef> {
-    static std::optional<TemplateRef> decode(const nlohmann::json& data, DecodeContext& context) {
-        if (data.is_null())
-            return TemplateRef{};
-        if (!data.is_object() || !data.contains("template") || !data["template"].is_string()) {
-            context.fail("expected null or {\"template\": \"name\"}");
-            return std::nullopt;
-        }
-        const Template* target = context.templateNamed(data["template"].get<std::string>());
-        if (!target)
-            return std::nullopt;
-        return TemplateRef{target};
-    }
+    static std::optional<TemplateRef> decode(const nlohmann::json& data, DecodeContext& context);
 };
 
 template <class E>
 struct FieldCodec<std::vector<E>> {
     using Stored = std::vector<typename FieldCodec<E>::Stored>;
     static std::optional<Stored> decode(const nlohmann::json& data, DecodeContext& context) {
-        if (!data.is_array()) {
-            context.fail("expected an array");
+        auto size = field_data::readArraySize(data, context);
+        if (!size)
             return std::nullopt;
-        }
         Stored elements;
-        elements.reserve(data.size());
-        for (const auto& element : data) {
-            auto decoded = FieldCodec<E>::decode(element, context);
+        elements.reserve(*size);
+        for (size_t index = 0; index < *size; ++index) {
+            auto decoded = FieldCodec<E>::decode(field_data::element(data, index), context);
             if (!decoded)
                 return std::nullopt;
             elements.push_back(std::move(*decoded));

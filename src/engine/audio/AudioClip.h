@@ -15,14 +15,7 @@ struct AudioClip {
 // "pistol" or null.
 template <>
 struct FieldCodec<AudioClip> : PlainCodec<AudioClip> {
-    static std::optional<AudioClip> decode(const nlohmann::json& data, DecodeContext& context) {
-        if (data.is_null())
-            return AudioClip{};
-        if (data.is_string())
-            return AudioClip{data.get<std::string>()};
-        context.fail("expected the name of a sound or null");
-        return std::nullopt;
-    }
+    static std::optional<AudioClip> decode(const nlohmann::json& data, DecodeContext& context);
 };
 
 } // namespace engine

@@ -16,20 +16,7 @@ struct Material {
 // {"name": "cannonplane", "color": [r, g, b, a]}
 template <>
 struct FieldCodec<Material> : PlainCodec<Material> {
-    static std::optional<Material> decode(const nlohmann::json& data, DecodeContext& context) {
-        if (!data.is_object() || !data.value("name", nlohmann::json()).is_string()) {
-            context.fail("expected {\"name\": text, \"color\": [r, g, b, a]}");
-            return std::nullopt;
-        }
-        Material material{data["name"].get<std::string>()};
-        if (data.contains("color")) {
-            auto color = FieldCodec<glm::vec4>::decode(data["color"], context);
-            if (!color)
-                return std::nullopt;
-            material.color = *color;
-        }
-        return material;
-    }
+    static std::optional<Material> decode(const nlohmann::json& data, DecodeContext& context);
 };
 
 } // namespace engine

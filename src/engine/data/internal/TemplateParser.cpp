@@ -43,18 +43,17 @@ int TemplateParser::objectSlot(std::string_view path) {
     return resolvePath(path, -1);
 }
 
-bool TemplateParser::objectHasComponent(int slot, bool (*matches)(const Component&)) {
-    for (const ComponentDefinition& component : objects_[slot].components)
-        if (matches(component.type->prototype()))
-            return true;
-    return false;
+int TemplateParser::countComponents(int slot, bool (*matches)(const Component&)) {
+    const auto& components = objects_[slot].components;
+    return static_cast<int>(std::count_if(components.begin(), components.end(), [&](const ComponentDefinition& c) {
+        return matches(c.type->prototype());
+    }));
 }
 
-bool TemplateParser::objectHasComponentType(int slot, std::string_view typeName) {
-    for (const ComponentDefinition& component : objects_[slot].components)
-        if (component.type->name() == typeName)
-            return true;
-    return false;
+int TemplateParser::countComponentsOfType(int slot, const ComponentType& type) {
+    const auto& components = objects_[slot].components;
+    return static_cast<int>(std::count_if(components.begin(), components.end(),
+                                          [&](const ComponentDefinition& c) { return c.type == &type; }));
 }
 
 const Template* TemplateParser::templateNamed(std::string_view name) {

@@ -26,8 +26,8 @@ public:
     std::unique_ptr<Template> parse(const nlohmann::json& document);
 
     int objectSlot(std::string_view path) override;
-    bool objectHasComponent(int slot, bool (*matches)(const Component&)) override;
-    bool objectHasComponentType(int slot, std::string_view typeName) override;
+    int countComponents(int slot, bool (*matches)(const Component&)) override;
+    int countComponentsOfType(int slot, const ComponentType& type) override;
     const Template* templateNamed(std::string_view name) override;
     void fail(std::string message) override;
 

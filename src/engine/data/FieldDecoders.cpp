@@ -1,0 +1,188 @@
+// The readers behind the field codecs: the only place where a field's value is taken out of a
+// JSON document.
+#include "engine/FieldCodec.h"
+#include "engine/TypeRegistry.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/render/Material.h"
+#include "engine/ui/ButtonActionCodec.h"
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace field_data {
+
+std::optional<bool> readBool(const json& data, DecodeContext& context) {
+    if (data.is_boolean())
+        return data.get<bool>();
+    context.fail("expected true or false");
+    return std::nullopt;
+}
+
+std::optional<long long> readWholeNumber(const json& data, DecodeContext& context, long long least, long long most,
+                                         const char* expected) {
+    // A number above the range of long long is held unsigned and would wrap as a long long.
+    bool fitsLongLong = data.is_number_integer() &&
+                        (!data.is_number_unsigned() || data.get<unsigned long long>() <= static_cast<unsigned long long>(most));
+    if (fitsLongLong)
+        if (long long value = data.get<long long>(); value >= least && value <= most)
+            return value;
+    context.fail(std::string("expected ") + expected);
+    return std::nullopt;
+}
+
+std::optional<double> readNumber(const json& data, DecodeContext& context) {
+    if (data.is_number())
+        return data.get<double>();
+    context.fail("expected a number");
+    return std::nullopt;
+}
+
+std::optional<std::string> readText(const json& data, DecodeContext& context) {
+    if (data.is_string())
+        return data.get<std::string>();
+    context.fail("expected a text");
+    return std::nullopt;
+}
+
+bool readFloats(const json& data, DecodeContext& context, float* values, int count) {
+    bool fits = data.is_array() && data.size() == static_cast<size_t>(count);
+    for (int i = 0; fits && i < count; ++i) {
+        fits = data[i].is_number();
+        if (fits)
+            values[i] = data[i].get<float>();
+    }
+    if (!fits)
+        context.fail("expected an array of " + std::to_string(count) + " numbers");
+    return fits;
+}
+
+std::optional<int> readObjectSlot(const json& data, DecodeContext& context) {
+    if (data.is_null())
+        return -1;
+    if (!data.is_object() || !data.contains("object") || !data["object"].is_string()) {
+        context.fail("expected null or {\"object\": \"path\"}");
+        return std::nullopt;
+    }
+    int slot = context.objectSlot(data["object"].get<std::string>());
+    if (slot < 0)
+        return std::nullopt;
+    return slot;
+}
+
+std::optional<ComponentAddress> readComponentAddress(const json& data, DecodeContext& context,
+                                                     bool (*matches)(const Component&)) {
+    auto slot = readObjectSlot(data, context);
+    if (!slot || *slot < 0)
+        return slot ? std::optional<ComponentAddress>(ComponentAddress{}) : std::nullopt;
+    ComponentAddress address{*slot, nullptr, 0};
+    std::string kind = "of the field's type";
+    if (data.contains("component")) {
+        const json& name = data["component"];
+        address.type = name.is_string() ? TypeRegistry::instance().find(name.get<std::string>()) : nullptr;
+        if (!address.type) {
+            context.fail("component: expected the name of a registered component type");
+            return std::nullopt;
+        }
+        if (!matches(address.type->prototype())) {
+            context.fail("a " + address.type->name() + " is not of the field's type");
+            return std::nullopt;
+        }
+        kind = address.type->name();
+    }
+    if (data.contains("index")) {
+        const json& index = data["index"];
+        if (!index.is_number_integer() || index.get<long long>() < 0 || index.get<long long>() > 1'000'000) {
+            context.fail("index: expected a whole number from 0");
+            return std::nullopt;
+        }
+        address.index = index.get<int>();
+    }
+    int count = address.type ? context.countComponentsOfType(address.slot, *address.type)
+                             : context.countComponents(address.slot, matches);
+    if (address.index >= count) {
+        std::string object = "the object " + data["object"].get<std::string>();
+        context.fail(count == 0 ? object + " has no component " + kind
+                                : object + " has no component " + kind + " at index " +
+                                      std::to_string(address.index) + " (it has " + std::to_string(count) + ")");
+        return std::nullopt;
+    }
+    return address;
+}
+
+std::optional<size_t> readArraySize(const json& data, DecodeContext& context) {
+    if (data.is_array())
+        return data.size();
+    context.fail("expected an array");
+    return std::nullopt;
+}
+
+const json& element(const json& array, size_t index) { return array[index]; }
+
+} // namespace field_data
+
+std::optional<TemplateRef> FieldCodec<TemplateRef>::decode(const json& data, DecodeContext& context) {
+    if (data.is_null())
+        return TemplateRef{};
+    if (!data.is_object() || !data.contains("template") || !data["template"].is_string()) {
+        context.fail("expected null or {\"template\": \"name\"}");
+        return std::nullopt;
+    }
+    const Template* target = context.templateNamed(data["template"].get<std::string>());
+    if (!target)
+        return std::nullopt;
+    return TemplateRef{target};
+}
+
+std::optional<AudioClip> FieldCodec<AudioClip>::decode(const json& data, DecodeContext& context) {
+    if (data.is_null())
+        return AudioClip{};
+    if (data.is_string())
+        return AudioClip{data.get<std::string>()};
+    context.fail("expected the name of a sound or null");
+    return std::nullopt;
+}
+
+std::optional<Material> FieldCodec<Material>::decode(const json& data, DecodeContext& context) {
+    if (!data.is_object() || !data.value("name", json()).is_string()) {
+        context.fail("expected {\"name\": text, \"color\": [r, g, b, a]}");
+        return std::nullopt;
+    }
+    Material material{data["name"].get<std::string>()};
+    if (data.contains("color")) {
+        auto color = FieldCodec<glm::vec4>::decode(data["color"], context);
+        if (!color)
+            return std::nullopt;
+        material.color = *color;
+    }
+    return material;
+}
+
+std::optional<FieldCodec<ButtonAction>::Stored> FieldCodec<ButtonAction>::decode(const json& data,
+                                                                                DecodeContext& context) {
+    if (!data.is_object() || !data.contains("object") || !data.value("component", json()).is_string() ||
+        !data.value("method", json()).is_string()) {
+        context.fail("expected {\"object\": path, \"component\": type, \"method\": name}");
+        return std::nullopt;
+    }
+    auto address = field_data::readComponentAddress(data, context, [](const Component&) { return true; });
+    if (!address)
+        return std::nullopt;
+    const ComponentType& type = *address->type;
+    std::string methodName = data["method"].get<std::string>();
+    const ComponentMethod* method = type.method(methodName);
+    if (!method) {
+        context.fail(type.name() + " has no button method " + methodName);
+        return std::nullopt;
+    }
+    bool hasArgument = data.contains("argument");
+    if (hasArgument && (!method->takesArgument || !data["argument"].is_number_integer())) {
+        context.fail("the method " + methodName + " takes no argument, or the argument is not a whole number");
+        return std::nullopt;
+    }
+    return Stored{*address, method, hasArgument ? data["argument"].get<int>() : 0};
+}
+
+} // namespace engine
