@@ -66,7 +66,8 @@ public:
     template <class T>
     std::vector<T*> findAllInChildren(bool includeInactive = false) const;
     /// Calls `visit` with every component of type T on this object and its descendants, depth
-    /// first, without collecting them first.
+    /// first, without collecting them first. Components and children that `visit` adds are not
+    /// visited in this walk.
     template <class T, class Visit>
     void forEachInChildren(Visit&& visit, bool includeInactive = false) const {
         walk<T>([&](T* found) {
@@ -133,15 +134,19 @@ std::vector<T*> SceneObject::findAllInChildren(bool includeInactive) const {
     return found;
 }
 
+// By index, up to the counts the walk found on arrival: `visit` may add components and children
+// (they wait for the next walk) or move a child away, and the walk never stands on moved memory.
 template <class T, class Visit>
 bool SceneObject::walk(const Visit& visit, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_)
         return false;
-    for (const auto& component : components_)
-        if (auto* match = dynamic_cast<T*>(component.get()); match && visit(match))
+    const std::vector<Pose*>& children = pose.children();
+    size_t componentsOnArrival = components_.size(), childrenOnArrival = children.size();
+    for (size_t i = 0; i < componentsOnArrival && i < components_.size(); ++i)
+        if (auto* match = dynamic_cast<T*>(components_[i].get()); match && visit(match))
             return true;
-    for (Pose* childPose : pose.children())
-        if (childPose->object().walk<T>(visit, includeInactive))
+    for (size_t i = 0; i < childrenOnArrival && i < children.size(); ++i)
+        if (children[i]->object().walk<T>(visit, includeInactive))
             return true;
     return false;
 }

@@ -85,10 +85,24 @@ void World::keepAcrossSceneLoads(SceneObject& object) {
 void World::loadScene(int buildIndex) { requestedScene_ = buildIndex; }
 
 bool World::loadSceneNow(int buildIndex) {
+    if (inFrame_ || loadingScene_ || walkingRoots_ > 0) {
+        Log::fault("loadSceneNow(" + std::to_string(buildIndex) +
+                   ") refused: the scene cannot be replaced inside a frame, a scene load or a walk of the "
+                   "roots; loadScene(" + std::to_string(buildIndex) + ") loads it at the end of the frame");
+        return false;
+    }
+    return replaceScene(buildIndex);
+}
+
+// Building the new scene calls components back; they may ask for another load, not perform one.
+bool World::replaceScene(int buildIndex) {
+    loadingScene_ = true;
     store_.flush();
     clearScene();
     requestedScene_ = -1;
-    if (!scenes_ || !scenes_->buildScene(*this, buildIndex)) {
+    bool built = scenes_ && scenes_->buildScene(*this, buildIndex);
+    loadingScene_ = false;
+    if (!built) {
         Log::fault("scene " + std::to_string(buildIndex) + " could not be loaded");
         return false;
     }
@@ -98,6 +112,7 @@ bool World::loadSceneNow(int buildIndex) {
 }
 
 void World::advanceFrame(float unscaledSeconds) {
+    inFrame_ = true;
     if (paused_) {
         endFrame();
         return;
@@ -127,6 +142,7 @@ FrameStage& World::addStage(std::unique_ptr<FrameStage> stage) {
 }
 
 std::unique_ptr<FrameStage> World::removeStage(FrameStage& stage) {
+    assert(!inFrame_ && "a stage cannot leave the frame order while the frame runs");
     std::erase(stagesBySlot_[static_cast<size_t>(stage.slot())], &stage);
     auto found = std::find_if(stages_.begin(), stages_.end(), [&](const auto& owned) { return owned.get() == &stage; });
     assert(found != stages_.end() && "the stage was not added to this world");
@@ -384,8 +400,9 @@ void World::endFrame() {
             std::erase(*tickers, nullptr);
         tickListsDirty_ = false;
     }
+    inFrame_ = false;
     if (requestedScene_ >= 0)
-        loadSceneNow(requestedScene_);
+        replaceScene(requestedScene_);
 }
 
 // Calls the subtree's components back and marks it for eraseDoomed.

@@ -76,7 +76,8 @@ public:
 
     /// Asks for scene `buildIndex` to replace the current one at the end of the frame.
     void loadScene(int buildIndex);
-    /// Replaces the current scene at once; only for starting a run, outside a frame.
+    /// Replaces the current scene at once; only for starting a run. Refused, with a message, inside
+    /// a frame, a scene load or a walk of the roots, where loadScene is the way.
     bool loadSceneNow(int buildIndex);
     /// The build index of the scene loaded last, or -1.
     int sceneIndex() const { return sceneIndex_; }
@@ -115,11 +116,14 @@ public:
     /// Every live object.
     size_t objectCount() const { return objects_.size(); }
     /// Calls `visit` with every root object, in creation order, without collecting them first.
+    /// Roots that `visit` creates are not visited in this walk.
     template <class Visit>
     void forEachRoot(Visit&& visit) const {
-        for (const auto& object : objects_)
-            if (!object->parent() && !object->doomed_)
-                visit(object.get());
+        ++walkingRoots_;
+        for (size_t i = 0, count = objects_.size(); i < count && i < objects_.size(); ++i)
+            if (SceneObject* object = objects_[i].get(); !object->parent() && !object->doomed_)
+                visit(object);
+        --walkingRoots_;
     }
     /// The first active component of type T in the world, depth first from the roots.
     template <class T>
@@ -187,6 +191,7 @@ private:
     void stopRoutinesOf(const Component& owner);
     void dispatchContacts();
     void endFrame();
+    bool replaceScene(int buildIndex);
     void doom(SceneObject& object);
     void destroyComponentNow(Component& component);
     void eraseDoomed();
@@ -220,6 +225,9 @@ private:
     int sceneIndex_ = -1;
     int sceneLoadCount_ = 0;
     int constructionDepth_ = 0;
+    mutable int walkingRoots_ = 0;
+    bool inFrame_ = false;
+    bool loadingScene_ = false;
     bool paused_ = false;
     bool screenNeverSleeps_ = false;
     bool tickListsDirty_ = false;
