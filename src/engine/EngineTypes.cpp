@@ -17,37 +17,37 @@ namespace {
 void registerOnce() {
     TypeRegistry& registry = TypeRegistry::instance();
     registry.add<UiRect>("UiRect")
-        .field("anchor", &UiRect::anchor)
-        .field("anchoredPosition", &UiRect::anchoredPosition)
-        .field("size", &UiRect::size);
+        .ENGINE_FIELD(anchor)
+        .ENGINE_FIELD(anchoredPosition)
+        .ENGINE_FIELD(size);
     registry.add<Text>("Text")
-        .field("text", &Text::text)
-        .field("fontSize", &Text::fontSize)
-        .field("color", &Text::color);
-    registry.add<Image>("Image").field("color", &Image::color).field("icon", &Image::icon);
+        .ENGINE_FIELD(text)
+        .ENGINE_FIELD(fontSize)
+        .ENGINE_FIELD(color);
+    registry.add<Image>("Image").ENGINE_FIELD(color).ENGINE_FIELD(icon);
     registry.add<Slider>("Slider")
-        .field("minValue", &Slider::minValue)
-        .field("maxValue", &Slider::maxValue)
-        .field("value", &Slider::value)
-        .field("fillColor", &Slider::fillColor)
-        .field("backgroundColor", &Slider::backgroundColor);
+        .ENGINE_FIELD(minValue)
+        .ENGINE_FIELD(maxValue)
+        .ENGINE_FIELD(value)
+        .ENGINE_FIELD(fillColor)
+        .ENGINE_FIELD(backgroundColor);
     registry.add<Button>("Button")
-        .field("onClick", &Button::onClick)
-        .field("interactable", &Button::interactable);
+        .ENGINE_FIELD(onClick)
+        .ENGINE_FIELD(interactable);
     registry.add<Camera>("Camera")
-        .field("fieldOfView", &Camera::fieldOfView)
-        .field("nearPlane", &Camera::nearPlane)
-        .field("farPlane", &Camera::farPlane)
-        .field("background", &Camera::background);
-    registry.add<MeshRenderer>("MeshRenderer").field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material);
+        .ENGINE_FIELD(fieldOfView)
+        .ENGINE_FIELD(nearPlane)
+        .ENGINE_FIELD(farPlane)
+        .ENGINE_FIELD(background);
+    registry.add<MeshRenderer>("MeshRenderer").ENGINE_FIELD(mesh).ENGINE_FIELD(material);
     registry.add<AnimationController>("AnimationController")
-        .field("controller", &AnimationController::controller)
-        .field("state", &AnimationController::state);
+        .ENGINE_FIELD(controller)
+        .ENGINE_FIELD(state);
     registry.add<AudioSource>("AudioSource")
-        .field("clip", &AudioSource::clip)
-        .field("volume", &AudioSource::volume)
-        .field("loop", &AudioSource::loop)
-        .field("playOnActivation", &AudioSource::playOnActivation)
+        .ENGINE_FIELD(clip)
+        .ENGINE_FIELD(volume)
+        .ENGINE_FIELD(loop)
+        .ENGINE_FIELD(playOnActivation)
         .method("play", &AudioSource::play)
         .method("stop", &AudioSource::stop);
 }
