@@ -201,12 +201,8 @@ int main(int argc, char** argv) {
     std::string interleave = "--benchmark_enable_random_interleaving=true";
     std::vector<char*> arguments(argv, argv + argc);
     arguments.insert(arguments.begin() + 1, interleave.data());
-    int argumentCount = static_cast<int>(arguments.size());
-    benchmark::Initialize(&argumentCount, arguments.data());
-    bench_support::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("GameSceneReload", "DirectConstruction", "game-scene reload / direct construction",
-                        "goal <= 1.5");
-    benchmark::Shutdown();
-    return 0;
+    bool ran = bench_support::runAndPrintRatio(
+        static_cast<int>(arguments.size()), arguments.data(),
+        {"GameSceneReload", "DirectConstruction", "game-scene reload / direct construction", "goal <= 1.5"});
+    return ran ? 0 : 1;
 }

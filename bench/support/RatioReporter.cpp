@@ -20,4 +20,15 @@ void RatioReporter::printRatio(const std::string& measured, const std::string& b
         std::printf("%s ratio: %.2f (%s)\n", label, top->second / bottom->second, goal);
 }
 
+bool runAndPrintRatio(int argc, char** argv, const Ratio& ratio) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return false;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    reporter.printRatio(ratio.measured, ratio.baseline, ratio.label, ratio.goal);
+    return true;
+}
+
 } // namespace bench_support

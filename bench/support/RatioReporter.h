@@ -22,4 +22,16 @@ private:
     std::map<std::string, double> times_;
 };
 
+// The two benchmarks of a program whose ratio it prints, and what the ratio should be.
+struct Ratio {
+    std::string measured;
+    std::string baseline;
+    const char* label;
+    const char* goal;
+};
+
+/// Runs the benchmarks the command line selects and prints `ratio`; false, with a message, for an
+/// argument the benchmark library does not know.
+bool runAndPrintRatio(int argc, char** argv, const Ratio& ratio);
+
 } // namespace bench_support
