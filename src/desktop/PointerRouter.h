@@ -31,8 +31,8 @@ public:
     /// Every contact is lost, as when the game pauses.
     void cancelAll() { input_.cancelAll(); }
 
-    /// The touches of the frame since the last call.
-    std::vector<engine::Touch> frameTouches() { return input_.frameTouches(); }
+    /// The touches of the frame since the last call; valid until the next call.
+    const std::vector<engine::Touch>& frameTouches() { return input_.frameTouches(); }
 
 private:
     static constexpr int mouseFinger = 0;
