@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: setup run test bench headless validate install clean
+.PHONY: setup run test bench headless validate install clean web-setup web web-serve web-test
 
 setup:
 	@tools/install-deps.sh
@@ -40,6 +40,29 @@ install: setup
 	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKNOCKABOUT_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build build/release -j $(JOBS)
 	DESTDIR=$(DESTDIR) cmake --install build/release
+
+# The browser page in build/web, built by emscripten against SDL2 and Bullet from Debian's sources
+# (built once under build/web-libraries).
+WEB_JOBS ?= $(JOBS)
+# emscripten's JavaScript optimiser needs acorn, which Debian keeps here.
+web web-setup build/web-cmake/build.ninja: export NODE_PATH := /usr/share/nodejs
+
+web-setup: setup
+	@tools/web/install-deps.sh
+
+build/web-cmake/build.ninja: | web-setup
+	JOBS=$(WEB_JOBS) tools/web/build-libraries.sh build/web-libraries
+	emcmake cmake -S tools/web -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DKNOCKABOUT_WEB_LIBRARIES=$(CURDIR)/build/web-libraries/prefix -DKNOCKABOUT_WEB_OUTPUT=$(CURDIR)/build/web
+
+web: web-setup build/web-cmake/build.ninja
+	cmake --build build/web-cmake -j $(WEB_JOBS)
+
+web-serve: web
+	tools/web/serve.py build/web
+
+web-test: web
+	tools/web/page_test.py build/web --out build/web-test
 
 clean:
 	rm -rf build

@@ -59,6 +59,7 @@ int play(const Options& options) {
     desktop::DesktopOptions window = options.window;
     window.maxFrames = options.atFrame > 0 ? options.atFrame : options.frames;
     window.screenshotPath = options.screenshot;
+    window.betweenFrames = [&session] { session.services().answerBetweenFrames(); };
     return desktop::DesktopApp(session.world(), window).run();
 }
 

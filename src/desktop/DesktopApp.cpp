@@ -39,6 +39,19 @@ std::optional<int> parseSide(std::string_view text) {
     return side;
 }
 
+// OpenGL 3.3 core on the desktop; in the browser OpenGL ES 3.0, which is WebGL 2.
+void requestGlContext() {
+#ifdef __EMSCRIPTEN__
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
+}
+
 } // namespace
 
 std::optional<glm::ivec2> DesktopOptions::parseSize(std::string_view text) {
@@ -125,9 +138,7 @@ bool DesktopApp::Impl::open() {
         engine::Log::fault(std::string("cannot open the game window (is there a display?): ") + SDL_GetError());
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    requestGlContext();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -206,8 +217,10 @@ void DesktopApp::Impl::onWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST: pause.focusLost(); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: pause.focusGained(); break;
-    case SDL_WINDOWEVENT_MINIMIZED: pause.minimised(); break;
-    case SDL_WINDOWEVENT_RESTORED: pause.restored(); break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN: pause.minimised(); break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN: pause.restored(); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: refreshLetterbox(); break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
         refreshLetterbox();
@@ -322,7 +335,7 @@ void DesktopApp::Impl::honourScreenSaver() {
 bool DesktopApp::Impl::saveScreenshot() { return renderer->writeScreenshot(options.screenshotPath, letterbox.drawableSize()); }
 
 // One frame: events, the world's frame (or the pause screen), the screenshot when due, the swap
-// and the wait; false once the run is over.
+// and the between-frames work; false once the run is over.
 bool DesktopApp::Impl::frame() {
     if (options.maxFrames >= 0 && frameNumber >= options.maxFrames)
         return false;
@@ -342,7 +355,8 @@ bool DesktopApp::Impl::frame() {
         screenshotDue = false;
     }
     SDL_GL_SwapWindow(window);
-    pace(start);
+    if (options.betweenFrames)
+        options.betweenFrames();
     return true;
 }
 
@@ -369,9 +383,15 @@ int DesktopApp::run() {
     Impl& app = *impl_;
     if (!app.open())
         return 1;
-    while (app.frame()) {
-    }
+    while (app.frame())
+        app.pace(app.previousStart); // the start of the frame just run
     return app.finish();
 }
+
+bool DesktopApp::open() { return impl_->open(); }
+
+bool DesktopApp::frame() { return impl_->frame(); }
+
+int DesktopApp::finish() { return impl_->finish(); }
 
 } // namespace desktop

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@ struct DesktopOptions {
     long maxFrames = -1;         // stop after this many frames; negative: run until the window closes
     std::string screenshotPath;  // when set, the last frame is written here as a PNG
     std::string title = "Knockabout";
+    std::function<void()> betweenFrames; // when set, runs after each frame (the per-frame service pump)
 
     /// A window size written as WIDTHxHEIGHT (both 1 to 16384), or nothing when the text is not one.
     static std::optional<glm::ivec2> parseSize(std::string_view text);
@@ -33,8 +35,8 @@ struct DesktopOptions {
 //
 // Keys: Escape pauses and a second Escape quits; a click, a tap, Enter or Space resume. F11 and
 // Alt+Enter toggle desktop fullscreen; F3 shows the frame-time readout. Losing focus pauses
-// (unless switched off), minimising pauses. Closing the window, a second Escape and an interrupt
-// all quit the world, which flushes the store.
+// (unless switched off); minimising or hiding the window (a browser's tab) pauses. Closing the
+// window, a second Escape and an interrupt all quit the world, which flushes the store.
 class DesktopApp {
 public:
     DesktopApp(engine::World& world, DesktopOptions options);
@@ -46,6 +48,14 @@ public:
     /// world. Returns 0, or 1 with a message when no window or OpenGL 3.3 context can be made or
     /// the screenshot cannot be written.
     int run();
+
+    // run() in steps, for a host that owns the loop and paces it (a browser, once per display frame).
+    /// Opens the window; false with a message when it cannot.
+    bool open();
+    /// Runs one frame and returns at once; false once the run is over.
+    bool frame();
+    /// Ends the run as run() does and returns its exit code.
+    int finish();
 
 private:
     struct Impl;
