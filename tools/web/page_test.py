@@ -234,6 +234,25 @@ def check_shows_game(png):
     return lit, colours
 
 
+def check_follows_screen(page):
+    """A phone held upright, then turned: the canvas takes the whole portrait screen at device
+    pixels, then the full height in landscape, its drawing buffer following each time."""
+    canvas = ("(() => { const c = document.getElementById('canvas'); return [c.width, c.height,"
+              " Math.round(c.clientWidth * devicePixelRatio), Math.round(c.clientHeight * devicePixelRatio),"
+              " c.clientWidth, c.clientHeight, innerWidth, innerHeight]; })()")
+    for width, height in ((390, 844), (844, 390)):
+        page.call("Emulation.setDeviceMetricsOverride",
+                  {"width": width, "height": height, "deviceScaleFactor": 2, "mobile": True})
+
+        def follows():
+            buffer_w, buffer_h, pixels_w, pixels_h, shown_w, shown_h, screen_w, screen_h = page.evaluate(canvas)
+            fills = shown_h == screen_h and (shown_w == screen_w if screen_w < screen_h else shown_w < shown_h)
+            return fills and (buffer_w, buffer_h) == (pixels_w, pixels_h)
+
+        page.wait_for(f"the canvas to follow a {width}x{height} screen", follows, 10)
+    page.call("Emulation.clearDeviceMetricsOverride")
+
+
 def transfer_bytes(directory):
     """What a server compressing with gzip sends for every file of the page."""
     return {path.name: len(gzip.compress(path.read_bytes(), 9)) for path in sorted(directory.iterdir())
@@ -265,6 +284,9 @@ def run(page_directory, out):
             (out / "screenshot.png").write_bytes(screenshot)
             lit, colours = check_shows_game(screenshot)
             print(f"screenshot {out / 'screenshot.png'}: {lit:.0%} lit, {colours} colours: a level in play")
+
+            check_follows_screen(page)
+            print("the canvas follows a phone screen upright and turned")
 
             sessions = page.data_file(LEVEL_RECORDS).count(SESSION_STARTED)
             page.wait_for("the data directory copied to IndexedDB",
