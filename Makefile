@@ -42,20 +42,19 @@ install: setup
 	DESTDIR=$(DESTDIR) cmake --install build/release
 
 # The browser page in build/web, built by emscripten against SDL2 and Bullet from Debian's sources
-# (built once under build/web-libraries).
+# (built once, kept under build/web-libraries).
 WEB_JOBS ?= $(JOBS)
 # emscripten's JavaScript optimiser needs acorn, which Debian keeps here.
-web web-setup build/web-cmake/build.ninja: export NODE_PATH := /usr/share/nodejs
+web: export NODE_PATH := /usr/share/nodejs
 
 web-setup: setup
 	@tools/web/install-deps.sh
 
-build/web-cmake/build.ninja: | web-setup
-	JOBS=$(WEB_JOBS) tools/web/build-libraries.sh build/web-libraries
-	emcmake cmake -S tools/web -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	  -DKNOCKABOUT_WEB_LIBRARIES=$(CURDIR)/build/web-libraries/prefix -DKNOCKABOUT_WEB_OUTPUT=$(CURDIR)/build/web
-
-web: web-setup build/web-cmake/build.ninja
+web: web-setup
+	@JOBS=$(WEB_JOBS) tools/web/build-libraries.sh build/web-libraries
+	@[ -f build/web-cmake/build.ninja ] || emcmake cmake -S tools/web -B build/web-cmake -G Ninja \
+	  -DCMAKE_BUILD_TYPE=Release -DKNOCKABOUT_WEB_LIBRARIES=$(CURDIR)/build/web-libraries/prefix \
+	  -DKNOCKABOUT_WEB_OUTPUT=$(CURDIR)/build/web
 	cmake --build build/web-cmake -j $(WEB_JOBS)
 
 web-serve: web

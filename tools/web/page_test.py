@@ -5,8 +5,9 @@
 
 Serves the page on a free loopback port, opens it in a fresh chromium profile driven over the
 DevTools pipe, waits for the first game frame and for a level in play, takes a screenshot and
-checks that it shows the game, reloads the page and checks that what the first visit wrote to the
-data directory came back from IndexedDB. Prints the page's transfer size (gzipped) and the time
+checks that it shows the game, checks that the canvas follows a phone's screen and that the first
+tap starts the sound (and goes full screen), reloads the page and checks that what the first visit
+wrote to the data directory came back from IndexedDB. Prints the page's transfer size (gzipped) and the time
 from navigation to the first game frame. Chromium is found on PATH or through $CHROMIUM.
 """
 import argparse
@@ -253,6 +254,20 @@ def check_follows_screen(page):
     page.call("Emulation.clearDeviceMetricsOverride")
 
 
+def check_first_tap(page):
+    """Sound waits for the player's first tap and starts with it; a finger's tap goes full screen."""
+    audio_state = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"
+    before = page.evaluate(audio_state)
+    if before != "suspended":
+        raise Failure(f"before any tap the page's audio is {before}, not suspended")
+    page.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+    page.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": WINDOW[0] / 2, "y": WINDOW[1] / 3}]})
+    page.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+    page.wait_for("the audio to start after a tap", lambda: page.evaluate(audio_state) == "running", 10)
+    page.wait_for("full screen after a finger's tap", lambda: page.evaluate("!!document.fullscreenElement"), 10)
+    page.call("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+
 def transfer_bytes(directory):
     """What a server compressing with gzip sends for every file of the page."""
     return {path.name: len(gzip.compress(path.read_bytes(), 9)) for path in sorted(directory.iterdir())
@@ -287,6 +302,8 @@ def run(page_directory, out):
 
             check_follows_screen(page)
             print("the canvas follows a phone screen upright and turned")
+            check_first_tap(page)
+            print("sound starts with the first tap, which on a touch screen also goes full screen")
 
             sessions = page.data_file(LEVEL_RECORDS).count(SESSION_STARTED)
             page.wait_for("the data directory copied to IndexedDB",
