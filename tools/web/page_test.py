@@ -5,8 +5,8 @@
 
 Serves the page on a free loopback port, opens it in a fresh chromium profile driven over the
 DevTools pipe, waits for the first game frame and for a level in play, takes a screenshot and
-checks that it shows the game, checks that the canvas follows a phone's screen and that the first
-tap starts the sound (and goes full screen), reloads the page and checks that what the first visit
+checks that it shows the game, that a hidden tab pauses, that the canvas follows a phone's screen
+and that the first tap starts the sound (and goes full screen), reloads the page and checks that what the first visit
 wrote to the data directory came back from IndexedDB. Prints the page's transfer size (gzipped) and the time
 from navigation to the first game frame. Chromium is found on PATH or through $CHROMIUM.
 """
@@ -235,6 +235,30 @@ def check_shows_game(png):
     return lit, colours
 
 
+def brightness(page, x, y, side=40):
+    """The mean brightness (0 to 255) of a square of the page."""
+    clip = {"x": x - side / 2, "y": y - side / 2, "width": side, "height": side, "scale": 1}
+    rows = decode_png(base64.b64decode(page.call("Page.captureScreenshot", {"format": "png", "clip": clip})["data"]))
+    pixels = [pixel for row in rows for pixel in row]
+    return sum(sum(pixel) for pixel in pixels) / (3 * len(pixels))
+
+
+def check_hidden_tab_pauses(page):
+    """A tab going to the background pauses the game under its veil; coming back resumes it."""
+    def show(visible):
+        page.evaluate("Object.defineProperty(document, 'hidden', {value: %s, configurable: true});"
+                      "Object.defineProperty(document, 'visibilityState', {value: '%s', configurable: true});"
+                      "document.dispatchEvent(new Event('visibilitychange'))"
+                      % ("false" if visible else "true", "visible" if visible else "hidden"))
+
+    sky = (WINDOW[0] / 2, WINDOW[1] / 6)
+    playing = brightness(page, *sky)
+    show(False)
+    page.wait_for("the pause veil of a hidden tab", lambda: brightness(page, *sky) < playing * 0.7, 10)
+    show(True)
+    page.wait_for("the game to resume in a shown tab", lambda: brightness(page, *sky) > playing * 0.9, 10)
+
+
 def check_follows_screen(page):
     """A phone held upright, then turned: the canvas takes the whole portrait screen at device
     pixels, then the full height in landscape, its drawing buffer following each time."""
@@ -300,6 +324,8 @@ def run(page_directory, out):
             lit, colours = check_shows_game(screenshot)
             print(f"screenshot {out / 'screenshot.png'}: {lit:.0%} lit, {colours} colours: a level in play")
 
+            check_hidden_tab_pauses(page)
+            print("a hidden tab pauses the game and showing it again resumes")
             check_follows_screen(page)
             print("the canvas follows a phone screen upright and turned")
             check_first_tap(page)
