@@ -39,8 +39,16 @@ for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
 done
 
+# Whether apt already knows the source packages, from entries of the machine's own.
+sources_known() {
+  local package
+  for package in libsdl2 bullet; do
+    apt-cache showsrc "$package" 2>/dev/null | grep -q "^Package: $package\$" || return 1
+  done
+}
+
 needs_update=0
-if [ ! -f "$source_list" ] && [ ! -f "$one_line_list" ]; then
+if [ ! -f "$source_list" ] && [ ! -f "$one_line_list" ] && ! sources_known; then
   write_entries "$source_list" "$(mirrored_source_entries)"
   write_entries "$one_line_list" "$(mirrored_one_line_entries)"
   if [ $needs_update -eq 0 ]; then
