@@ -44,6 +44,7 @@ install: setup
 # The browser page in build/web, built by emscripten against SDL2 and Bullet from Debian's sources
 # (built once, kept under build/web-libraries).
 WEB_JOBS ?= $(JOBS)
+WEB_PORT ?= 8080
 # emscripten's JavaScript optimiser needs acorn, which Debian keeps here.
 web: export NODE_PATH := /usr/share/nodejs
 
@@ -58,7 +59,7 @@ web: web-setup
 	cmake --build build/web-cmake -j $(WEB_JOBS)
 
 web-serve: web
-	tools/web/serve.py build/web
+	tools/web/serve.py build/web --port $(WEB_PORT)
 
 web-test: web
 	tools/web/page_test.py build/web --out build/web-test
