@@ -1,8 +1,11 @@
 # make run: install what is missing, build Release, start the game.
 # make test: install what is missing, build, run every test.
+# make install: build Release and install under PREFIX (default /usr/local), staged under DESTDIR.
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: setup run test bench headless validate clean
+.PHONY: setup run test bench headless validate install clean web-setup web web-serve web-test
 
 setup:
 	@tools/install-deps.sh
@@ -32,6 +35,34 @@ headless: setup build/release/build.ninja
 validate: setup build/release/build.ninja
 	cmake --build build/release -j $(JOBS)
 	build/release/knockabout --validate
+
+install: setup
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKNOCKABOUT_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build build/release -j $(JOBS)
+	DESTDIR=$(DESTDIR) cmake --install build/release
+
+# The browser page in build/web, built by emscripten against SDL2 and Bullet from Debian's sources
+# (built once, kept under build/web-libraries).
+WEB_JOBS ?= $(JOBS)
+WEB_PORT ?= 8080
+# emscripten's JavaScript optimiser needs acorn, which Debian keeps here.
+web: export NODE_PATH := /usr/share/nodejs
+
+web-setup: setup
+	@tools/web/install-deps.sh
+
+web: web-setup
+	@JOBS=$(WEB_JOBS) tools/web/build-libraries.sh build/web-libraries
+	@[ -f build/web-cmake/build.ninja ] || emcmake cmake -S tools/web -B build/web-cmake -G Ninja \
+	  -DCMAKE_BUILD_TYPE=Release -DKNOCKABOUT_WEB_LIBRARIES=$(CURDIR)/build/web-libraries/prefix \
+	  -DKNOCKABOUT_WEB_OUTPUT=$(CURDIR)/build/web
+	cmake --build build/web-cmake -j $(WEB_JOBS)
+
+web-serve: web
+	tools/web/serve.py build/web --port $(WEB_PORT)
+
+web-test: web
+	tools/web/page_test.py build/web --out build/web-test
 
 clean:
 	rm -rf build

@@ -267,8 +267,16 @@ int main(int argc, char** argv) {
     EngineSide side(storeFile);
     engineSide = &side;
     registerAll();
+    // The repetitions of the two sides interleave, so that a change in the machine's load hits both.
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> arguments(argv, argv + argc);
+    arguments.insert(arguments.begin() + 1, interleave.data());
+    int argumentCount = static_cast<int>(arguments.size());
+    benchmark::Initialize(&argumentCount, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(argumentCount, arguments.data()))
+        return 1;
     bench_support::RatioReporter reporter;
-    bench_support::runInterleaved(argc, argv, reporter);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("EngineDioramaTick", "RawDioramaTick", "diorama physics tick / raw Bullet", "goal <= 1.15");
     reporter.printDifference("EnginePropsTick", "RawPropsTick", "props-only physics tick, engine - raw Bullet",
                              "goal <= 20");

@@ -88,19 +88,16 @@ int main(int argc, char** argv) {
     game::registerGameTypes();
     fs::path directory = fs::temp_directory_path() / ("knockabout-PoseBench-" + std::to_string(::getpid()));
     fs::create_directories(directory);
+    bool ran = false;
     {
         Level built(directory / "store.json");
         level = &built;
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv))
-            return 1;
-        bench_support::RatioReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        benchmark::Shutdown();
-        reporter.printRatio("CachedWorldMatrices", "DirectRecomputation", "cached / directly recomputed world matrices",
-                            "goal < 1");
-        reportRecomputedMatrices();
+        ran = bench_support::runAndPrintRatio(argc, argv,
+                                              {"CachedWorldMatrices", "DirectRecomputation",
+                                               "cached / directly recomputed world matrices", "goal < 1"});
+        if (ran)
+            reportRecomputedMatrices();
     }
     fs::remove_all(directory);
-    return 0;
+    return ran ? 0 : 1;
 }

@@ -1,8 +1,10 @@
-// A game-scene reload with a 300-object level template against building the same objects directly
+// A game-scene reload with a 300-object level template against building the same level directly
 // in code, in the same world. Each side is World::loadSceneNow(game scene), which destroys the
 // previous scene the same way, followed by the scene's first frame, in which the UIManager builds
-// the level the stored index names. The content is the repository's data/ with levels/level1
-// replaced by a generated level; it is parsed once, before timing.
+// the level the stored index names. The scene's own objects are made from its loaded definitions on
+// both sides; the level, which is nearly all of the objects, comes from its template on one side
+// and from hand-written construction on the other. The content is the repository's data/ with
+// levels/level1 replaced by a generated level; it is parsed once, before timing.
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/TypeRegistry.h"
@@ -13,7 +15,6 @@
 #include "game_flow/GameTypes.h"
 #include "game_flow/LevelData.h"
 #include "game_flow/UIManager.h"
-#include "support/GameSceneBuilder.h"
 #include "support/LevelBlueprint.h"
 #include "support/RatioReporter.h"
 
@@ -33,11 +34,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-using bench_support::GameSceneBuilder;
 using bench_support::LevelBlueprint;
 
 constexpr int levelObjects = 300;
 constexpr const char* levelName = "levels/level1"; // the level of the stored index 0
+constexpr const char* gameSceneName = "scenes/game";
 constexpr float frameSeconds = 1.0f / 60.0f;
 
 // A copy of the game's content whose first level is `level`; removed again with the object.
@@ -62,15 +63,15 @@ private:
     fs::path root_;
 };
 
-// Builds the game scene from the parsed data, or directly in code. In code the UIManager still
-// lists the parsed level templates, so its first frame runs unchanged and asks the world for an
-// instance of level 1 at the same point as in play; this source answers that request with the
-// hand-written level instead of copying the template's definitions. So both sides make the same
-// objects through the same callbacks, and only the way they are made differs.
+// Builds the game scene from the parsed data through the build list, or directly: then the scene's
+// loaded definitions are instantiated as they are, and the UIManager, which lists the parsed level
+// templates, asks the world for an instance of level 1 at the same point as in play; this source
+// answers that request with the hand-written level instead of the template's definitions. So both
+// sides make the same objects through the same callbacks, and only the way the level is made differs.
 class ReloadSource final : public engine::SceneSource {
 public:
-    ReloadSource(engine::DataSceneSource& data, const GameSceneBuilder& gameScene,
-                 const LevelBlueprint& level, const engine::Template* levelTemplate)
+    ReloadSource(engine::DataSceneSource& data, const engine::Template* gameScene, const LevelBlueprint& level,
+                 const engine::Template* levelTemplate)
         : data_(data), gameScene_(gameScene), level_(level), levelTemplate_(levelTemplate) {}
 
     void buildDirectly(bool direct) { direct_ = direct; }
@@ -78,9 +79,9 @@ public:
     bool buildScene(engine::World& world, int buildIndex) override {
         if (!direct_)
             return data_.buildScene(world, buildIndex);
-        if (buildIndex != game::buildIndex::GameScene)
+        if (buildIndex != game::buildIndex::GameScene || !gameScene_)
             return false;
-        gameScene_.build(world);
+        data_.instantiate(world, *gameScene_, nullptr);
         return true;
     }
     engine::SceneObject* instantiate(engine::World& world, const engine::Template& source,
@@ -92,7 +93,7 @@ public:
 
 private:
     engine::DataSceneSource& data_;
-    const GameSceneBuilder& gameScene_;
+    const engine::Template* gameScene_;
     const LevelBlueprint& level_;
     const engine::Template* levelTemplate_;
     bool direct_ = false;
@@ -101,15 +102,14 @@ private:
 struct Setup {
     explicit Setup(const fs::path& directory)
         : level(LevelBlueprint::generate("Level 1", levelObjects)), content(directory, level),
-          library(content.content()), data(library), gameScene(library),
-          source(data, gameScene, level, library.get(levelName)), store(content.store()),
+          library(content.content()), data(library),
+          source(data, library.get(gameSceneName), level, library.get(levelName)), store(content.store()),
           world(store, &source) {}
 
     LevelBlueprint level;
     TemporaryContent content;
     engine::TemplateLibrary library;
     engine::DataSceneSource data;
-    GameSceneBuilder gameScene;
     ReloadSource source;
     engine::KeyValueStore store;
     engine::World world;
@@ -194,13 +194,15 @@ int main(int argc, char** argv) {
     engine::Log::setEnabled(false); // the level manager logs its level number at every start
     Setup content(fs::temp_directory_path() / ("knockabout-SceneReloadBench-" + std::to_string(::getpid())));
     setup = &content;
-    if (!content.library.get("scenes/game") || !sameScenes())
+    if (!content.library.get(gameSceneName) || !sameScenes())
         return 1;
 
-    bench_support::RatioReporter reporter;
-    bench_support::runInterleaved(argc, argv, reporter);
-    reporter.printRatio("GameSceneReload", "DirectConstruction", "game-scene reload / direct construction",
-                        "goal <= 1.5");
-    benchmark::Shutdown();
-    return 0;
+    // The repetitions of the two sides interleave, so that a change in the machine's load hits both.
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> arguments(argv, argv + argc);
+    arguments.insert(arguments.begin() + 1, interleave.data());
+    bool ran = bench_support::runAndPrintRatio(
+        static_cast<int>(arguments.size()), arguments.data(),
+        {"GameSceneReload", "DirectConstruction", "game-scene reload / direct construction", "goal <= 1.5"});
+    return ran ? 0 : 1;
 }

@@ -155,13 +155,8 @@ void reportWorstWriteAgainstCommit() {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench_support::runAndPrintRatio(argc, argv, {"StoreWrite", "MapWrite", "store write / map write", "goal <= 5"}))
         return 1;
-    bench_support::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    reporter.printRatio("StoreWrite", "MapWrite", "store write / map write", "goal <= 5");
     reportWorstWriteAgainstCommit();
     fs::remove_all(benchDirectory());
     return 0;

@@ -4,10 +4,10 @@ set -euo pipefail
 
 packages=(
   cmake g++ ninja-build pkg-config
-  libbullet-dev libsdl2-dev libgl-dev libglm-dev nlohmann-json3-dev libstb-dev
+  libbullet-dev libsdl2-dev libasound2-dev libgl-dev libglm-dev nlohmann-json3-dev libstb-dev
   fonts-dejavu-core libcli11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth libgl1-mesa-dri xdotool
 )
 
 missing=()

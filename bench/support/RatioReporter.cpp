@@ -1,7 +1,6 @@
 #include "support/RatioReporter.h"
 
 #include <cstdio>
-#include <string>
 
 namespace bench_support {
 
@@ -19,9 +18,7 @@ void RatioReporter::printRatio(const std::string& measured, const std::string& b
     auto top = times_.find(measured);
     auto bottom = times_.find(baseline);
     if (top != times_.end() && bottom != times_.end())
-        std::printf("%s ratio: %.2f (%s)\n", label,
-                    (top->second.value * top->second.secondsPerUnit) / (bottom->second.value * bottom->second.secondsPerUnit),
-                    goal);
+        std::printf("%s ratio: %.2f (%s)\n", label, top->second.seconds() / bottom->second.seconds(), goal);
 }
 
 void RatioReporter::printDifference(const std::string& measured, const std::string& baseline, const char* label,
@@ -30,18 +27,18 @@ void RatioReporter::printDifference(const std::string& measured, const std::stri
     auto bottom = times_.find(baseline);
     if (top != times_.end() && bottom != times_.end())
         std::printf("%s difference: %.1f microseconds (%s)\n", label,
-                    (top->second.value * top->second.secondsPerUnit - bottom->second.value * bottom->second.secondsPerUnit) *
-                        1e6,
-                    goal);
+                    (top->second.seconds() - bottom->second.seconds()) * 1e6, goal);
 }
 
-void runInterleaved(int argc, char** argv, RatioReporter& reporter) {
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    std::vector<char*> arguments(argv, argv + argc);
-    arguments.insert(arguments.begin() + 1, interleave.data());
-    int argumentCount = static_cast<int>(arguments.size());
-    benchmark::Initialize(&argumentCount, arguments.data());
+bool runAndPrintRatio(int argc, char** argv, const Ratio& ratio) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return false;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    reporter.printRatio(ratio.measured, ratio.baseline, ratio.label, ratio.goal);
+    return true;
 }
 
 } // namespace bench_support

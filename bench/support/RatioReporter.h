@@ -23,15 +23,25 @@ public:
                          const char* goal) const;
 
 private:
+    // A median in its benchmark's time unit, and the seconds that unit lasts.
     struct Time {
         double value;
         double secondsPerUnit;
+        double seconds() const { return value * secondsPerUnit; }
     };
     std::map<std::string, Time> times_;
 };
 
-/// Runs the registered benchmarks with the repetitions of all of them interleaved, so that a change
-/// in the machine's load hits both sides of a ratio, and reports them to `reporter`.
-void runInterleaved(int argc, char** argv, RatioReporter& reporter);
+// The two benchmarks of a program whose ratio it prints, and what the ratio should be.
+struct Ratio {
+    std::string measured;
+    std::string baseline;
+    const char* label;
+    const char* goal;
+};
+
+/// Runs the benchmarks the command line selects and prints `ratio`; false, with a message, for an
+/// argument the benchmark library does not know.
+bool runAndPrintRatio(int argc, char** argv, const Ratio& ratio);
 
 } // namespace bench_support

@@ -176,7 +176,10 @@ std::string_view AnalyticsManager::wordOf(eventType id) {
 }
 
 void AnalyticsManager::registerType() {
-    engine::TypeRegistry::instance().add<AnalyticsManager>("AnalyticsManager").method("ExtraEvent", &AnalyticsManager::ExtraEvent);
+    engine::TypeRegistry::instance()
+        .add<AnalyticsManager>("AnalyticsManager")
+        .method("ExtraEvent", &AnalyticsManager::ExtraEvent)
+        .processReset(&AnalyticsManager::resetStatics);
 }
 
 } // namespace game

@@ -58,6 +58,8 @@ public:
     static const std::string& GetJsonFromParams(const std::vector<std::string>& parameters);
 
     static void registerType();
+    /// Forgets the singleton, as the program starts.
+    static void resetStatics() { instance = nullptr; }
 
 private:
     static std::string_view prefixOf(eventType id);

@@ -167,7 +167,19 @@ void firebasecall::registerType() {
     engine::TypeRegistry::instance()
         .add<firebasecall>("firebasecall")
         .method("OnFireBase", &firebasecall::OnFireBase)
-        .method("FetchFireBase", &firebasecall::FetchFireBase);
+        .method("FetchFireBase", &firebasecall::FetchFireBase)
+        .processReset(&firebasecall::resetStatics);
+}
+
+// The values the declarations above start with.
+void firebasecall::resetStatics() {
+    int_first_ad = int_frequencyvalue_before20 = mode_swap = bullet_count = rateus_show = 0;
+    inter_frequencyvalue_after20 = inter_frequencyvalue_after40 = inter_frequencyvalue_after60 =
+        inter_frequencyvalue_after80 = inter_frequencyvalue_after100 = 10;
+    mesh_Deform = complete_panel = new_character = background_status = mode_test = pistol_color_test =
+        shotgun_color_test = show_modeunlockpanel = false;
+    firebaseInitialized = false;
+    Instance = nullptr;
 }
 
 } // namespace game

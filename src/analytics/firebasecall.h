@@ -62,6 +62,8 @@ public:
     static void Event(std::string_view name);
 
     static void registerType();
+    /// Puts the remote values, the ready flag and the singleton back as the program starts.
+    static void resetStatics();
 
 private:
     void activateFetched(std::chrono::system_clock::time_point lastFetchTime);

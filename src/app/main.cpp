@@ -1,6 +1,7 @@
 #include "app/DataDirectory.h"
 #include "app/GameSession.h"
 #include "app/HeadlessLoop.h"
+#include "app/ShippedFiles.h"
 #include "desktop/DesktopApp.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -15,14 +16,15 @@ namespace {
 
 struct Options {
     std::string dataDir;
-    std::string contentDir = KNOCKABOUT_CONTENT_DIR;
+    std::string contentDir;
     bool headless = false;
     long frames = -1;
+    long atFrame = -1;
     bool printStore = false;
     std::string validateDir;
     std::string screenshot;
-    bool physicsDebug = false;
-    std::string configFile = engine::services::DeploymentSettings::shippedFile().string();
+    std::string configFile;
+    desktop::DesktopOptions window;
 };
 
 int printStore(const std::filesystem::path& dataDirectory) {
@@ -54,10 +56,10 @@ int play(const Options& options) {
         return 1;
     if (options.headless)
         return app::HeadlessLoop(session.world(), [&session] { session.services().awaitDueAnswers(); }).run(options.frames);
-    desktop::DesktopOptions window;
-    window.maxFrames = options.frames;
+    desktop::DesktopOptions window = options.window;
+    window.maxFrames = options.atFrame > 0 ? options.atFrame : options.frames;
     window.screenshotPath = options.screenshot;
-    window.physicsDebug = options.physicsDebug;
+    window.betweenFrames = [&session] { session.services().answerBetweenFrames(); };
     return desktop::DesktopApp(session.world(), window).run();
 }
 
@@ -66,13 +68,34 @@ int play(const Options& options) {
 int main(int argc, char** argv) {
     CLI::App cli("Knockabout: a ragdoll diorama game");
     Options options;
+    const app::ShippedFiles shipped = app::ShippedFiles::locate(app::ShippedFiles::runningExecutable());
+    options.contentDir = shipped.contentDirectory.string();
+    options.configFile = shipped.configFile.string();
     cli.add_option("--data-dir", options.dataDir, "where the store and records live (default: the XDG data directory)");
     cli.add_option("--content", options.contentDir, "the folder of scenes and templates");
     cli.add_option("--config", options.configFile, "the deployment settings file");
     cli.add_flag("--headless", options.headless, "run without a window at a fixed 60 frames per second");
-    cli.add_option("--frames", options.frames, "stop after this many frames");
-    cli.add_option("--screenshot", options.screenshot, "write a PNG of the last frame (window only)");
-    cli.add_flag("--physics-debug", options.physicsDebug,
+    auto* framesOption = cli.add_option("--frames", options.frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
+    auto* screenshotOption =
+        cli.add_option("--screenshot", options.screenshot,
+                       "write a PNG of the last frame (window only); frames then step 1/60 s of game time each");
+    cli.add_option("--at-frame", options.atFrame, "the frame of the screenshot, counted from 1; the run stops after it")
+        ->check(CLI::PositiveNumber)
+        ->needs(screenshotOption)
+        ->excludes(framesOption);
+    cli.add_option_function<std::string>(
+           "--size",
+           [&options](const std::string& text) {
+               auto size = desktop::DesktopOptions::parseSize(text);
+               if (!size)
+                   throw CLI::ValidationError("--size", "expected WIDTHxHEIGHT in screen units, such as 540x960");
+               options.window.size = *size;
+           },
+           "the window size as WIDTHxHEIGHT (default 540x960)");
+    cli.add_flag("--fullscreen", options.window.fullscreen, "start in desktop fullscreen (F11 or Alt+Enter toggle it)");
+    cli.add_flag_callback("--no-pause-on-focus-loss", [&options] { options.window.pauseOnFocusLoss = false; },
+                          "keep playing while another window has the focus");
+    cli.add_flag("--physics-debug", options.window.physicsDebug,
                  "draw colliders, contacts and casts as lines (window only; ignored headless)");
     cli.add_flag("--print-store", options.printStore, "print every stored key as key=value, sorted, and exit");
     auto* validateOption = cli.add_option("--validate", options.validateDir, "check every data file under DIR and exit")

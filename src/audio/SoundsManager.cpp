@@ -7,10 +7,10 @@ namespace game {
 void SoundsManager::registerType() {
     engine::TypeRegistry::instance()
         .add<SoundsManager>("SoundsManager")
-        .field("RagdollAudioSource", &SoundsManager::RagdollAudioSource)
-        .field("HurdleAudioSource", &SoundsManager::HurdleAudioSource)
-        .field("LoopAudioSource_1", &SoundsManager::LoopAudioSource_1)
-        .field("SoundClips", &SoundsManager::SoundClips);
+        .ENGINE_FIELD(RagdollAudioSource)
+        .ENGINE_FIELD(HurdleAudioSource)
+        .ENGINE_FIELD(LoopAudioSource_1)
+        .ENGINE_FIELD(SoundClips);
 }
 
 } // namespace game

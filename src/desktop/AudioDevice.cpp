@@ -5,9 +5,18 @@
 #include "engine/Log.h"
 
 #include <SDL.h>
-#include <string>
+#include <alsa/asoundlib.h>
 
 namespace desktop {
+namespace {
+
+constexpr const char* silentRunLine = "no audio device; the game runs silent";
+
+// ALSA prints a screenful to stderr when it finds no sound card; SDL tries it among its drivers.
+// SDL loads the same libasound, so the quiet handler covers its attempts too.
+void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+} // namespace
 
 struct AudioDevice::Impl {
     AudioMixer mixer;
@@ -19,8 +28,9 @@ struct AudioDevice::Impl {
 };
 
 AudioDevice::AudioDevice() : impl_(std::make_unique<Impl>()) {
+    snd_lib_error_set_handler(&quietAlsaError);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        engine::Log::warning(std::string("no audio (") + SDL_GetError() + "); the game runs silent");
+        engine::Log::fault(silentRunLine);
         return;
     }
     SDL_AudioSpec wanted{};
@@ -33,7 +43,7 @@ AudioDevice::AudioDevice() : impl_(std::make_unique<Impl>()) {
     // No changes allowed: SDL converts to whatever the hardware wants.
     impl_->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (impl_->device == 0) {
-        engine::Log::warning(std::string("no audio device opened (") + SDL_GetError() + "); the game runs silent");
+        engine::Log::fault(silentRunLine);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
@@ -50,6 +60,11 @@ AudioDevice::~AudioDevice() {
 void AudioDevice::submit(const engine::Audio& audio) {
     if (impl_->device != 0)
         impl_->mixer.apply(audio);
+}
+
+void AudioDevice::setPaused(bool paused) {
+    if (impl_->device != 0)
+        SDL_PauseAudioDevice(impl_->device, paused ? 1 : 0);
 }
 
 bool AudioDevice::isOpen() const { return impl_->device != 0; }

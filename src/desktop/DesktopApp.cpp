@@ -1,7 +1,13 @@
 #include "desktop/DesktopApp.h"
 
+#include "desktop/AppIcon.h"
 #include "desktop/AudioDevice.h"
-#include "desktop/InputSource.h"
+#include "desktop/FramePacer.h"
+#include "desktop/FrameTimeOverlay.h"
+#include "desktop/Letterbox.h"
+#include "desktop/PausePolicy.h"
+#include "desktop/PauseScreen.h"
+#include "desktop/PointerRouter.h"
 #include "desktop/Renderer.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/Audio.h"
@@ -12,19 +18,52 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <charconv>
 
 namespace desktop {
 namespace {
 
 constexpr float longestFrameSeconds = 0.1f;
-constexpr int fallbackFrameRate = 60;
+constexpr int largestWindowSide = 16384;
+const glm::ivec2 smallestWindow{90, 160};
+constexpr int windowIconSide = 64;
 
-int frameRateOf(engine::World& world) {
-    int rate = world.time().targetFrameRate();
-    return rate > 0 ? rate : fallbackFrameRate;
+double secondsBetween(Uint64 from, Uint64 to) {
+    return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+std::optional<int> parseSide(std::string_view text) {
+    int side = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), side);
+    if (error != std::errc() || end != text.data() + text.size() || side < 1 || side > largestWindowSide)
+        return std::nullopt;
+    return side;
+}
+
+// OpenGL 3.3 core on the desktop; in the browser OpenGL ES 3.0, which is WebGL 2.
+void requestGlContext() {
+#ifdef __EMSCRIPTEN__
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
 }
 
 } // namespace
+
+std::optional<glm::ivec2> DesktopOptions::parseSize(std::string_view text) {
+    size_t cross = text.find('x');
+    if (cross == std::string_view::npos)
+        return std::nullopt;
+    std::optional<int> width = parseSide(text.substr(0, cross)), height = parseSide(text.substr(cross + 1));
+    if (!width || !height)
+        return std::nullopt;
+    return glm::ivec2(*width, *height);
+}
 
 struct DesktopApp::Impl {
     // Draws the world into the window in the frame's render slot.
@@ -32,7 +71,7 @@ struct DesktopApp::Impl {
     public:
         explicit WindowRender(Impl& app) : app_(app) {}
         engine::StageSlot slot() const override { return engine::StageSlot::Render; }
-        void run(engine::World& world) override { app_.renderer->render(world, app_.drawableSize()); }
+        void run(engine::World&) override { app_.draw(); }
 
     private:
         Impl& app_;
@@ -44,21 +83,42 @@ struct DesktopApp::Impl {
     SDL_GLContext context = nullptr;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<AudioDevice> audio;
-    InputSource input;
+    Letterbox letterbox{options.size, options.size};
+    glm::ivec2 windowedSize = options.size;
+    PointerRouter pointers;
+    PausePolicy pause;
+    FramePacer pacer{false, 0};
+    FrameTimeOverlay frameTimes;
+    bool quitRequested = false;
     WindowRender* render = nullptr;
 
-    Impl(engine::World& w, DesktopOptions o) : world(w), options(std::move(o)) {}
+    Impl(engine::World& w, DesktopOptions o)
+        : world(w), options(std::move(o)), pause(options.pauseOnFocusLoss && !picturing()) {}
     ~Impl();
+    bool picturing() const { return !options.screenshotPath.empty(); }
     bool open();
-    bool pollEvents();
+    void showIcon();
+    void choosePacing();
+    void refreshLetterbox();
+    void pollEvents();
     void onWindowEvent(const SDL_WindowEvent& event);
+    void onKey(const SDL_KeyboardEvent& key);
     void onPointerEvent(const SDL_Event& event);
+    void pressed(int fingerId, glm::vec2 at, bool isMouse);
+    void applyPause();
+    void toggleFullscreen();
     void runFrame(float seconds);
+    void draw();
     void honourScreenSaver();
-    void waitForFrameEnd(Uint64 frameStart);
     bool saveScreenshot();
-    glm::ivec2 drawableSize() const;
-    glm::vec2 fromWindow(int x, int y) const;
+    bool frame();
+    void pace(Uint64 frameStart);
+    int finish();
+
+    long frameNumber = 0; // of the frame running or last run, counted from 1
+    Uint64 previousStart = 0;
+    bool screenshotDue = false;
+    bool screenshotFailed = false;
 };
 
 DesktopApp::Impl::~Impl() {
@@ -79,98 +139,190 @@ bool DesktopApp::Impl::open() {
         engine::Log::fault(std::string("cannot open the game window (is there a display?): ") + SDL_GetError());
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    requestGlContext();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                              options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.size.x,
+                              options.size.y, flags);
     if (!window) {
         engine::Log::fault(std::string("cannot open the game window: ") + SDL_GetError());
         return false;
     }
+    SDL_SetWindowMinimumSize(window, smallestWindow.x, smallestWindow.y);
+    showIcon();
     context = SDL_GL_CreateContext(window);
     if (!context) {
         engine::Log::fault(std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
         return false;
     }
-    SDL_GL_SetSwapInterval(0); // the loop paces itself to the world's target frame rate
+    choosePacing();
     renderer = std::make_unique<Renderer>();
     audio = std::make_unique<AudioDevice>();
+    refreshLetterbox();
     render = &world.addStage<WindowRender>(*this);
+    screenshotDue = picturing();
     world.physics().setDebugView(options.physicsDebug);
     return true;
 }
 
-bool DesktopApp::Impl::pollEvents() {
+void DesktopApp::Impl::showIcon() {
+    std::vector<unsigned char> pixels = AppIcon::pixels(windowIconSide);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), windowIconSide, windowIconSide, 32,
+                                                           windowIconSide * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon)
+        return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+// Vsync where the driver has it; a picturing run draws as fast as it can.
+void DesktopApp::Impl::choosePacing() {
+    if (picturing()) {
+        SDL_GL_SetSwapInterval(0);
+        return;
+    }
+    bool vsync = SDL_GL_SetSwapInterval(1) == 0;
+    SDL_DisplayMode mode{};
+    int refreshRate = SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
+    pacer = FramePacer(vsync, refreshRate);
+    if (!vsync)
+        engine::Log::info("no vsync; frames are capped at the target frame rate");
+}
+
+void DesktopApp::Impl::refreshLetterbox() {
+    glm::ivec2 windowSize, drawableSize;
+    SDL_GetWindowSize(window, &windowSize.x, &windowSize.y);
+    SDL_GL_GetDrawableSize(window, &drawableSize.x, &drawableSize.y);
+    letterbox = Letterbox(windowSize, drawableSize);
+    pointers.setLetterbox(letterbox);
+}
+
+void DesktopApp::Impl::pollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT)
-            return false;
-        if (event.type == SDL_WINDOWEVENT)
+            quitRequested = true;
+        else if (event.type == SDL_WINDOWEVENT)
             onWindowEvent(event.window);
+        else if (event.type == SDL_KEYDOWN && !event.key.repeat)
+            onKey(event.key);
         else
             onPointerEvent(event);
+        applyPause();
     }
-    return true;
 }
 
 void DesktopApp::Impl::onWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
-    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_FOCUS_LOST: pause.focusLost(); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: pause.focusGained(); break;
     case SDL_WINDOWEVENT_MINIMIZED:
-        input.cancelAll();
-        world.setPaused(true);
+    case SDL_WINDOWEVENT_HIDDEN: pause.minimised(); break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN: pause.restored(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: refreshLetterbox(); break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+        refreshLetterbox();
+        choosePacing();
         break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-    case SDL_WINDOWEVENT_RESTORED: world.setPaused(false); break;
     default: break;
     }
+}
+
+void DesktopApp::Impl::onKey(const SDL_KeyboardEvent& key) {
+    bool enter = key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER;
+    if (key.keysym.sym == SDLK_ESCAPE)
+        quitRequested = pause.escape() == PausePolicy::EscapeOutcome::Quit;
+    else if (key.keysym.sym == SDLK_F11 || (enter && (key.keysym.mod & KMOD_ALT)))
+        toggleFullscreen();
+    else if (key.keysym.sym == SDLK_F3)
+        frameTimes.toggle();
+    else if (enter || key.keysym.sym == SDLK_SPACE)
+        pause.resumeByPlayer();
 }
 
 void DesktopApp::Impl::onPointerEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
-            input.press(0, fromWindow(event.button.x, event.button.y));
+            pressed(0, {event.button.x, event.button.y}, true);
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID)
-            input.move(0, fromWindow(event.motion.x, event.motion.y));
+            pointers.mouseMove({event.motion.x, event.motion.y});
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
-            input.release(0, fromWindow(event.button.x, event.button.y));
+            pointers.mouseUp({event.button.x, event.button.y});
         break;
     case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        // Finger positions are fractions of the window from its top left.
-        glm::vec2 size = drawableSize();
-        glm::vec2 position(event.tfinger.x * size.x, (1.0f - event.tfinger.y) * size.y);
-        int finger = static_cast<int>(event.tfinger.fingerId);
-        if (event.type == SDL_FINGERDOWN)
-            input.press(finger, position);
-        else if (event.type == SDL_FINGERMOTION)
-            input.move(finger, position);
-        else
-            input.release(finger, position);
+        pressed(static_cast<int>(event.tfinger.fingerId), {event.tfinger.x, event.tfinger.y}, false);
         break;
-    }
+    case SDL_FINGERMOTION:
+        pointers.fingerMove(static_cast<int>(event.tfinger.fingerId), {event.tfinger.x, event.tfinger.y});
+        break;
+    case SDL_FINGERUP:
+        pointers.fingerUp(static_cast<int>(event.tfinger.fingerId), {event.tfinger.x, event.tfinger.y});
+        break;
     default: break;
     }
 }
 
+// A press while paused only resumes; the game never hears of it.
+void DesktopApp::Impl::pressed(int fingerId, glm::vec2 at, bool isMouse) {
+    if (pause.paused())
+        pause.resumeByPlayer();
+    else if (isMouse)
+        pointers.mouseDown(at);
+    else
+        pointers.fingerDown(fingerId, at);
+}
+
+void DesktopApp::Impl::applyPause() {
+    bool paused = pause.paused();
+    if (paused == world.paused())
+        return;
+    if (paused)
+        pointers.cancelAll();
+    world.setPaused(paused);
+    audio->setPaused(paused);
+}
+
+void DesktopApp::Impl::toggleFullscreen() {
+    bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!fullscreen)
+        SDL_GetWindowSize(window, &windowedSize.x, &windowedSize.y);
+    if (SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        engine::Log::warning(std::string("cannot toggle fullscreen: ") + SDL_GetError());
+    else if (fullscreen) // not every window manager gives the old size back
+        SDL_SetWindowSize(window, windowedSize.x, windowedSize.y);
+    refreshLetterbox();
+}
+
 void DesktopApp::Impl::runFrame(float seconds) {
-    glm::ivec2 size = drawableSize();
-    world.input().setScreenSize(size);
-    world.input().setTouches(input.frameTouches());
+    world.input().setScreenSize(letterbox.gameArea().size);
+    if (world.paused()) {
+        // The touches wait, so the game hears of contacts cancelled by the pause when it resumes.
+        draw();
+        return;
+    }
+    world.input().setTouches(pointers.frameTouches());
     // Posts made since the last frame, including those of a scene built before the first one.
     audio->submit(world.audio());
     world.audio().drain();
     world.advanceFrame(seconds);
     honourScreenSaver();
+}
+
+void DesktopApp::Impl::draw() {
+    renderer->render(world, letterbox);
+    renderer->paintOverlay([this](OverlayMesh& mesh, const TextRenderer& text) {
+        PauseScreen::paint(mesh, text, pause);
+        frameTimes.paint(mesh, text);
+    });
 }
 
 void DesktopApp::Impl::honourScreenSaver() {
@@ -181,33 +333,47 @@ void DesktopApp::Impl::honourScreenSaver() {
         SDL_EnableScreenSaver();
 }
 
-void DesktopApp::Impl::waitForFrameEnd(Uint64 frameStart) {
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
-    double remaining = 1.0 / frameRateOf(world) - elapsed;
-    if (remaining > 0.0)
-        SDL_Delay(static_cast<Uint32>(remaining * 1000.0));
+// Reads back the frame just drawn, before it is shown.
+bool DesktopApp::Impl::saveScreenshot() { return renderer->writeScreenshot(options.screenshotPath, letterbox.drawableSize()); }
+
+// One frame: events, the world's frame (or the pause screen), the screenshot when due, the swap
+// and the between-frames work; false once the run is over.
+bool DesktopApp::Impl::frame() {
+    if (options.maxFrames >= 0 && frameNumber >= options.maxFrames)
+        return false;
+    Uint64 start = SDL_GetPerformanceCounter();
+    pollEvents();
+    if (quitRequested)
+        return false;
+    ++frameNumber;
+    float step = 1.0f / static_cast<float>(FramePacer::rateOrFallback(world.time().targetFrameRate()));
+    float seconds = frameNumber == 1 || picturing() ? step : static_cast<float>(secondsBetween(previousStart, start));
+    runFrame(std::min(seconds, longestFrameSeconds));
+    frameTimes.record({frameNumber == 1 ? 0.0 : secondsBetween(previousStart, start),
+                       secondsBetween(start, SDL_GetPerformanceCounter()), std::nullopt, renderer->drawCalls()});
+    previousStart = start;
+    if (screenshotDue && frameNumber == options.maxFrames) {
+        screenshotFailed = !saveScreenshot();
+        screenshotDue = false;
+    }
+    SDL_GL_SwapWindow(window);
+    if (options.betweenFrames)
+        options.betweenFrames();
+    return true;
 }
 
-// Draws the world as the last frame left it, and reads that back before it is shown.
-bool DesktopApp::Impl::saveScreenshot() {
-    glm::ivec2 size = drawableSize();
-    renderer->render(world, size);
-    return renderer->writeScreenshot(options.screenshotPath, size);
+void DesktopApp::Impl::pace(Uint64 frameStart) {
+    if (picturing())
+        return;
+    double elapsed = secondsBetween(frameStart, SDL_GetPerformanceCounter());
+    SDL_Delay(static_cast<Uint32>(pacer.waitSeconds(elapsed, world.time().targetFrameRate(), world.paused()) * 1000.0));
 }
 
-glm::ivec2 DesktopApp::Impl::drawableSize() const {
-    int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(window, &width, &height);
-    return {std::max(width, 1), std::max(height, 1)};
-}
-
-// Window coordinates run from the top left in screen units; the input wants drawable pixels from the bottom left.
-glm::vec2 DesktopApp::Impl::fromWindow(int x, int y) const {
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window, &width, &height);
-    glm::vec2 scale = glm::vec2(drawableSize()) / glm::vec2(std::max(width, 1), std::max(height, 1));
-    return {static_cast<float>(x) * scale.x, (static_cast<float>(height) - static_cast<float>(y)) * scale.y};
+int DesktopApp::Impl::finish() {
+    if (screenshotDue)
+        engine::Log::fault("the run ended before the frame of the screenshot");
+    world.quit();
+    return screenshotDue || screenshotFailed ? 1 : 0;
 }
 
 DesktopApp::DesktopApp(engine::World& world, DesktopOptions options)
@@ -216,24 +382,18 @@ DesktopApp::DesktopApp(engine::World& world, DesktopOptions options)
 DesktopApp::~DesktopApp() = default;
 
 int DesktopApp::run() {
-    if (!impl_->open())
+    Impl& app = *impl_;
+    if (!app.open())
         return 1;
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 previousStart = 0;
-    for (long frame = 0; impl_->options.maxFrames < 0 || frame < impl_->options.maxFrames; ++frame) {
-        Uint64 start = SDL_GetPerformanceCounter();
-        if (!impl_->pollEvents())
-            break;
-        float seconds = frame == 0 ? 1.0f / static_cast<float>(frameRateOf(impl_->world))
-                                   : static_cast<float>(static_cast<double>(start - previousStart) / frequency);
-        previousStart = start;
-        impl_->runFrame(std::min(seconds, longestFrameSeconds));
-        SDL_GL_SwapWindow(impl_->window);
-        impl_->waitForFrameEnd(start);
-    }
-    bool saved = impl_->options.screenshotPath.empty() || impl_->saveScreenshot();
-    impl_->world.quit();
-    return saved ? 0 : 1;
+    while (app.frame())
+        app.pace(app.previousStart); // the start of the frame just run
+    return app.finish();
 }
+
+bool DesktopApp::open() { return impl_->open(); }
+
+bool DesktopApp::frame() { return impl_->frame(); }
+
+int DesktopApp::finish() { return impl_->finish(); }
 
 } // namespace desktop

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <functional>
+#include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class World;
@@ -10,19 +14,30 @@ class World;
 namespace desktop {
 
 struct DesktopOptions {
-    int width = 540;  // window size in screen units; the drawable may be larger on a high-density display
-    int height = 960;
-    long maxFrames = -1;        // stop after this many frames; negative: run until the window closes
-    std::string screenshotPath; // when set, the last frame is written here as a PNG
+    glm::ivec2 size{540, 960};   // window size in screen units; the drawable may be larger on a high-density display
+    bool fullscreen = false;     // start in desktop fullscreen
+    bool pauseOnFocusLoss = true;
+    long maxFrames = -1;         // stop after this many frames; negative: run until the window closes
+    std::string screenshotPath;  // when set, the last frame is written here as a PNG
     std::string title = "Knockabout";
+    std::function<void()> betweenFrames; // when set, runs after each frame (the per-frame service pump)
+
+    /// A window size written as WIDTHxHEIGHT (both 1 to 16384), or nothing when the text is not one.
+    static std::optional<glm::ivec2> parseSize(std::string_view text);
     bool physicsDebug = false; // draw colliders, contacts and casts as lines
 };
 
-// Runs a world in a window: each frame it polls the window's events (closing quits; losing focus
-// or minimising pauses the world, coming back resumes it), feeds the touches and the drawable size
-// to the world's input, hands the audio posts to the sound device, advances the world by the real
-// time passed (at most 0.1 s), draws it and waits out the rest of the frame the world's target
-// frame rate allows.
+// Runs a world in a window. Each frame it polls the window's events, feeds the touches (through
+// the letterbox of the portrait game area) and the game area's size to the world's input, hands
+// the audio posts to the sound device, advances the world by the real time passed (at most 0.1 s)
+// and draws it, then leaves the pacing to vsync or a sleep capped at the world's target frame rate.
+// A run that writes a screenshot instead steps a fixed 1/60 s of game time per frame, unpaced, so
+// the picture of frame N shows the same moment however fast the machine draws.
+//
+// Keys: Escape pauses and a second Escape quits; a click, a tap, Enter or Space resume. F11 and
+// Alt+Enter toggle desktop fullscreen; F3 shows the frame-time readout. Losing focus pauses
+// (unless switched off); minimising or hiding the window (a browser's tab) pauses. Closing the
+// window, a second Escape and an interrupt all quit the world, which flushes the store.
 class DesktopApp {
 public:
     DesktopApp(engine::World& world, DesktopOptions options);
@@ -34,6 +49,14 @@ public:
     /// world. Returns 0, or 1 with a message when no window or OpenGL 3.3 context can be made or
     /// the screenshot cannot be written.
     int run();
+
+    // run() in steps, for a host that owns the loop and paces it (a browser, once per display frame).
+    /// Opens the window; false with a message when it cannot.
+    bool open();
+    /// Runs one frame and returns at once; false once the run is over.
+    bool frame();
+    /// Ends the run as run() does and returns its exit code.
+    int finish();
 
 private:
     struct Impl;

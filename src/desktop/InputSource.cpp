@@ -30,17 +30,17 @@ void InputSource::cancelAll() {
             contact.up = contact.cancelled = true;
 }
 
-std::vector<engine::Touch> InputSource::frameTouches() {
-    std::vector<engine::Touch> touches;
+const std::vector<engine::Touch>& InputSource::frameTouches() {
+    frame_.clear();
     for (Contact& contact : contacts_) {
         engine::TouchPhase phase = phaseOf(contact);
-        touches.push_back({contact.fingerId, contact.position, phase});
+        frame_.push_back({contact.fingerId, contact.position, phase});
         contact.finished = phase == engine::TouchPhase::Ended || phase == engine::TouchPhase::Cancelled;
         contact.reportedDown = true;
         contact.moved = false;
     }
     std::erase_if(contacts_, [](const Contact& contact) { return contact.finished; });
-    return touches;
+    return frame_;
 }
 
 InputSource::Contact* InputSource::find(int fingerId) {

@@ -23,8 +23,8 @@ public:
     void cancelAll();
 
     /// The touches of the frame since the last call. A contact pressed and released between two
-    /// frames still shows as Began, and its Ended comes with the next frame.
-    std::vector<engine::Touch> frameTouches();
+    /// frames still shows as Began, and its Ended comes with the next frame. Valid until the next call.
+    const std::vector<engine::Touch>& frameTouches();
 
 private:
     struct Contact {
@@ -41,6 +41,7 @@ private:
     static engine::TouchPhase phaseOf(const Contact& contact);
 
     std::vector<Contact> contacts_;
+    std::vector<engine::Touch> frame_; // kept, so that a frame's touches need no new memory
 };
 
 } // namespace desktop

@@ -1,7 +1,9 @@
 #include "desktop/Renderer.h"
 
+#include "desktop/Letterbox.h"
 #include "desktop/MeshLibrary.h"
 #include "desktop/OverlayMesh.h"
+#include "desktop/PngFile.h"
 #include "desktop/TextRenderer.h"
 #include "desktop/UiPainter.h"
 #include "desktop/internal/GlProgram.h"
@@ -25,14 +27,6 @@
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace desktop {
 namespace {
@@ -194,6 +188,7 @@ struct Renderer::Impl {
     MeshData skinnedData;
     std::vector<glm::vec3> skinnedPositions, skinnedNormals;
     GLuint atlas = 0, overlayArray = 0, overlayBuffer = 0, lineArray = 0, lineBuffer = 0;
+    int drawCalls = 0;
 
     Impl();
     ~Impl();
@@ -204,7 +199,7 @@ struct Renderer::Impl {
     void draw(const GpuMesh& gpu, const glm::mat4& model, const glm::vec4& color);
     void drawScene(engine::World& world, const engine::Camera& camera, glm::ivec2 size);
     void drawPhysicsLines(engine::World& world, const engine::Camera& camera, glm::ivec2 size);
-    void drawOverlay(engine::World& world);
+    void drawOverlay();
 };
 
 Renderer::Impl::Impl() {
@@ -310,6 +305,7 @@ void Renderer::Impl::draw(const GpuMesh& gpu, const glm::mat4& model, const glm:
     glUniform4fv(meshProgram.uniform("color"), 1, glm::value_ptr(color));
     glBindVertexArray(gpu.vertexArray);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls;
 }
 
 void Renderer::Impl::drawScene(engine::World& world, const engine::Camera& camera, glm::ivec2 size) {
@@ -351,11 +347,10 @@ void Renderer::Impl::drawPhysicsLines(engine::World& world, const engine::Camera
     glBindBuffer(GL_ARRAY_BUFFER, lineBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points.size() * sizeof(glm::vec3)), points.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size() * 2));
+    ++drawCalls;
 }
 
-void Renderer::Impl::drawOverlay(engine::World& world) {
-    overlay.clear();
-    painter.paint(world, overlay);
+void Renderer::Impl::drawOverlay() {
     if (overlay.vertices().empty())
         return;
     glDisable(GL_DEPTH_TEST);
@@ -369,14 +364,23 @@ void Renderer::Impl::drawOverlay(engine::World& world) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlay.vertices().size() * sizeof(OverlayVertex)),
                  overlay.vertices().data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(overlay.vertices().size()));
+    ++drawCalls;
 }
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
 Renderer::~Renderer() = default;
 
-void Renderer::render(engine::World& world, glm::ivec2 drawableSize) {
-    glViewport(0, 0, drawableSize.x, drawableSize.y);
+void Renderer::render(engine::World& world, const Letterbox& letterbox) {
+    impl_->drawCalls = 0;
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const Letterbox::Area& area = letterbox.gameArea();
+    glViewport(area.origin.x, area.origin.y, area.size.x, area.size.y);
+    glScissor(area.origin.x, area.origin.y, area.size.x, area.size.y);
+    glEnable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     const engine::Camera* camera = activeCamera(world);
@@ -384,11 +388,19 @@ void Renderer::render(engine::World& world, glm::ivec2 drawableSize) {
     glClearColor(background.r, background.g, background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (camera)
-        impl_->drawScene(world, *camera, drawableSize);
+        impl_->drawScene(world, *camera, area.size);
     if (camera && world.physics().debugView())
-        impl_->drawPhysicsLines(world, *camera, drawableSize);
-    impl_->drawOverlay(world);
+        impl_->drawPhysicsLines(world, *camera, area.size);
+    paintOverlay([&](OverlayMesh& mesh, const TextRenderer&) { impl_->painter.paint(world, mesh); });
 }
+
+void Renderer::paintOverlay(const OverlayPainter& paint) {
+    impl_->overlay.clear();
+    paint(impl_->overlay, impl_->text);
+    impl_->drawOverlay();
+}
+
+int Renderer::drawCalls() const { return impl_->drawCalls; }
 
 bool Renderer::writeScreenshot(const std::string& path, glm::ivec2 drawableSize) const {
     const size_t rowBytes = static_cast<size_t>(drawableSize.x) * 3;
@@ -401,7 +413,7 @@ bool Renderer::writeScreenshot(const std::string& path, glm::ivec2 drawableSize)
     for (int row = 0; row < drawableSize.y; ++row)
         std::copy_n(pixels.data() + rowBytes * static_cast<size_t>(drawableSize.y - 1 - row), rowBytes,
                     flipped.data() + rowBytes * static_cast<size_t>(row));
-    if (!stbi_write_png(path.c_str(), drawableSize.x, drawableSize.y, 3, flipped.data(), static_cast<int>(rowBytes))) {
+    if (!PngFile::write(path, drawableSize.x, drawableSize.y, 3, flipped)) {
         engine::Log::fault("cannot write the screenshot " + path);
         return false;
     }

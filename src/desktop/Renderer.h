@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -10,12 +11,17 @@ class World;
 
 namespace desktop {
 
+class Letterbox;
+class OverlayMesh;
+class TextRenderer;
+
 // Draws a world with OpenGL 3.3 core. The first active camera gives the background and the view
 // (a left-handed perspective looking along its +z); every active MeshRenderer is drawn in its
 // material colour under one directional light; with the physics debug view on, the colliders,
-// contacts and casts are drawn over it as lines; then the UI overlay covers the whole drawable,
-// stretched from the 1080 x 1920 canvas just as UiRect::screenRect maps it for taps. Without an
-// active camera the frame is black behind the UI. Needs a current context for its whole life.
+// contacts and casts are drawn over it as lines; then the UI overlay covers the game area,
+// stretched from the 1080 x 1920 canvas just as UiRect::screenRect maps it for taps. Everything
+// is drawn into the letterbox's game area, with black bars around it. Without an active camera
+// the game area is black behind the UI. Needs a current context for its whole life.
 class Renderer {
 public:
     /// Builds the shaders and the font atlas; logs a fault when the UI font is missing.
@@ -24,8 +30,14 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    /// Draws one frame of `world` into the back buffer, `drawableSize` pixels.
-    void render(engine::World& world, glm::ivec2 drawableSize);
+    using OverlayPainter = std::function<void(OverlayMesh&, const TextRenderer&)>;
+
+    /// Draws one frame of `world` into the back buffer, in the game area of `letterbox`.
+    void render(engine::World& world, const Letterbox& letterbox);
+    /// Draws what `paint` adds (canvas pixels) over the game area of the frame just rendered.
+    void paintOverlay(const OverlayPainter& paint);
+    /// How many draw calls the frame took so far, since render() began it.
+    int drawCalls() const;
     /// Writes the frame just drawn (before it is shown) as a PNG; false, with the reason logged, if it cannot.
     bool writeScreenshot(const std::string& path, glm::ivec2 drawableSize) const;
 

@@ -29,54 +29,54 @@ namespace {
 void registerOnce() {
     TypeRegistry& registry = TypeRegistry::instance();
     registry.add<UiRect>("UiRect")
-        .field("anchor", &UiRect::anchor)
-        .field("anchoredPosition", &UiRect::anchoredPosition)
-        .field("size", &UiRect::size);
+        .ENGINE_FIELD(anchor)
+        .ENGINE_FIELD(anchoredPosition)
+        .ENGINE_FIELD(size);
     registry.add<Text>("Text")
-        .field("text", &Text::text)
-        .field("fontSize", &Text::fontSize)
-        .field("color", &Text::color);
-    registry.add<Image>("Image").field("color", &Image::color).field("icon", &Image::icon);
+        .ENGINE_FIELD(text)
+        .ENGINE_FIELD(fontSize)
+        .ENGINE_FIELD(color);
+    registry.add<Image>("Image").ENGINE_FIELD(color).ENGINE_FIELD(icon);
     registry.add<Slider>("Slider")
-        .field("minValue", &Slider::minValue)
-        .field("maxValue", &Slider::maxValue)
-        .field("value", &Slider::value)
-        .field("fillColor", &Slider::fillColor)
-        .field("backgroundColor", &Slider::backgroundColor);
+        .ENGINE_FIELD(minValue)
+        .ENGINE_FIELD(maxValue)
+        .ENGINE_FIELD(value)
+        .ENGINE_FIELD(fillColor)
+        .ENGINE_FIELD(backgroundColor);
     registry.add<Button>("Button")
-        .field("onClick", &Button::onClick)
-        .field("interactable", &Button::interactable);
+        .ENGINE_FIELD(onClick)
+        .ENGINE_FIELD(interactable);
     registry.add<Camera>("Camera")
-        .field("fieldOfView", &Camera::fieldOfView)
-        .field("nearPlane", &Camera::nearPlane)
-        .field("farPlane", &Camera::farPlane)
-        .field("background", &Camera::background);
-    registry.add<MeshFilter>("MeshFilter").field("mesh", &MeshFilter::sharedMesh);
+        .ENGINE_FIELD(fieldOfView)
+        .ENGINE_FIELD(nearPlane)
+        .ENGINE_FIELD(farPlane)
+        .ENGINE_FIELD(background);
+    registry.add<MeshFilter>("MeshFilter").field("mesh", [](auto& self) -> auto& { return self.sharedMesh; });
     registry.add<MeshRenderer>("MeshRenderer")
-        .field("mesh", &MeshRenderer::mesh)
-        .field<Material>("material", &MeshRenderer::material)
-        .field<bool>("outline", &MeshRenderer::outline);
+        .ENGINE_FIELD(mesh)
+        .ENGINE_FIELD(material)
+        .ENGINE_FIELD(outline);
     registry.add<SkinnedMeshRenderer>("SkinnedMeshRenderer")
-        .field("mesh", &SkinnedMeshRenderer::sharedMesh)
-        .field("bones", &SkinnedMeshRenderer::bones)
-        .field("blendShapeWeights", &SkinnedMeshRenderer::blendShapeWeights)
-        .field<Material>("material", &SkinnedMeshRenderer::material)
-        .field<bool>("outline", &SkinnedMeshRenderer::outline);
+        .field("mesh", [](auto& self) -> auto& { return self.sharedMesh; })
+        .ENGINE_FIELD(bones)
+        .ENGINE_FIELD(blendShapeWeights)
+        .ENGINE_FIELD(material)
+        .ENGINE_FIELD(outline);
     registry.add<AnimationController>("AnimationController")
-        .field("controller", &AnimationController::controller)
-        .field("state", &AnimationController::state)
-        .field("lookAtHead", &AnimationController::lookAtHead)
-        .field("lookAtSpine", &AnimationController::lookAtSpine);
+        .ENGINE_FIELD(controller)
+        .ENGINE_FIELD(state)
+        .ENGINE_FIELD(lookAtHead)
+        .ENGINE_FIELD(lookAtSpine);
     registry.add<ClipPlayer>("ClipPlayer")
-        .field("clip", &ClipPlayer::clip)
-        .field("playOnActivation", &ClipPlayer::playOnActivation)
+        .ENGINE_FIELD(clip)
+        .ENGINE_FIELD(playOnActivation)
         .method("play", &ClipPlayer::play)
         .method("stop", &ClipPlayer::stop);
     registry.add<AudioSource>("AudioSource")
-        .field("clip", &AudioSource::clip)
-        .field("volume", &AudioSource::volume)
-        .field("loop", &AudioSource::loop)
-        .field("playOnActivation", &AudioSource::playOnActivation)
+        .ENGINE_FIELD(clip)
+        .ENGINE_FIELD(volume)
+        .ENGINE_FIELD(loop)
+        .ENGINE_FIELD(playOnActivation)
         .method("play", &AudioSource::play)
         .method("stop", &AudioSource::stop);
     RigidBody::registerType(registry);

@@ -255,32 +255,33 @@ struct FieldCodec<std::shared_ptr<std::vector<E>>> {
     }
 };
 
-template <class T, class V>
+// A field's value applied through `Access`, which yields the member of a T.
+template <class T, class V, class Access>
 class MemberValue final : public FieldValue {
 public:
-    MemberValue(V T::*member, typename FieldCodec<V>::Stored stored) : member_(member), stored_(std::move(stored)) {}
+    MemberValue(Access access, typename FieldCodec<V>::Stored stored) : access_(access), stored_(std::move(stored)) {}
     void apply(Component& component, const InstanceLinks& links) const override {
-        static_cast<T&>(component).*member_ = FieldCodec<V>::resolve(stored_, links);
+        access_(static_cast<T&>(component)) = FieldCodec<V>::resolve(stored_, links);
     }
 
 private:
-    V T::*member_;
+    Access access_;
     typename FieldCodec<V>::Stored stored_;
 };
 
-template <class T, class V>
+template <class T, class V, class Access>
 class MemberField final : public ComponentField {
 public:
-    MemberField(std::string name, V T::*member) : ComponentField(std::move(name)), member_(member) {}
+    MemberField(std::string name, Access access) : ComponentField(std::move(name)), access_(access) {}
     std::unique_ptr<FieldValue> decode(const nlohmann::json& data, DecodeContext& context) const override {
         auto stored = FieldCodec<V>::decode(data, context);
         if (!stored)
             return nullptr;
-        return std::make_unique<MemberValue<T, V>>(member_, std::move(*stored));
+        return std::make_unique<MemberValue<T, V, Access>>(access_, std::move(*stored));
     }
 
 private:
-    V T::*member_;
+    Access access_;
 };
 
 } // namespace engine

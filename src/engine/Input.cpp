@@ -2,8 +2,8 @@
 
 namespace engine {
 
-void Input::setTouches(std::vector<Touch> touches) {
-    touches_ = std::move(touches);
+void Input::setTouches(std::span<const Touch> touches) {
+    touches_.assign(touches.begin(), touches.end());
     bool wasHeld = held_;
     pressed_ = released_ = false;
     if (touches_.empty()) {

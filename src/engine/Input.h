@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -16,8 +17,9 @@ struct Touch {
 // The touches and primary pointer of the current frame, fed by the window or a test script.
 class Input {
 public:
-    /// Replaces the touches of the frame; the primary pointer follows the first touch.
-    void setTouches(std::vector<Touch> touches);
+    /// Replaces the touches of the frame, copied into storage kept from frame to frame; the
+    /// primary pointer follows the first touch.
+    void setTouches(std::span<const Touch> touches);
 
     /// How many touches the frame has.
     int touchCount() const { return static_cast<int>(touches_.size()); }

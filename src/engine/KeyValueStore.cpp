@@ -64,13 +64,16 @@ fs::path asidePath(const fs::path& file) {
 
 } // namespace
 
-KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)) {
+KeyValueStore::KeyValueStore(std::filesystem::path file, BackgroundWork work) : file_(std::move(file)) {
     load();
-    writer_ = std::thread(&KeyValueStore::runWriter, this);
+    if (work == BackgroundWork::OwnThreads)
+        writer_ = std::thread(&KeyValueStore::runWriter, this);
 }
 
 KeyValueStore::~KeyValueStore() {
     flush();
+    if (!writer_.joinable())
+        return;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -113,6 +116,10 @@ void KeyValueStore::flush() {
     std::unique_lock lock(mutex_);
     if (committedVersion_ == version_)
         return;
+    if (!writer_.joinable()) {
+        commit(lock);
+        return;
+    }
     const auto target = version_;
     const auto attemptsBefore = attemptsFinished_;
     // Marking dirty also retries a failed commit that no write has followed.
@@ -123,6 +130,14 @@ void KeyValueStore::flush() {
         return committedVersion_ >= target ||
                (attemptsFinished_ > attemptsBefore && lastAttemptVersion_ >= target);
     });
+}
+
+void KeyValueStore::commitBetweenFrames() {
+    if (writer_.joinable())
+        return;
+    std::unique_lock lock(mutex_);
+    if (dirty_)
+        commit(lock);
 }
 
 std::vector<std::pair<std::string, int>> KeyValueStore::entries() const {

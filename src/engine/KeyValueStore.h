@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/BackgroundWork.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -15,7 +17,8 @@
 namespace engine {
 
 // Integers under case-sensitive text keys. Reads come from memory; writes reach the disk on a
-// background writer, atomically, never making the caller wait for the disk.
+// background writer, atomically, never making the caller wait for the disk. Without a writer
+// thread (BackgroundWork::BetweenFrames) the world commits the store at the end of each frame.
 //
 // The file is a human-readable JSON object of key -> integer. Keys are UTF-8 text; a key that is
 // not valid UTF-8 is kept in memory but reaches the file with its bad bytes replaced. An empty file
@@ -26,7 +29,7 @@ public:
     /// Opens (or creates) the store kept in `file`. An unreadable or corrupt file is reported once
     /// with Log::fault naming the file and the reason, renamed aside (e.g. "<file>.corrupt-<unix time>",
     /// never overwriting an earlier one), and the store starts empty (callers read defaults).
-    explicit KeyValueStore(std::filesystem::path file);
+    explicit KeyValueStore(std::filesystem::path file, BackgroundWork work = defaultBackgroundWork);
     /// Flushes what is pending, then stops the writer.
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
@@ -40,6 +43,9 @@ public:
     bool has(std::string_view key) const;
     /// Waits until every write made so far is on disk; returns at once when nothing is pending.
     void flush();
+    /// Commits pending writes on the calling thread when the store works between frames; does
+    /// nothing when it has a writer thread.
+    void commitBetweenFrames();
     /// Every key and value, sorted by key.
     std::vector<std::pair<std::string, int>> entries() const;
     /// The file the store lives in.

@@ -48,6 +48,13 @@ const ComponentType* TypeRegistry::find(std::type_index cppType) const {
     return found == byCppType_.end() ? nullptr : found->second;
 }
 
+void TypeRegistry::addProcessReset(void (*reset)()) { resets_.push_back(reset); }
+
+void TypeRegistry::resetProcessState() const {
+    for (void (*reset)() : resets_)
+        reset();
+}
+
 ComponentType* TypeRegistry::insert(std::unique_ptr<ComponentType> type) {
     ComponentType* raw = type.get();
     byCppType_.emplace(raw->cppType(), raw);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -57,6 +58,10 @@ private:
 template <class T>
 class TypeBuilder;
 
+/// Registers the member `member` of the type being built as the editor-set field of the same name:
+/// `registry.add<Text>("Text").ENGINE_FIELD(text).ENGINE_FIELD(fontSize)`.
+#define ENGINE_FIELD(member) field(#member, [](auto& self) -> auto& { return self.member; })
+
 // Every component type the data files may name.
 class TypeRegistry {
 public:
@@ -71,11 +76,18 @@ public:
     /// The type registered for the C++ class `cppType`, or nullptr.
     const ComponentType* find(std::type_index cppType) const;
 
+    /// Adds a hook that puts one type's process-wide state (its static fields) back to how the
+    /// program starts; kept beside the statics it resets.
+    void addProcessReset(void (*reset)());
+    /// Runs every reset hook, so that a test or benchmark starts from the program's initial state.
+    void resetProcessState() const;
+
 private:
     ComponentType* insert(std::unique_ptr<ComponentType> type);
 
     std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName_;
     std::map<std::type_index, ComponentType*> byCppType_;
+    std::vector<void (*)()> resets_;
 };
 
 // Declares the fields and methods of one registered type.
@@ -84,10 +96,17 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(ComponentType& type) : type_(type) {}
 
-    /// An editor-set field stored in `member`.
-    template <class V>
-    TypeBuilder& field(std::string name, V T::*member) {
-        type_.addField(std::make_unique<MemberField<T, V>>(std::move(name), member));
+    /// An editor-set field called `name`, stored in the member that `access` yields; written by
+    /// ENGINE_FIELD, which spells the member once.
+    template <class Access>
+    TypeBuilder& field(std::string name, Access access) {
+        using V = std::remove_reference_t<std::invoke_result_t<Access, T&>>;
+        type_.addField(std::make_unique<MemberField<T, V, Access>>(std::move(name), access));
+        return *this;
+    }
+    /// Has the registry run `reset` whenever process-wide state is reset (see resetProcessState).
+    TypeBuilder& processReset(void (*reset)()) {
+        TypeRegistry::instance().addProcessReset(reset);
         return *this;
     }
     /// A method without arguments.

@@ -405,6 +405,7 @@ void World::endFrame() {
     inFrame_ = false;
     if (requestedScene_ >= 0)
         replaceScene(requestedScene_);
+    store_.commitBetweenFrames();
 }
 
 // Calls the subtree's components back and marks it for eraseDoomed.

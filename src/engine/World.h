@@ -44,7 +44,7 @@ public:
 //   3. first frames, then frame ticks; 4. main-thread continuations, timed calls, routines;
 //   5. the animation stages, the look-at stages, then late frame ticks;
 //   6. the render stages (desktop only); end of frame: destroy what was marked, then a requested
-//   scene load.
+//   scene load, then the commit of a store that works between frames.
 // Systems such as physics, animation and the renderer take their place in this order as frame
 // stages (see FrameStage.h) rather than as steps written into advanceFrame.
 class World {

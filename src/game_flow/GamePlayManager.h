@@ -104,6 +104,8 @@ public:
     void ActivateSelectedModeAtStart() {}
 
     static void registerType();
+    /// Forgets the singleton and restarts the interstitial timer, as the program starts.
+    static void resetStatics();
 
 private:
     // Steps of the level that later subsystems fill; each runs at its place in the sequence.

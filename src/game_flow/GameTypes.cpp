@@ -5,7 +5,10 @@
 #include "audio/SoundsManager.h"
 #include "audio/VibrationManager.h"
 #include "engine/EngineTypes.h"
+#include "engine/TypeRegistry.h"
 #include "game_flow/GamePlayManager.h"
+#include "game_flow/GlobalConstant.h"
+#include "game_flow/GlobalThread.h"
 #include "game_flow/LevelData.h"
 #include "game_flow/LoadingProgress.h"
 #include "game_flow/UIManager.h"
@@ -29,6 +32,9 @@ void registerGameTypes() {
         return;
     registered = true;
     engine::registerEngineTypes();
+    engine::TypeRegistry& registry = engine::TypeRegistry::instance();
+    registry.addProcessReset(&GlobalConstant::resetStatics);
+    registry.addProcessReset(&GlobalThread::resetStatics);
     characterscript::registerType();
     animatorIl::registerType();
     RandomEyeVal::registerType();

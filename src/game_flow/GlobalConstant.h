@@ -15,6 +15,14 @@ public:
     static inline std::string ad_placement_name_rwdInt;
     /// Whether the engine's diagnostic log output is on for the whole game.
     static inline bool UseLogs = false;
+
+    /// Puts the placements and the log switch back as the program starts.
+    static void resetStatics() {
+        ad_placement_name_inter.clear();
+        ad_placement_name_rwd.clear();
+        ad_placement_name_rwdInt.clear();
+        UseLogs = false;
+    }
 };
 
 } // namespace game

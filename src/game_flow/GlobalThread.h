@@ -10,6 +10,8 @@ class GlobalThread {
 public:
     /// Fired after every write of KilledRagDolls, when anyone listens.
     static inline engine::Notification UpdateRagdolls;
+    /// Drops every subscriber of the notifications, as the program starts.
+    static void resetStatics() { UpdateRagdolls = {}; }
 
     static int LevelIndex();
     static void LevelIndex(int value);

@@ -42,8 +42,8 @@ void LoadingProgress::LoadNextScene() { world().loadScene(buildIndex::GameScene)
 void LoadingProgress::registerType() {
     engine::TypeRegistry::instance()
         .add<LoadingProgress>("LoadingProgress")
-        .field("slider", &LoadingProgress::slider)
-        .field("multiplaxer", &LoadingProgress::multiplaxer)
+        .ENGINE_FIELD(slider)
+        .ENGINE_FIELD(multiplaxer)
         .method("RunSplash", &LoadingProgress::RunSplash)
         .method("LoadNextScene", &LoadingProgress::LoadNextScene);
 }

@@ -11,13 +11,13 @@ void PlayerController::StartGame() { started_ = true; }
 void PlayerController::registerType() {
     engine::TypeRegistry::instance()
         .add<PlayerController>("PlayerController")
-        .field("Pointer", &PlayerController::Pointer)
-        .field("Punchpos", &PlayerController::Punchpos)
-        .field("Pivot", &PlayerController::Pivot)
-        .field("PunchSpeed", &PlayerController::PunchSpeed)
-        .field("maxlengthofPunch", &PlayerController::maxlengthofPunch)
-        .field("IsScalingUp", &PlayerController::IsScalingUp)
-        .field("IsGameOver", &PlayerController::IsGameOver)
+        .ENGINE_FIELD(Pointer)
+        .ENGINE_FIELD(Punchpos)
+        .ENGINE_FIELD(Pivot)
+        .ENGINE_FIELD(PunchSpeed)
+        .ENGINE_FIELD(maxlengthofPunch)
+        .ENGINE_FIELD(IsScalingUp)
+        .ENGINE_FIELD(IsGameOver)
         .method("StartGame", &PlayerController::StartGame);
 }
 

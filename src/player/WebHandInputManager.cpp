@@ -7,9 +7,9 @@ namespace game {
 void WebHandInputManager::registerType() {
     engine::TypeRegistry::instance()
         .add<WebHandInputManager>("WebHandInputManager")
-        .field("MaxDistanceFromCamera", &WebHandInputManager::MaxDistanceFromCamera)
-        .field("webController", &WebHandInputManager::webController)
-        .field("ropeController", &WebHandInputManager::ropeController);
+        .ENGINE_FIELD(MaxDistanceFromCamera)
+        .ENGINE_FIELD(webController)
+        .ENGINE_FIELD(ropeController);
 }
 
 } // namespace game

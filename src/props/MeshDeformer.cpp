@@ -36,8 +36,8 @@ void MeshDeformer::DeformMesh(glm::vec3 hitPoint, glm::vec3 hitNormal) {
 void MeshDeformer::registerType() {
     engine::TypeRegistry::instance()
         .add<MeshDeformer>("MeshDeformer")
-        .field("impactRadius", &MeshDeformer::impactRadius)
-        .field("deformationStrength", &MeshDeformer::deformationStrength);
+        .ENGINE_FIELD(impactRadius)
+        .ENGINE_FIELD(deformationStrength);
 }
 
 } // namespace game

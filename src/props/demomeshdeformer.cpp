@@ -23,10 +23,10 @@ void demomeshdeformer::onContactBegin(const engine::Contact& contact) {
 void demomeshdeformer::registerType() {
     engine::TypeRegistry::instance()
         .add<demomeshdeformer>("demomeshdeformer")
-        .field("_minImpulse", &demomeshdeformer::_minImpulse)
-        .field("_radius", &demomeshdeformer::_radius)
-        .field("_impulseRadiusMulitplier", &demomeshdeformer::_impulseRadiusMulitplier)
-        .field("_deformationMultiplier", &demomeshdeformer::_deformationMultiplier);
+        .ENGINE_FIELD(_minImpulse)
+        .ENGINE_FIELD(_radius)
+        .ENGINE_FIELD(_impulseRadiusMulitplier)
+        .ENGINE_FIELD(_deformationMultiplier);
 }
 
 } // namespace game

@@ -34,8 +34,8 @@ void meshdeform::ApplyDeformation(glm::vec3 point, glm::vec3 normal) {
 void meshdeform::registerType() {
     engine::TypeRegistry::instance()
         .add<meshdeform>("meshdeform")
-        .field("deformationRadius", &meshdeform::deformationRadius)
-        .field("deformationStrength", &meshdeform::deformationStrength);
+        .ENGINE_FIELD(deformationRadius)
+        .ENGINE_FIELD(deformationStrength);
 }
 
 } // namespace game

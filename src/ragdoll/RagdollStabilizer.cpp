@@ -36,13 +36,13 @@ void RagdollStabilizer::StabilizeRagdoll() {
 void RagdollStabilizer::registerType() {
     engine::TypeRegistry::instance()
         .add<RagdollStabilizer>("RagdollStabilizer")
-        .field("totalMass", &RagdollStabilizer::totalMass)
-        .field("drag", &RagdollStabilizer::drag)
-        .field("angularDrag", &RagdollStabilizer::angularDrag)
-        .field("lowTwistLimit", &RagdollStabilizer::lowTwistLimit)
-        .field("highTwistLimit", &RagdollStabilizer::highTwistLimit)
-        .field("swing1Limit", &RagdollStabilizer::swing1Limit)
-        .field("swing2Limit", &RagdollStabilizer::swing2Limit);
+        .ENGINE_FIELD(totalMass)
+        .ENGINE_FIELD(drag)
+        .ENGINE_FIELD(angularDrag)
+        .ENGINE_FIELD(lowTwistLimit)
+        .ENGINE_FIELD(highTwistLimit)
+        .ENGINE_FIELD(swing1Limit)
+        .ENGINE_FIELD(swing2Limit);
 }
 
 } // namespace game

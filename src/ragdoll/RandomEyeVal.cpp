@@ -19,8 +19,8 @@ engine::Routine RandomEyeVal::RandomAssign() {
 void RandomEyeVal::registerType() {
     engine::TypeRegistry::instance()
         .add<RandomEyeVal>("RandomEyeVal")
-        .field("WaitTime", &RandomEyeVal::WaitTime)
-        .field("skinnedMeshRenderer", &RandomEyeVal::skinnedMeshRenderer);
+        .ENGINE_FIELD(WaitTime)
+        .ENGINE_FIELD(skinnedMeshRenderer);
 }
 
 } // namespace game

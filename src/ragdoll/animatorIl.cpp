@@ -22,8 +22,8 @@ void animatorIl::onLookAtPass(engine::AnimationController&) {
 void animatorIl::registerType() {
     engine::TypeRegistry::instance()
         .add<animatorIl>("animatorIl")
-        .field("SelfAnimator", &animatorIl::SelfAnimator)
-        .field("isActiveIk", &animatorIl::isActiveIk);
+        .ENGINE_FIELD(SelfAnimator)
+        .ENGINE_FIELD(isActiveIk);
 }
 
 } // namespace game

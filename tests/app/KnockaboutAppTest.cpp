@@ -1,4 +1,6 @@
+#include "support/Picture.h"
 #include "support/TempDir.h"
+#include "support/VirtualDisplay.h"
 
 #include <array>
 #include <cstdio>
@@ -19,9 +21,9 @@ struct AppRun {
     std::string output; // standard output and error together
 };
 
-// Runs the game's binary with `arguments` (already quoted for the shell).
-AppRun runApp(const std::string& arguments) {
-    std::string command = std::string("'") + KNOCKABOUT_APP_PATH + "' " + arguments + " 2>&1";
+// Runs the game's binary with `arguments` (already quoted for the shell), `prefix` before it.
+AppRun runApp(const std::string& arguments, const std::string& prefix = "", const std::string& binary = KNOCKABOUT_APP_PATH) {
+    std::string command = prefix + " '" + binary + "' " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     std::array<char, 4096> buffer{};
@@ -132,6 +134,113 @@ TEST(KnockaboutAppTest, ABrokenDeploymentFileIsAClearError) {
                      quoted(data / "deployment.json"));
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.output.find("remote_config.latency_ms.fetch"), std::string::npos) << run.output;
+}
+
+struct BadWindowOptions {
+    const char* name;
+    const char* arguments;
+};
+
+class KnockaboutWindowOptionsTest : public ::testing::TestWithParam<BadWindowOptions> {};
+
+TEST_P(KnockaboutWindowOptionsTest, AreRefusedBeforeAnyWindowOpens) {
+    AppRun run = runApp(GetParam().arguments, "env -u DISPLAY -u WAYLAND_DISPLAY");
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(run.output.find("cannot open the game window"), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, KnockaboutWindowOptionsTest,
+                         ::testing::Values(BadWindowOptions{"SizeWithoutHeight", "--size 540"},
+                                           BadWindowOptions{"SizeOfZero", "--size 0x960"},
+                                           BadWindowOptions{"SizeNotANumber", "--size widexhigh"},
+                                           BadWindowOptions{"AtFrameWithoutAScreenshot", "--at-frame 10"},
+                                           BadWindowOptions{"AtFrameZero", "--at-frame 0 --screenshot shot.png"},
+                                           BadWindowOptions{"AtFrameWithFrames", "--frames 5 --at-frame 3 --screenshot shot.png"}),
+                         [](const ::testing::TestParamInfo<BadWindowOptions>& info) { return std::string(info.param.name); });
+
+class KnockaboutWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (testing_support::virtualDisplayMissing())
+            GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
+    }
+    TempDir data;
+};
+
+// A window wider than 9:16 shows the game in the middle with black bars on either side. Frame N
+// is the same moment of game time however fast the machine draws, so two runs picture it alike.
+TEST_F(KnockaboutWindowTest, AtFrameWritesThatFramesPictureLetterboxed) {
+    auto picture = [&](const std::string& name) {
+        AppRun run = runApp("--size 720x960 --at-frame 45 --screenshot " + quoted(data / name) + " --data-dir " +
+                                quoted(data / name.substr(0, name.find('.'))),
+                            testing_support::virtualDisplay);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        return testing_support::Picture::load(data / name);
+    };
+    auto shot = picture("first.png");
+    EXPECT_EQ(picture("second.png").rgb, shot.rgb);
+    ASSERT_EQ(shot.width, 720);
+    ASSERT_EQ(shot.height, 960);
+    for (int y : {10, 480, 950}) {
+        EXPECT_TRUE(testing_support::near(shot.at(40, y), glm::ivec3(0))) << "left bar at row " << y;
+        EXPECT_TRUE(testing_support::near(shot.at(680, y), glm::ivec3(0))) << "right bar at row " << y;
+        EXPECT_FALSE(testing_support::near(shot.at(360, y), glm::ivec3(0), 12)) << "the loading screen at row " << y;
+    }
+}
+
+// The window closes as an interrupt closes it (SDL turns the signal into a quit); without a sound
+// card the game says so once and keeps the sound library's complaints to itself.
+TEST_F(KnockaboutWindowTest, ClosingExitsCleanlyAndNoSoundCardTakesOneLine) {
+    AppRun run = runApp("--data-dir " + quoted(data.path()),
+                        "SDL_AUDIODRIVER=alsa AUDIODEV=knockabout-no-such-device xvfb-run -a timeout --preserve-status -s TERM 2");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
+    size_t line = run.output.find("no audio device; the game runs silent");
+    EXPECT_NE(line, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("no audio device", line + 1), std::string::npos) << run.output;
+}
+
+// Keys sent to the window as a player presses them: Escape pauses, the second Escape quits cleanly.
+TEST_F(KnockaboutWindowTest, ASecondEscapeQuits) {
+    if (std::system("command -v xdotool > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xdotool is not installed (package xdotool)";
+    std::ofstream(data / "player.sh") << "'" << KNOCKABOUT_APP_PATH << "' --data-dir " << quoted(data.path())
+                                      << " & game=$!\n"
+                                         "window=$(xdotool search --sync --name '^Knockabout$' | head -1)\n"
+                                         "sleep 0.5; xdotool key --window $window Escape\n"
+                                         "sleep 0.3; xdotool key --window $window Escape\n"
+                                         "wait $game\n";
+    std::string command = "SDL_AUDIODRIVER=dummy timeout 30 xvfb-run -a sh " + quoted(data / "player.sh") + " > " +
+                          quoted(data / "log.txt") + " 2>&1";
+    int status = std::system(command.c_str());
+    std::ifstream log(data / "log.txt");
+    std::stringstream output;
+    output << log.rdbuf();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output.str();
+}
+
+// Installed under a prefix and staged under DESTDIR, the binary reads the shipped files beside it.
+TEST(KnockaboutInstallTest, AnInstalledBinaryFindsItsFilesUnderShare) {
+    TempDir stage;
+    std::string install = "DESTDIR=" + quoted(stage.path()) + " '" + KNOCKABOUT_CMAKE + "' --install '" +
+                          KNOCKABOUT_BUILD_DIR + "' --prefix /opt/knockabout > " + quoted(stage / "install.log") + " 2>&1";
+    ASSERT_EQ(std::system(install.c_str()), 0);
+    const std::filesystem::path prefix = stage / "opt" / "knockabout";
+    const std::filesystem::path binary = prefix / "bin" / "knockabout";
+    ASSERT_TRUE(std::filesystem::exists(binary));
+    EXPECT_TRUE(std::filesystem::exists(prefix / "share" / "knockabout" / "config" / "deployment.json"));
+    EXPECT_EQ(testing_support::Picture::load(prefix / "share/icons/hicolor/256x256/apps/knockabout.png").width, 256);
+    std::ifstream entry(prefix / "share" / "applications" / "knockabout.desktop");
+    std::stringstream entryText;
+    entryText << entry.rdbuf();
+    EXPECT_NE(entryText.str().find("\nExec=/opt/knockabout/bin/knockabout\n"), std::string::npos) << entryText.str();
+    EXPECT_NE(entryText.str().find("\nIcon=knockabout\n"), std::string::npos);
+
+    AppRun validated = runApp("--validate", "cd / &&", binary.string());
+    EXPECT_EQ(validated.exitCode, 0) << validated.output;
+    EXPECT_NE(validated.output.find((prefix / "share" / "knockabout" / "data").string()), std::string::npos) << validated.output;
+    AppRun played = runApp("--headless --frames 60 --data-dir " + quoted(stage / "play"), "cd / &&", binary.string());
+    EXPECT_EQ(played.exitCode, 0) << played.output;
 }
 
 } // namespace

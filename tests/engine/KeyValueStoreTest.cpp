@@ -157,7 +157,7 @@ TEST_F(KeyValueStoreTest, FlushWithNothingWrittenLeavesNoFile) {
 // A write that lands while a commit is under way must still reach the disk, with no flush and no
 // later write to carry it. The commit's temporary file shows when one is under way.
 TEST_F(KeyValueStoreTest, AWriteDuringACommitReachesTheDiskWithoutAFlush) {
-    KeyValueStore store(storeFile());
+    KeyValueStore store(storeFile(), BackgroundWork::OwnThreads);
     fs::path temporary = storeFile();
     temporary += ".tmp";
     for (int round = 1; round <= 5; ++round) {

@@ -1,5 +1,5 @@
 // Opens the game window on a small scene built in code, draws a few frames and writes a
-// screenshot of the last one. DesktopSmokeTest checks the picture against the layout below.
+// screenshot of the last one; the window is 540 x 960 unless a size is given. DesktopSmokeTest checks the picture against the layout below.
 #include "desktop/DesktopApp.h"
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
@@ -76,15 +76,18 @@ void buildScene(engine::World& world) {
 } // namespace
 
 int main(int argc, char** argv) {
-    bool physicsDebug = argc == 4 && std::string(argv[3]) == "--physics-debug";
-    if (argc != 3 && !physicsDebug) {
-        std::fprintf(stderr, "usage: desktop_smoke <screenshot.png> <store file> [--physics-debug]\n");
+    bool physicsDebug = argc >= 4 && std::string(argv[argc - 1]) == "--physics-debug";
+    int sizeArgument = physicsDebug ? argc - 1 : argc;
+    auto size = sizeArgument == 4 ? desktop::DesktopOptions::parseSize(argv[3]) : std::optional<glm::ivec2>(glm::ivec2(540, 960));
+    if (sizeArgument < 3 || sizeArgument > 4 || !size) {
+        std::fprintf(stderr, "usage: desktop_smoke <screenshot.png> <store file> [WIDTHxHEIGHT] [--physics-debug]\n");
         return 2;
     }
     engine::KeyValueStore store(argv[2]);
     engine::World world(store, nullptr);
     buildScene(world);
     desktop::DesktopOptions options;
+    options.size = *size;
     options.maxFrames = 5;
     options.screenshotPath = argv[1];
     options.physicsDebug = physicsDebug;

@@ -1,34 +1,15 @@
 #include "support/GameWorld.h"
 
-#include "analytics/firebasecall.h"
 #include "engine/Log.h"
+#include "engine/TypeRegistry.h"
 #include "game_flow/BuildIndex.h"
 #include "game_flow/GamePlayManager.h"
 #include "game_flow/GameTypes.h"
-#include "game_flow/GlobalConstant.h"
 #include "game_flow/UIManager.h"
 
 #include <cassert>
 
 namespace testing_support {
-namespace {
-void resetProcessState() {
-    using game::firebasecall;
-    firebasecall::int_first_ad = firebasecall::int_frequencyvalue_before20 = firebasecall::mode_swap = 0;
-    firebasecall::bullet_count = firebasecall::rateus_show = 0;
-    firebasecall::inter_frequencyvalue_after20 = firebasecall::inter_frequencyvalue_after40 =
-        firebasecall::inter_frequencyvalue_after60 = firebasecall::inter_frequencyvalue_after80 =
-            firebasecall::inter_frequencyvalue_after100 = 10;
-    firebasecall::mesh_Deform = firebasecall::complete_panel = firebasecall::new_character =
-        firebasecall::background_status = firebasecall::mode_test = firebasecall::pistol_color_test =
-            firebasecall::shotgun_color_test = firebasecall::show_modeunlockpanel = false;
-    firebasecall::firebaseInitialized = false;
-    game::GlobalConstant::ad_placement_name_inter.clear();
-    game::GlobalConstant::ad_placement_name_rwd.clear();
-    game::GlobalConstant::ad_placement_name_rwdInt.clear();
-    engine::Log::setEnabled(true);
-}
-} // namespace
 
 engine::services::DeploymentSettings GameWorld::quickServices() {
     engine::services::DeploymentSettings settings;
@@ -40,7 +21,8 @@ engine::services::DeploymentSettings GameWorld::quickServices() {
 GameWorld::GameWorld(engine::services::DeploymentSettings settings)
     : library_(KNOCKABOUT_CONTENT_DIR), scenes_(library_), test_(std::make_unique<TestWorld>(&scenes_)) {
     game::registerGameTypes();
-    resetProcessState();
+    engine::TypeRegistry::instance().resetProcessState();
+    engine::Log::setEnabled(true);
     engine::World* world = &test_->world();
     services_ = std::make_unique<engine::services::LocalServices>(
         settings, test_->dir().path(), [world] { return world->publishedTime(); }, world->mainThread());

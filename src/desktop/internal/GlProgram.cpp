@@ -2,6 +2,7 @@
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
+#include <string_view>
 
 namespace desktop::internal {
 namespace {
@@ -14,9 +15,21 @@ std::string shaderLog(GLuint shader) {
     return log;
 }
 
+// The shaders are written in GLSL 3.30; WebGL 2 takes the same code under the GLSL ES 3.00 header.
+std::string forThisGl(std::string_view source) {
+#ifdef __EMSCRIPTEN__
+    constexpr std::string_view desktopHeader = "#version 330 core\n";
+    if (source.starts_with(desktopHeader))
+        return "#version 300 es\nprecision highp float;\n" + std::string(source.substr(desktopHeader.size()));
+#endif
+    return std::string(source);
+}
+
 GLuint compile(GLenum stage, const char* source, std::string& error) {
     GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    const std::string text = forThisGl(source);
+    const char* code = text.c_str();
+    glShaderSource(shader, 1, &code, nullptr);
     glCompileShader(shader);
     GLint compiled = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);

@@ -7,7 +7,7 @@ namespace engine {
 void BoxCollider::registerType(TypeRegistry& registry) {
     auto builder = registry.add<BoxCollider>("BoxCollider");
     registerColliderFields(builder);
-    builder.field("size", &BoxCollider::size_);
+    builder.field("size", [](auto& self) -> auto& { return self.size_; });
 }
 
 void BoxCollider::setSize(const glm::vec3& size) {

@@ -8,14 +8,14 @@ namespace engine {
 
 void CharacterJoint::registerType(TypeRegistry& registry) {
     registry.add<CharacterJoint>("CharacterJoint")
-        .field("connectedBody", static_cast<Ref<RigidBody> CharacterJoint::*>(&CharacterJoint::connectedBody_))
-        .field("anchor", static_cast<glm::vec3 CharacterJoint::*>(&CharacterJoint::anchor_))
-        .field("axis", &CharacterJoint::axis_)
-        .field("swingAxis", &CharacterJoint::swingAxis_)
-        .field("lowTwistLimit", &CharacterJoint::lowTwist_)
-        .field("highTwistLimit", &CharacterJoint::highTwist_)
-        .field("swing1Limit", &CharacterJoint::swing1_)
-        .field("swing2Limit", &CharacterJoint::swing2_);
+        .field("connectedBody", [](auto& self) -> auto& { return self.connectedBody_; })
+        .field("anchor", [](auto& self) -> auto& { return self.anchor_; })
+        .field("axis", [](auto& self) -> auto& { return self.axis_; })
+        .field("swingAxis", [](auto& self) -> auto& { return self.swingAxis_; })
+        .field("lowTwistLimit", [](auto& self) -> auto& { return self.lowTwist_; })
+        .field("highTwistLimit", [](auto& self) -> auto& { return self.highTwist_; })
+        .field("swing1Limit", [](auto& self) -> auto& { return self.swing1_; })
+        .field("swing2Limit", [](auto& self) -> auto& { return self.swing2_; });
 }
 
 void CharacterJoint::setAxes(const glm::vec3& axis, const glm::vec3& swingAxis) {

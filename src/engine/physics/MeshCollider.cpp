@@ -10,7 +10,7 @@ namespace engine {
 void MeshCollider::registerType(TypeRegistry& registry) {
     auto builder = registry.add<MeshCollider>("MeshCollider");
     registerColliderFields(builder);
-    builder.field("mesh", &MeshCollider::mesh_).field("convex", &MeshCollider::convex_);
+    builder.field("mesh", [](auto& self) -> auto& { return self.mesh_; }).field("convex", [](auto& self) -> auto& { return self.convex_; });
 }
 
 void MeshCollider::onActivated() {

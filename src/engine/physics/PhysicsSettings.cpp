@@ -9,8 +9,8 @@ namespace engine {
 
 void PhysicsSettings::registerType(TypeRegistry& registry) {
     registry.add<PhysicsSettings>("PhysicsSettings")
-        .field("gravity", &PhysicsSettings::gravity)
-        .field("separateLayers", &PhysicsSettings::separateLayers);
+        .ENGINE_FIELD(gravity)
+        .ENGINE_FIELD(separateLayers);
 }
 
 void PhysicsSettings::onActivated() {

@@ -15,12 +15,12 @@ using physics_internal::toGlm;
 
 void RigidBody::registerType(TypeRegistry& registry) {
     registry.add<RigidBody>("RigidBody")
-        .field("mass", &RigidBody::mass_)
-        .field("linearDamping", &RigidBody::linearDamping_)
-        .field("angularDamping", &RigidBody::angularDamping_)
-        .field("kinematic", &RigidBody::kinematic_)
-        .field("usesGravity", &RigidBody::usesGravity_)
-        .field("frozen", &RigidBody::frozen_);
+        .field("mass", [](auto& self) -> auto& { return self.mass_; })
+        .field("linearDamping", [](auto& self) -> auto& { return self.linearDamping_; })
+        .field("angularDamping", [](auto& self) -> auto& { return self.angularDamping_; })
+        .field("kinematic", [](auto& self) -> auto& { return self.kinematic_; })
+        .field("usesGravity", [](auto& self) -> auto& { return self.usesGravity_; })
+        .field("frozen", [](auto& self) -> auto& { return self.frozen_; });
 }
 
 // Bodies and colliders are put together at the next step; a body used before then is put

@@ -7,7 +7,7 @@ namespace engine {
 void SphereCollider::registerType(TypeRegistry& registry) {
     auto builder = registry.add<SphereCollider>("SphereCollider");
     registerColliderFields(builder);
-    builder.field("radius", &SphereCollider::radius_);
+    builder.field("radius", [](auto& self) -> auto& { return self.radius_; });
 }
 
 void SphereCollider::setRadius(float radius) {

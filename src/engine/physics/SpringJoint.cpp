@@ -6,11 +6,11 @@ namespace engine {
 
 void SpringJoint::registerType(TypeRegistry& registry) {
     registry.add<SpringJoint>("SpringJoint")
-        .field("connectedBody", static_cast<Ref<RigidBody> SpringJoint::*>(&SpringJoint::connectedBody_))
-        .field("anchor", static_cast<glm::vec3 SpringJoint::*>(&SpringJoint::anchor_))
-        .field("connectedAnchor", &SpringJoint::connectedAnchor_)
-        .field("spring", &SpringJoint::spring_)
-        .field("damper", &SpringJoint::damper_);
+        .field("connectedBody", [](auto& self) -> auto& { return self.connectedBody_; })
+        .field("anchor", [](auto& self) -> auto& { return self.anchor_; })
+        .field("connectedAnchor", [](auto& self) -> auto& { return self.connectedAnchor_; })
+        .field("spring", [](auto& self) -> auto& { return self.spring_; })
+        .field("damper", [](auto& self) -> auto& { return self.damper_; });
 }
 
 void SpringJoint::setConnectedAnchor(const glm::vec3& anchor) {

@@ -28,11 +28,17 @@ std::optional<double> parseWholeNumber(const std::string& text) {
 } // namespace
 
 LocalRemoteConfig::LocalRemoteConfig(RemoteConfigBehaviour behaviour, const std::filesystem::path& dataDir,
-                                     CallRecorder::Clock clock, const MainThreadQueue& mainThread)
+                                     CallRecorder::Clock clock, const MainThreadQueue& mainThread,
+                                     BackgroundWork work)
     : behaviour_(std::move(behaviour)), remoteFile_(behaviour_.resolvedFile(dataDir)),
-      clock_(clock), recorder_("remote_config", dataDir, std::move(clock), mainThread), worker_([this] { runWorker(); }) {}
+      clock_(clock), recorder_("remote_config", dataDir, std::move(clock), mainThread) {
+    if (work == BackgroundWork::OwnThreads)
+        worker_ = std::thread([this] { runWorker(); });
+}
 
 LocalRemoteConfig::~LocalRemoteConfig() {
+    if (!worker_.joinable())
+        return;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -278,9 +284,7 @@ void LocalRemoteConfig::runWorker() {
             wake_.wait_for(lock, std::chrono::milliseconds(1));
             continue;
         }
-        std::pop_heap(answers_.begin(), answers_.end(), later);
-        auto work = std::move(answers_.back().work);
-        answers_.pop_back();
+        auto work = takeFirstAnswer();
         answering_ = true;
         lock.unlock();
         work();
@@ -290,7 +294,33 @@ void LocalRemoteConfig::runWorker() {
     }
 }
 
+std::function<void()> LocalRemoteConfig::takeFirstAnswer() {
+    std::pop_heap(answers_.begin(), answers_.end(), later);
+    auto work = std::move(answers_.back().work);
+    answers_.pop_back();
+    return work;
+}
+
+void LocalRemoteConfig::giveDueAnswers() {
+    std::unique_lock lock(mutex_);
+    while (!answers_.empty() && answers_.front().due <= clock_()) {
+        auto work = takeFirstAnswer();
+        lock.unlock();
+        work();
+        lock.lock();
+    }
+}
+
+void LocalRemoteConfig::answerBetweenFrames() {
+    if (!worker_.joinable())
+        giveDueAnswers();
+}
+
 void LocalRemoteConfig::awaitDueAnswers() {
+    if (!worker_.joinable()) {
+        giveDueAnswers();
+        return;
+    }
     std::unique_lock lock(mutex_);
     wake_.notify_all();
     answered_.wait_for(lock, std::chrono::milliseconds(200), [this] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BackgroundWork.h"
 #include "engine/services/CallRecorder.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/services/RemoteConfigBehaviour.h"
@@ -15,10 +16,11 @@
 namespace engine::services {
 
 // A remote-configuration service on this machine. Every task is ended by one worker thread after
-// the behaviour's latency in game time (by the clock it is given), never on the caller's thread. The remote side is a JSON file of
-// key -> number or boolean, read at each successful fetch; a file that is malformed or holds a
-// value of another type fails the fetch (status Failure, reason Error) and leaves the fetched
-// values as they were.
+// the behaviour's latency in game time (by the clock it is given), never on the caller's thread;
+// without the worker (BackgroundWork::BetweenFrames), by answerBetweenFrames() on the main thread.
+// The remote side is a JSON file of key -> number or boolean, read at each successful fetch; a file
+// that is malformed or holds a value of another type fails the fetch (status Failure, reason Error)
+// and leaves the fetched values as they were.
 //
 // Reads convert as follows. As a number: a flag is 1 or 0; a text default is read as a decimal
 // number when all of it is one, else 0. As a flag: a number is true when not 0; a text default is
@@ -33,7 +35,8 @@ class LocalRemoteConfig final : public RemoteConfig {
 public:
     /// A stand-in answering as `behaviour` says, its remote file and records under `dataDir`.
     LocalRemoteConfig(RemoteConfigBehaviour behaviour, const std::filesystem::path& dataDir,
-                      CallRecorder::Clock clock, const MainThreadQueue& mainThread);
+                      CallRecorder::Clock clock, const MainThreadQueue& mainThread,
+                      BackgroundWork work = defaultBackgroundWork);
     /// Stops the worker at once; tasks not yet answered stay pending.
     ~LocalRemoteConfig() override;
     LocalRemoteConfig(const LocalRemoteConfig&) = delete;
@@ -50,6 +53,8 @@ public:
     /// Waits, a moment at most, until every answer due by the clock has been given, so that a run
     /// faster than real time sees each answer in the frame its latency ends.
     void awaitDueAnswers();
+    /// Without a worker, gives the answers due by the clock on the calling thread; with one, nothing.
+    void answerBetweenFrames();
 
     /// The calls received and the answers given so far.
     const CallRecorder& recorder() const { return recorder_; }
@@ -82,6 +87,8 @@ private:
     void fetchRemoteFile(Task<void>& task);
     void failFetch(Task<void>& task, FetchFailureReason reason, std::string message);
     void runWorker();
+    std::function<void()> takeFirstAnswer();
+    void giveDueAnswers();
 
     const RemoteConfigBehaviour behaviour_;
     const std::filesystem::path remoteFile_;

@@ -3,10 +3,10 @@
 namespace engine::services {
 
 LocalServices::LocalServices(const DeploymentSettings& settings, const std::filesystem::path& dataDir,
-                             CallRecorder::Clock clock, const MainThreadQueue& mainThread)
+                             CallRecorder::Clock clock, const MainThreadQueue& mainThread, BackgroundWork work)
     : productAnalytics_(settings.productAnalytics, dataDir, clock, mainThread),
       eventAnalytics_(dataDir, clock, mainThread), appMetrics_(dataDir, clock, mainThread),
       attribution_(dataDir, clock, mainThread),
-      remoteConfig_(settings.remoteConfig, dataDir, clock, mainThread) {}
+      remoteConfig_(settings.remoteConfig, dataDir, clock, mainThread, work) {}
 
 } // namespace engine::services

@@ -17,10 +17,14 @@ public:
     /// Builds every stand-in; `clock` gives the game time of each record and may be called from the
     /// remote-configuration worker.
     LocalServices(const DeploymentSettings& settings, const std::filesystem::path& dataDir,
-                  CallRecorder::Clock clock, const MainThreadQueue& mainThread);
+                  CallRecorder::Clock clock, const MainThreadQueue& mainThread,
+                  BackgroundWork work = defaultBackgroundWork);
 
     /// Waits, a moment at most, until every service answer due by the clock has been given.
     void awaitDueAnswers() { remoteConfig_.awaitDueAnswers(); }
+    /// The per-frame pump of stand-ins that work between frames: gives their answers due by the
+    /// clock on this thread. Stand-ins with threads of their own answer without it.
+    void answerBetweenFrames() { remoteConfig_.answerBetweenFrames(); }
 
     ProductAnalytics& productAnalytics() override { return productAnalytics_; }
     EventAnalytics& eventAnalytics() override { return eventAnalytics_; }

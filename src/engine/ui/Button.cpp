@@ -7,9 +7,10 @@ namespace engine {
 void Button::click() {
     if (!interactable || !activeAndEnabled())
         return;
-    std::vector<ButtonAction> actions = onClick; // an action may reload the scene or change the list
-    for (const ButtonAction& action : actions)
-        if (Component* target = action.target.get())
+    // By index up to the actions there were, each copied before it runs: an action may change the
+    // list, and a click needs no memory of its own.
+    for (size_t i = 0, count = onClick.size(); i < count && i < onClick.size(); ++i)
+        if (ButtonAction action = onClick[i]; Component* target = action.target.get())
             action.method->call(*target, action.argument);
 }
 

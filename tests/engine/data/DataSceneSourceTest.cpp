@@ -1,6 +1,7 @@
 #include "engine/data/DataSceneSource.h"
 
 #include "engine/data/DataTestSupport.h"
+#include "engine/ui/Button.h"
 #include "support/TestWorld.h"
 
 #include <gmock/gmock.h>
@@ -177,6 +178,35 @@ TEST_F(DataSceneSourceTest, OverridesReplaceOnlyWhatTheyName) {
     SceneObject& plain = instantiate("props/crate");
     EXPECT_EQ(plain.find<TestGauge>()->level, 0.5f);
     EXPECT_TRUE(plain.findChild("Lid")->activeSelf());
+}
+
+// Two components of one type on an object: references, button actions and overrides reach the
+// second through its index.
+TEST_F(DataSceneSourceTest, AnIndexPicksOneOfSeveralComponentsOfAType) {
+    content.write("props/pair", R"({"kind": "template", "objects": [{"name": "Pair", "components": [
+        {"type": "TestGauge", "fields": {"level": 0.25}}, {"type": "TestGadget"},
+        {"type": "TestGauge", "fields": {"level": 0.75}}]}]})");
+    content.write("t", R"({"kind": "template", "objects": [{"name": "Root", "children": [
+        {"template": "props/pair", "overrides": {"": {"components": {"TestGauge[1]": {"level": 0.5}}}}},
+        {"name": "Users", "components": [
+            {"type": "TestGadget", "fields": {"gauge": {"object": "Root/Pair", "index": 1}}},
+            {"type": "TestGadget", "fields": {"gauge": {"object": "Root/Pair", "component": "TestGauge"}}},
+            {"type": "Button", "fields": {"onClick": [
+                {"object": "Root/Pair", "component": "TestGauge", "index": 1, "method": "fillBy", "argument": 3}]}}
+        ]}]}]})");
+    SceneObject& root = instantiate("t");
+    SceneObject& pair = *root.findChild("Pair");
+    std::vector<TestGauge*> gauges = pair.findAllInChildren<TestGauge>();
+    ASSERT_EQ(gauges.size(), 2u);
+    EXPECT_EQ(gauges[0]->level, 0.25f) << "the override reached only the second";
+    EXPECT_EQ(gauges[1]->level, 0.5f);
+
+    std::vector<TestGadget*> users = root.findChild("Users")->findAllInChildren<TestGadget>();
+    EXPECT_EQ(users[0]->gauge.get(), gauges[1]);
+    EXPECT_EQ(users[1]->gauge.get(), gauges[0]) << "without an index, the first";
+    root.findChild("Users")->find<Button>()->click();
+    EXPECT_EQ(gauges[0]->fills, 0);
+    EXPECT_EQ(gauges[1]->lastAmount, 3);
 }
 
 TEST_F(DataSceneSourceTest, SceneReloadsInstantiateFromMemory) {

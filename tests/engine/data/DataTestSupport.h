@@ -65,24 +65,24 @@ inline void registerDataTestTypes() {
         registerEngineTypes();
         TypeRegistry& registry = TypeRegistry::instance();
         registry.add<TestGauge>("TestGauge")
-            .field("level", &TestGauge::level)
+            .ENGINE_FIELD(level)
             .method("fill", &TestGauge::fill)
             .method("fillBy", &TestGauge::fillBy);
         registry.add<TestGadget>("TestGadget")
-            .field("armed", &TestGadget::armed)
-            .field("count", &TestGadget::count)
-            .field("mood", &TestGadget::mood)
-            .field("weight", &TestGadget::weight)
-            .field("label", &TestGadget::label)
-            .field("extent", &TestGadget::extent)
-            .field("offset", &TestGadget::offset)
-            .field("tint", &TestGadget::tint)
-            .field("target", &TestGadget::target)
-            .field("gauge", &TestGadget::gauge)
-            .field("spawn", &TestGadget::spawn)
-            .field("steps", &TestGadget::steps)
-            .field("waypoints", &TestGadget::waypoints)
-            .field("weights", &TestGadget::weights);
+            .ENGINE_FIELD(armed)
+            .ENGINE_FIELD(count)
+            .ENGINE_FIELD(mood)
+            .ENGINE_FIELD(weight)
+            .ENGINE_FIELD(label)
+            .ENGINE_FIELD(extent)
+            .ENGINE_FIELD(offset)
+            .ENGINE_FIELD(tint)
+            .ENGINE_FIELD(target)
+            .ENGINE_FIELD(gauge)
+            .ENGINE_FIELD(spawn)
+            .ENGINE_FIELD(steps)
+            .ENGINE_FIELD(waypoints)
+            .ENGINE_FIELD(weights);
         return true;
     }();
     (void)registered;

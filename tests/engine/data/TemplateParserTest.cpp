@@ -75,6 +75,19 @@ INSTANTIATE_TEST_SUITE_P(
                    field + "target: no object at path \"Target\""},
         DecodeCase{"ComponentNotOnObject", gadget(R"("gauge": {"object": "Root"})"),
                    field + "gauge: the object Root has no component of the field's type"},
+        DecodeCase{"ComponentIndexPastTheLast", gadget(R"("gauge": {"object": "Root/Target", "index": 1})"),
+                   field + "gauge: the object Root/Target has no component of the field's type at index 1 (it has 1)"},
+        DecodeCase{"ComponentIndexNegative", gadget(R"("gauge": {"object": "Root/Target", "index": -1})"),
+                   field + "gauge: index: expected a whole number from 0"},
+        DecodeCase{"ComponentTypeOfAnotherKind",
+                   gadget(R"("gauge": {"object": "Root/Target", "component": "TestGadget"})"),
+                   field + "gauge: a TestGadget is not of the field's type"},
+        DecodeCase{"ComponentTypeUnknown", gadget(R"("gauge": {"object": "Root/Target", "component": "Gauge"})"),
+                   field + "gauge: component: expected the name of a registered component type"},
+        DecodeCase{"SecondOfATypeIsNamedByItsIndex",
+                   R"({"name": "Child", "components": [{"type": "TestGadget"},
+                        {"type": "TestGadget", "fields": {"count": "x"}}]})",
+                   child + "TestGadget[1]: count: expected a whole number in range"},
         DecodeCase{"TemplateMissing", gadget(R"("spawn": {"template": "nowhere"})"),
                    field + "spawn: no data file \"nowhere\""},
         DecodeCase{"TemplateIsThisFile", gadget(R"("spawn": {"template": "t"})"),
@@ -95,6 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
                         {"object": "Root/Target", "component": "TestGauge", "method": "fill", "argument": 2}]}}]})",
             child +
                 "Button: onClick: the method fill takes no argument, or the argument is not a whole number"},
+        DecodeCase{"ButtonTargetIndex",
+                   R"({"name": "Child", "components": [{"type": "Button", "fields": {"onClick": [
+                        {"object": "Root/Target", "component": "TestGauge", "index": 2, "method": "fill"}]}}]})",
+                   child + "Button: onClick: the object Root/Target has no component TestGauge at index 2 (it has 1)"},
         DecodeCase{"ButtonTargetType",
                    R"({"name": "Child", "components": [{"type": "Button", "fields": {"onClick": [
                         {"object": "Root/Twin", "component": "TestGauge", "method": "fill"}]}}]})",
@@ -134,6 +151,15 @@ INSTANTIATE_TEST_SUITE_P(
             "OverrideComponentNotThere",
             R"({"template": "props/crate", "overrides": {"Lid": {"components": {"TestGauge": {"level": 1}}}}})",
             "t.json: Root/Crate/Lid: TestGauge: the object has no component of this type to override"},
+        DecodeCase{
+            "OverrideIndexPastTheLast",
+            R"({"template": "props/crate", "overrides": {"": {"components": {"TestGauge[1]": {"level": 1}}}}})",
+            "t.json: Root/Crate: TestGauge[1]: the object has no TestGauge at index 1 to override (it has 1)"},
+        DecodeCase{
+            "OverrideIndexNotANumber",
+            R"({"template": "props/crate", "overrides": {"": {"components": {"TestGauge[one]": {"level": 1}}}}})",
+            "t.json: Root/Crate: TestGauge[one]: expected a component type, or a type and an index such as "
+            "\"TestGauge[1]\""},
         DecodeCase{"OverridePathMissing",
                    R"({"template": "props/crate", "overrides": {"Handle": {"active": false}}})",
                    "t.json: Root/Crate: no object at path \"Handle\""},

@@ -29,10 +29,10 @@ protected:
         behaviour_.throttleSeconds = 600;
     }
 
-    // Built on first use, so a test can set the behaviour first.
+    // Built on first use, so a test can set the behaviour first; with its worker, whatever the build's default.
     LocalRemoteConfig& service() {
         if (!service_)
-            service_.emplace(behaviour_, dataDir_, clock(), queue_);
+            service_.emplace(behaviour_, dataDir_, clock(), queue_, BackgroundWork::OwnThreads);
         return *service_;
     }
 

@@ -187,9 +187,9 @@ void TemplateParser::readComponents(const json& components, int slot) {
             fail("unknown component type \"" + typeName + "\"");
             continue;
         }
-        place_.component = typeName;
-        checkKeys(entry, {"type", "enabled", "fields"});
         ComponentDefinition component{registered, true, {}};
+        place_.component = componentLabel(objects_[slot], objects_[slot].components.size(), registered);
+        checkKeys(entry, {"type", "enabled", "fields"});
         readProperty(entry, "enabled", component.enabled);
         objects_[slot].components.push_back(std::move(component));
         queueFields(member(entry, "fields"), slot, objects_[slot].components.size() - 1);
@@ -227,18 +227,47 @@ void TemplateParser::readOverride(const json& override, int slot) {
         fail("components: expected an object keyed by component type");
         return;
     }
-    const auto& owned = objects_[slot].components;
     for (auto entry = components->begin(); entry != components->end(); ++entry) {
         place_.component = entry.key();
-        auto found = std::find_if(owned.begin(), owned.end(), [&](const ComponentDefinition& c) {
-            return c.type->name() == entry.key();
-        });
-        if (found == owned.end())
-            fail("the object has no component of this type to override");
-        else
-            queueFields(&entry.value(), slot, static_cast<size_t>(found - owned.begin()));
+        if (std::optional<size_t> component = overriddenComponent(objects_[slot], entry.key()))
+            queueFields(&entry.value(), slot, *component);
     }
     place_.component.clear();
+}
+
+// "Type" is the first component of that type on the object, "Type[1]" the second, and so on.
+std::optional<size_t> TemplateParser::overriddenComponent(const ObjectDefinition& object, const std::string& key) {
+    std::string typeName = key;
+    int index = 0;
+    if (size_t open = key.find('['); open != std::string::npos && key.back() == ']') {
+        typeName = key.substr(0, open);
+        std::string digits = key.substr(open + 1, key.size() - open - 2);
+        bool isNumber = !digits.empty() && digits.size() < 7 &&
+                        std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!isNumber) {
+            fail("expected a component type, or a type and an index such as \"" + typeName + "[1]\"");
+            return std::nullopt;
+        }
+        index = std::stoi(digits);
+    }
+    int seen = 0;
+    for (size_t component = 0; component < object.components.size(); ++component)
+        if (object.components[component].type->name() == typeName && seen++ == index)
+            return component;
+    if (seen == 0)
+        fail("the object has no component of this type to override");
+    else
+        fail("the object has no " + typeName + " at index " + std::to_string(index) + " to override (it has " +
+             std::to_string(seen) + ")");
+    return std::nullopt;
+}
+
+// The type's name, and for any but the first of its type on the object, the index in brackets.
+std::string TemplateParser::componentLabel(const ObjectDefinition& object, size_t component,
+                                           const ComponentType* type) {
+    long earlier = std::count_if(object.components.begin(), object.components.begin() + static_cast<long>(component),
+                                 [&](const ComponentDefinition& c) { return c.type == type; });
+    return earlier == 0 ? type->name() : type->name() + "[" + std::to_string(earlier) + "]";
 }
 
 void TemplateParser::queueFields(const json* fields, int slot, size_t component) {
@@ -252,7 +281,7 @@ void TemplateParser::queueFields(const json* fields, int slot, size_t component)
 
 void TemplateParser::decodeFields(const PendingFields& pending) {
     ComponentDefinition& component = objects_[pending.slot].components[pending.component];
-    place_ = {pathOf(pending.slot), component.type->name(), {}};
+    place_ = {pathOf(pending.slot), componentLabel(objects_[pending.slot], pending.component, component.type), {}};
     for (auto entry = pending.fields->begin(); entry != pending.fields->end(); ++entry) {
         place_.field = entry.key();
         const ComponentField* field = component.type->field(entry.key());

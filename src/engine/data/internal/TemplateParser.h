@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -56,6 +57,8 @@ private:
     void readComponents(const nlohmann::json& components, int slot);
     void readOverrides(const nlohmann::json& overrides, int nestedRoot);
     void readOverride(const nlohmann::json& override, int slot);
+    std::optional<size_t> overriddenComponent(const ObjectDefinition& object, const std::string& key);
+    static std::string componentLabel(const ObjectDefinition& object, size_t component, const ComponentType* type);
     void queueFields(const nlohmann::json* fields, int slot, size_t component);
     void decodeFields(const PendingFields& pending);
     static void setField(ComponentDefinition& component, FieldSetting setting);

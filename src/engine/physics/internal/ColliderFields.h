@@ -8,8 +8,8 @@ namespace engine {
 /// Registers the fields every collider type shares.
 template <class C>
 void registerColliderFields(TypeBuilder<C>& builder) {
-    builder.field("trigger", static_cast<bool C::*>(&Collider::trigger_))
-        .field("center", static_cast<glm::vec3 C::*>(&Collider::center_));
+    builder.field("trigger", [](auto& self) -> auto& { return self.trigger_; })
+        .field("center", [](auto& self) -> auto& { return self.center_; });
 }
 
 } // namespace engine

@@ -1,0 +1,68 @@
+#include "desktop/FrameTimeOverlay.h"
+
+#include "desktop/OverlayMesh.h"
+#include "desktop/TextRenderer.h"
+#include "engine/ui/UiRect.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace desktop {
+namespace {
+
+constexpr float fontSize = 38.0f;
+constexpr float margin = 24.0f;
+constexpr float padding = 14.0f;
+const glm::vec4 panelColor{0.0f, 0.0f, 0.0f, 0.6f};
+const glm::vec4 textColor{0.85f, 1.0f, 0.85f, 1.0f};
+
+std::string milliseconds(const char* label, double seconds) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%s %.2f ms", label, seconds * 1000.0);
+    return line;
+}
+
+} // namespace
+
+void FrameTimeOverlay::record(const FrameSample& sample) {
+    sum_.frameSeconds += sample.frameSeconds;
+    sum_.workSeconds += sample.workSeconds;
+    if (sample.physicsSeconds) {
+        sum_.physicsSeconds = sum_.physicsSeconds.value_or(0.0) + *sample.physicsSeconds;
+        ++physicsFrames_;
+    }
+    sum_.drawCalls = sample.drawCalls;
+    if (++frames_ < framesPerReading)
+        return;
+
+    double frame = sum_.frameSeconds / frames_;
+    char rate[64];
+    std::snprintf(rate, sizeof rate, " (%.0f fps)", frame > 0.0 ? 1.0 / frame : 0.0);
+    lines_ = {milliseconds("frame", frame) + rate, milliseconds("work", sum_.workSeconds / frames_)};
+    if (sum_.physicsSeconds)
+        lines_.push_back(milliseconds("physics", *sum_.physicsSeconds / physicsFrames_));
+    lines_.push_back("draw calls " + std::to_string(sum_.drawCalls));
+    sum_ = {};
+    frames_ = physicsFrames_ = 0;
+}
+
+void FrameTimeOverlay::paint(OverlayMesh& mesh, const TextRenderer& text) const {
+    if (!visible_ || lines_.empty())
+        return;
+    float width = 0.0f;
+    for (const std::string& line : lines_)
+        width = std::max(width, text.lineWidth(line, fontSize));
+    const float lineHeight = text.lineHeight(fontSize);
+    const glm::vec2 topLeft{margin, engine::UiRect::canvasSize.y - margin};
+    const float height = lineHeight * static_cast<float>(lines_.size());
+    mesh.addRect({topLeft.x, topLeft.y - height - 2.0f * padding}, {topLeft.x + width + 2.0f * padding, topLeft.y},
+                 panelColor);
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        // Each line in a box of its own width, so the centred layout sets it flush left.
+        glm::vec2 max{topLeft.x + padding + text.lineWidth(lines_[i], fontSize),
+                      topLeft.y - padding - lineHeight * static_cast<float>(i)};
+        text.addCentred(mesh, lines_[i], {topLeft.x + padding, max.y - lineHeight}, max, fontSize, textColor);
+    }
+}
+
+} // namespace desktop

@@ -1,0 +1,51 @@
+#include "desktop/FrameTimeOverlay.h"
+#include "desktop/OverlayMesh.h"
+#include "desktop/TextRenderer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using desktop::FrameSample;
+using desktop::FrameTimeOverlay;
+
+void recordReading(FrameTimeOverlay& overlay, FrameSample first, FrameSample other) {
+    overlay.record(first);
+    for (int i = 1; i < FrameTimeOverlay::framesPerReading; ++i)
+        overlay.record(other);
+}
+
+TEST(FrameTimeOverlayTest, AReadingAveragesItsFramesAndOmitsPhysicsWithoutAPhysicsStage) {
+    FrameTimeOverlay overlay;
+    overlay.record({0.02, 0.004, std::nullopt, 5});
+    EXPECT_TRUE(overlay.lines().empty()) << "no reading before a full half second";
+    for (int i = 1; i < FrameTimeOverlay::framesPerReading; ++i)
+        overlay.record({0.02, 0.004, std::nullopt, 7});
+    EXPECT_EQ(overlay.lines(), (std::vector<std::string>{"frame 20.00 ms (50 fps)", "work 4.00 ms", "draw calls 7"}));
+}
+
+TEST(FrameTimeOverlayTest, PhysicsTimeShowsWhenTheWorldHasAPhysicsStage) {
+    FrameTimeOverlay overlay;
+    recordReading(overlay, {0.0, 0.0, std::nullopt, 1}, {0.01, 0.003, 0.001, 12});
+    EXPECT_EQ(overlay.lines().at(2), "physics 1.00 ms") << "averaged over the frames that had one";
+    recordReading(overlay, {0.01, 0.002, std::nullopt, 3}, {0.01, 0.002, std::nullopt, 3});
+    EXPECT_EQ(overlay.lines().size(), 3u) << "each reading starts afresh";
+}
+
+TEST(FrameTimeOverlayTest, PaintsOnlyWhenShown) {
+    desktop::TextRenderer text;
+    if (!text.loaded())
+        GTEST_SKIP() << text.error();
+    FrameTimeOverlay overlay;
+    recordReading(overlay, {0.016, 0.002, std::nullopt, 4}, {0.016, 0.002, std::nullopt, 4});
+    desktop::OverlayMesh mesh;
+    overlay.paint(mesh, text);
+    EXPECT_TRUE(mesh.vertices().empty());
+    overlay.toggle();
+    overlay.paint(mesh, text);
+    ASSERT_FALSE(mesh.vertices().empty());
+    for (const auto& vertex : mesh.vertices()) // the top left corner of the canvas
+        EXPECT_TRUE(vertex.position.x < 540.0f && vertex.position.y > 1500.0f) << vertex.position.x << ", " << vertex.position.y;
+}
+
+} // namespace

@@ -1,0 +1,365 @@
+#!/usr/bin/env python3
+"""Loads the browser page in headless chromium and checks that it plays and remembers.
+
+    page_test.py PAGE_DIRECTORY [--out DIRECTORY]
+
+Serves the page on a free loopback port, opens it in a fresh chromium profile driven over the
+DevTools pipe, waits for the first game frame and for a level in play, takes a screenshot and
+checks that it shows the game, that a hidden tab pauses, that the canvas follows a phone's screen
+and that the first tap starts the sound (and goes full screen), reloads the page and checks that what the first visit
+wrote to the data directory came back from IndexedDB. Prints the page's transfer size (gzipped) and the time
+from navigation to the first game frame. Chromium is found on PATH or through $CHROMIUM.
+"""
+import argparse
+import base64
+import gzip
+import json
+import os
+import pathlib
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import zlib
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from serve import page_server  # noqa: E402
+
+TRANSFER_GOAL_BYTES = 2_000_000
+WINDOW = (540, 960)
+FIRST_FRAME = re.compile(r"knockabout: first game frame (\d+) ms after navigation")
+LEVEL_RECORDS = "/data/records/product_analytics.jsonl"
+LEVEL_STARTED = "GD_LVL_Start_"
+SESSION_STARTED = '"name":"game_start"'
+
+
+class Failure(Exception):
+    pass
+
+
+def find_chromium():
+    for candidate in (os.environ.get("CHROMIUM"), "chromium", "chromium-browser", "google-chrome"):
+        if candidate and shutil.which(candidate):
+            return shutil.which(candidate)
+    raise Failure("no chromium on PATH (make web-setup installs it, or set CHROMIUM)")
+
+
+class Browser:
+    """Headless chromium with a fresh profile, spoken to over the DevTools pipe (fds 3 and 4)."""
+
+    def __init__(self, profile):
+        flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                 f"--user-data-dir={profile}", f"--window-size={WINDOW[0]},{WINDOW[1]}",
+                 "--remote-debugging-pipe", "about:blank"]
+        if os.geteuid() == 0:
+            flags.insert(0, "--no-sandbox")  # chromium's sandbox refuses to run as root
+        to_browser_read, self._to_browser = os.pipe()
+        self._from_browser, from_browser_write = os.pipe()
+
+        def wire_pipes():
+            reading, writing = os.dup(to_browser_read), os.dup(from_browser_write)  # neither may be 3 or 4 yet
+            os.dup2(reading, 3)
+            os.dup2(writing, 4)
+
+        self._process = subprocess.Popen([find_chromium(), *flags], pass_fds=(3, 4),
+                                         preexec_fn=wire_pipes, stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL)
+        os.close(to_browser_read)
+        os.close(from_browser_write)
+        self._next_id = 0
+        self._replies = {}
+        self.events = []
+        self._arrived = threading.Condition()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        buffer = b""
+        while chunk := os.read(self._from_browser, 1 << 16):
+            buffer += chunk
+            *messages, buffer = buffer.split(b"\0")
+            with self._arrived:
+                for message in messages:
+                    decoded = json.loads(message)
+                    if "id" in decoded:
+                        self._replies[decoded["id"]] = decoded
+                    else:
+                        self.events.append(decoded)
+                self._arrived.notify_all()
+
+    def call(self, method, params=None, session=None, timeout=30):
+        self._next_id += 1
+        request = {"id": self._next_id, "method": method, "params": params or {}}
+        if session:
+            request["sessionId"] = session
+        os.write(self._to_browser, json.dumps(request).encode() + b"\0")
+        with self._arrived:
+            if not self._arrived.wait_for(lambda: self._next_id in self._replies, timeout):
+                raise Failure(f"chromium did not answer {method}")
+            reply = self._replies.pop(self._next_id)
+        if "error" in reply:
+            raise Failure(f"{method}: {reply['error'].get('message')}")
+        return reply.get("result", {})
+
+    def close(self):
+        try:
+            self.call("Browser.close", timeout=5)
+        except Failure:
+            pass
+        try:
+            self._process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self._process.kill()
+            self._process.wait()
+        os.close(self._to_browser)
+
+
+class Page:
+    def __init__(self, browser):
+        self.browser = browser
+        target = browser.call("Target.createTarget", {"url": "about:blank"})["targetId"]
+        self.session = browser.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+        self.call("Page.enable")
+        self.call("Runtime.enable")
+        self.visit_start = 0  # the first event of the current visit
+
+    def open(self, method, params=None):
+        """Starts a visit: navigates or reloads; what earlier visits logged no longer counts."""
+        self.visit_start = len(self.browser.events)
+        self.call(method, params)
+
+    def call(self, method, params=None, timeout=30):
+        return self.browser.call(method, params, self.session, timeout)
+
+    def evaluate(self, expression):
+        try:
+            result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True})
+        except Failure:
+            return None  # the page is between two documents
+        if "exceptionDetails" in result:
+            return None
+        return result["result"].get("value")
+
+    def console_lines(self):
+        lines = []
+        for event in self.browser.events[self.visit_start:]:
+            if event.get("sessionId") != self.session:
+                continue
+            if event["method"] == "Runtime.consoleAPICalled":
+                lines.append(" ".join(str(arg.get("value", "")) for arg in event["params"]["args"]))
+            elif event["method"] == "Runtime.exceptionThrown":
+                details = event["params"]["exceptionDetails"]
+                lines.append("uncaught: " + details.get("exception", {}).get("description", details.get("text", "")))
+        return lines
+
+    def wait_for(self, what, condition, timeout):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            value = condition()
+            if value:
+                return value
+            if self.evaluate("document.body && document.body.dataset.state") == "failed":
+                raise Failure(f"the page reports that the game failed to start\n" + "\n".join(self.console_lines()))
+            time.sleep(0.1)
+        raise Failure(f"timed out waiting for {what}\n" + "\n".join(self.console_lines()[-30:]))
+
+    def first_frame_ms(self, timeout=60):
+        def found():
+            for line in self.console_lines():
+                if match := FIRST_FRAME.search(line):
+                    return int(match.group(1))
+            return None
+        return self.wait_for("the first game frame", found, timeout)
+
+    def data_file(self, path):
+        return self.evaluate(f"(() => {{ try {{ return FS.readFile({json.dumps(path)}, {{encoding: 'utf8'}}); }}"
+                             " catch (error) { return ''; } })()") or ""
+
+
+def decode_png(data):
+    """RGB(A) rows of an 8-bit PNG, as a list of pixel tuples per row."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise Failure("the screenshot is not a PNG")
+    position, chunks, header = 8, b"", None
+    while position < len(data):
+        length, kind = struct.unpack(">I4s", data[position:position + 8])
+        body = data[position + 8:position + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            chunks += body
+        position += 12 + length
+    width, height, depth, color, _, _, interlace = header
+    if depth != 8 or color not in (2, 6) or interlace:
+        raise Failure(f"unexpected screenshot format (depth {depth}, colour type {color})")
+    channels = 3 if color == 2 else 4
+    raw = zlib.decompress(chunks)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            left = line[x - channels] if x >= channels else 0
+            up = previous[x]
+            corner = previous[x - channels] if x >= channels else 0
+            if kind == 1:
+                line[x] = (line[x] + left) & 255
+            elif kind == 2:
+                line[x] = (line[x] + up) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (left + up) // 2) & 255
+            elif kind == 4:
+                estimate = left + up - corner
+                nearest = min((abs(estimate - left), 0, left), (abs(estimate - up), 1, up),
+                              (abs(estimate - corner), 2, corner))[2]
+                line[x] = (line[x] + nearest) & 255
+        rows.append([tuple(line[i:i + 3]) for i in range(0, stride, channels)])
+        previous = line
+    return rows
+
+
+def check_shows_game(png):
+    """A rendered scene: most of the screen is lit and it holds many colours, unlike a blank or
+    loading page (black with one line of grey text)."""
+    rows = decode_png(png)
+    pixels = [pixel for row in rows[::4] for pixel in row[::4]]
+    lit = sum(1 for pixel in pixels if max(pixel) > 40) / len(pixels)
+    colours = len({tuple(channel // 16 for channel in pixel) for pixel in pixels})
+    if lit < 0.5 or colours < 12:
+        raise Failure(f"the screenshot does not show the game: {lit:.0%} of it lit, {colours} colours")
+    return lit, colours
+
+
+def brightness(page, x, y, side=40):
+    """The mean brightness (0 to 255) of a square of the page."""
+    clip = {"x": x - side / 2, "y": y - side / 2, "width": side, "height": side, "scale": 1}
+    rows = decode_png(base64.b64decode(page.call("Page.captureScreenshot", {"format": "png", "clip": clip})["data"]))
+    pixels = [pixel for row in rows for pixel in row]
+    return sum(sum(pixel) for pixel in pixels) / (3 * len(pixels))
+
+
+def check_hidden_tab_pauses(page):
+    """A tab going to the background pauses the game under its veil; coming back resumes it."""
+    def show(visible):
+        page.evaluate("Object.defineProperty(document, 'hidden', {value: %s, configurable: true});"
+                      "Object.defineProperty(document, 'visibilityState', {value: '%s', configurable: true});"
+                      "document.dispatchEvent(new Event('visibilitychange'))"
+                      % ("false" if visible else "true", "visible" if visible else "hidden"))
+
+    sky = (WINDOW[0] / 2, WINDOW[1] / 6)
+    playing = brightness(page, *sky)
+    show(False)
+    page.wait_for("the pause veil of a hidden tab", lambda: brightness(page, *sky) < playing * 0.7, 10)
+    show(True)
+    page.wait_for("the game to resume in a shown tab", lambda: brightness(page, *sky) > playing * 0.9, 10)
+
+
+def check_follows_screen(page):
+    """A phone held upright, then turned: the canvas takes the whole portrait screen at device
+    pixels, then the full height in landscape, its drawing buffer following each time."""
+    canvas = ("(() => { const c = document.getElementById('canvas'); return [c.width, c.height,"
+              " Math.round(c.clientWidth * devicePixelRatio), Math.round(c.clientHeight * devicePixelRatio),"
+              " c.clientWidth, c.clientHeight, innerWidth, innerHeight]; })()")
+    for width, height in ((390, 844), (844, 390)):
+        page.call("Emulation.setDeviceMetricsOverride",
+                  {"width": width, "height": height, "deviceScaleFactor": 2, "mobile": True})
+
+        def follows():
+            buffer_w, buffer_h, pixels_w, pixels_h, shown_w, shown_h, screen_w, screen_h = page.evaluate(canvas)
+            fills = shown_h == screen_h and (shown_w == screen_w if screen_w < screen_h else shown_w < shown_h)
+            return fills and (buffer_w, buffer_h) == (pixels_w, pixels_h)
+
+        page.wait_for(f"the canvas to follow a {width}x{height} screen", follows, 10)
+    page.call("Emulation.clearDeviceMetricsOverride")
+
+
+def check_first_tap(page):
+    """Sound waits for the player's first tap and starts with it; a finger's tap goes full screen."""
+    audio_state = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"
+    before = page.evaluate(audio_state)
+    if before != "suspended":
+        raise Failure(f"before any tap the page's audio is {before}, not suspended")
+    page.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+    page.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": WINDOW[0] / 2, "y": WINDOW[1] / 3}]})
+    page.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+    page.wait_for("the audio to start after a tap", lambda: page.evaluate(audio_state) == "running", 10)
+    page.wait_for("full screen after a finger's tap", lambda: page.evaluate("!!document.fullscreenElement"), 10)
+    page.call("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+
+def transfer_bytes(directory):
+    """What a server compressing with gzip sends for every file of the page."""
+    return {path.name: len(gzip.compress(path.read_bytes(), 9)) for path in sorted(directory.iterdir())
+            if path.is_file()}
+
+
+def run(page_directory, out):
+    sizes = transfer_bytes(page_directory)
+    total = sum(sizes.values())
+    print("transfer size (gzip): " + ", ".join(f"{name} {size / 1000:.0f} kB" for name, size in sizes.items()))
+    print(f"transfer size total: {total / 1e6:.2f} MB gzipped (goal at most {TRANSFER_GOAL_BYTES / 1e6:.0f} MB)")
+    if total > TRANSFER_GOAL_BYTES:
+        raise Failure("the page is larger than its transfer goal")
+
+    server = page_server(str(page_directory), 0, quiet=True)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    with tempfile.TemporaryDirectory(prefix="knockabout-chromium-") as profile:
+        browser = Browser(profile)
+        try:
+            page = Page(browser)
+            page.open("Page.navigate", {"url": url})
+            first_frame = page.first_frame_ms()
+            print(f"navigation to first game frame: {first_frame} ms (headless chromium, software WebGL)")
+            page.wait_for("a level in play", lambda: LEVEL_STARTED in page.data_file(LEVEL_RECORDS), 60)
+            time.sleep(1.0)
+            screenshot = base64.b64decode(page.call("Page.captureScreenshot", {"format": "png"})["data"])
+            out.mkdir(parents=True, exist_ok=True)
+            (out / "screenshot.png").write_bytes(screenshot)
+            lit, colours = check_shows_game(screenshot)
+            print(f"screenshot {out / 'screenshot.png'}: {lit:.0%} lit, {colours} colours: a level in play")
+
+            check_hidden_tab_pauses(page)
+            print("a hidden tab pauses the game and showing it again resumes")
+            check_follows_screen(page)
+            print("the canvas follows a phone screen upright and turned")
+            check_first_tap(page)
+            print("sound starts with the first tap, which on a touch screen also goes full screen")
+
+            sessions = page.data_file(LEVEL_RECORDS).count(SESSION_STARTED)
+            page.wait_for("the data directory copied to IndexedDB",
+                          lambda: (page.evaluate("Module.knockaboutCopies || 0") or 0) >= 1, 30)
+            page.open("Page.reload")
+            page.first_frame_ms()
+            remembered = page.wait_for(
+                "the first visit's records after the reload",
+                lambda: max(page.data_file(LEVEL_RECORDS).count(SESSION_STARTED) - sessions, 0), 30)
+            print(f"after a reload the records hold the first visit's {sessions} game start(s) and the "
+                  f"reload's {remembered}: the data directory came back from IndexedDB")
+        finally:
+            browser.close()
+            server.shutdown()
+            server.server_close()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("page", type=pathlib.Path)
+    parser.add_argument("--out", type=pathlib.Path, default=pathlib.Path("build/web-test"))
+    options = parser.parse_args()
+    try:
+        run(options.page, options.out)
+    except Failure as failure:
+        print(f"web test FAILED: {failure}", file=sys.stderr)
+        return 1
+    print("web test passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
