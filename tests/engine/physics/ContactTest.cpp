@@ -34,6 +34,8 @@ TEST_F(ContactTest, ABallHittingAKinematicHeadReportsOneBeginToEachParty) {
     const Contact& seenByBall = ballLog->contacts[0].contact;
     const Contact& seenByHead = headLog->contacts[0].contact;
     EXPECT_EQ(seenByBall.otherCollider.get(), skull.find<engine::SphereCollider>());
+    EXPECT_EQ(seenByBall.collider.get(), ball.object().find<engine::SphereCollider>());
+    EXPECT_EQ(seenByHead.otherCollider.get(), seenByBall.collider.get());
     ASSERT_GE(seenByBall.pointCount, 1);
     const engine::ContactPoint& point = seenByBall.contactPoints()[0];
     EXPECT_NEAR(point.point.x, -0.1f, 1e-3f) << "on the head's surface";
@@ -80,6 +82,20 @@ TEST_F(ContactTest, TriggersReportEntryToBothPartiesAndDoNotPush) {
     EXPECT_TRUE(ballLog->contacts.empty());
     EXPECT_NEAR(ball.velocity().x, 5.0f, 1e-4f);
     EXPECT_GT(ball.object().pose.position().x, 1.0f) << "it passed through";
+}
+
+TEST_F(ContactTest, ATriggerRidingABodySensesStaticCollidersAndReportsTheBody) {
+    wall("Wall", {2.0f, 0.0f, 0.0f}, {0.2f, 2.0f, 2.0f});
+    engine::RigidBody& carrier = ball("Carrier", {0.0f, 0.0f, 0.0f});
+    engine::SceneObject& sensor = object("Sensor", {0.0f, 0.0f, 0.0f}, &carrier.object());
+    auto* field = sensor.addComponent<engine::SphereCollider>();
+    field->setRadius(0.5f);
+    field->setTrigger(true);
+    auto* wallLog = world().findRoot("Wall")->addComponent<ContactLog>();
+    carrier.setVelocity({3.0f, 0.0f, 0.0f});
+    steps(25);
+    EXPECT_EQ(wallLog->triggers, std::vector<std::string>{"Carrier"});
+    EXPECT_TRUE(wallLog->contacts.empty()) << "the carrier's own small ball has not reached the wall yet";
 }
 
 TEST_F(ContactTest, StaticTriggersDoNotSenseStaticColliders) {
