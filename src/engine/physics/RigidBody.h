@@ -15,8 +15,8 @@ struct PhysicsObject;
 // A body the physics world moves. Dynamic bodies are moved by forces, contacts and joints and
 // write their pose back after every step; kinematic bodies follow their object's pose (the
 // animation) and push dynamic ones aside. Its shape is made of the colliders on its object and on
-// descendants that have no rigid body of their own. Switching kinematic on or off keeps the body
-// where its object stands, so it does not jump.
+// descendants that have no rigid body of their own; its centre of mass is its object's origin.
+// Switching kinematic on or off keeps the body where its object stands, so it does not jump.
 class RigidBody : public Component {
 public:
     /// Registers the type and its fields for the data files.
