@@ -98,8 +98,12 @@ struct AllSweeps : btCollisionWorld::ConvexResultCallback {
     std::vector<CastHit>& hits;
 };
 
+// An insertion sort: a cast finds few hits, it keeps Bullet's order among equal distances, and
+// unlike std::stable_sort it takes no buffer, so a cast in a frame allocates nothing.
 void nearestFirst(std::vector<CastHit>& hits) {
-    std::stable_sort(hits.begin(), hits.end(), [](const CastHit& a, const CastHit& b) { return a.distance < b.distance; });
+    for (size_t i = 1; i < hits.size(); ++i)
+        for (size_t j = i; j > 0 && hits[j].distance < hits[j - 1].distance; --j)
+            std::swap(hits[j], hits[j - 1]);
 }
 
 btTransform at(const btVector3& point) { return btTransform(btQuaternion::getIdentity(), point); }
