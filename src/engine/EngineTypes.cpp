@@ -3,8 +3,13 @@
 #include "engine/TypeRegistry.h"
 #include "engine/animation/AnimationController.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/path/SplineFollower.h"
+#include "engine/path/SplinePath.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DecalProjector.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/ui/ButtonActionCodec.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -50,6 +55,39 @@ void registerOnce() {
         .ENGINE_FIELD(playOnActivation)
         .method("play", &AudioSource::play)
         .method("stop", &AudioSource::stop);
+    registry.add<ParticleEffect>("ParticleEffect")
+        .ENGINE_FIELD(duration)
+        .ENGINE_FIELD(loop)
+        .ENGINE_FIELD(playOnActivation)
+        .ENGINE_FIELD(burst)
+        .ENGINE_FIELD(rate)
+        .ENGINE_FIELD(lifetime)
+        .ENGINE_FIELD(speed)
+        .ENGINE_FIELD(spreadDegrees)
+        .ENGINE_FIELD(size)
+        .ENGINE_FIELD(gravity)
+        .ENGINE_FIELD(maxParticles)
+        .ENGINE_FIELD(material)
+        .method("play", &ParticleEffect::play)
+        .method("stop", &ParticleEffect::stop)
+        .method("clear", &ParticleEffect::clear);
+    registry.add<DecalProjector>("DecalProjector")
+        .ENGINE_FIELD(width)
+        .ENGINE_FIELD(height)
+        .ENGINE_FIELD(depth)
+        .ENGINE_FIELD(material);
+    registry.add<LineRenderer>("LineRenderer")
+        .ENGINE_FIELD(points)
+        .ENGINE_FIELD(width)
+        .ENGINE_FIELD(useWorldSpace)
+        .ENGINE_FIELD(material);
+    registry.add<SplinePath>("SplinePath").ENGINE_FIELD(points).ENGINE_FIELD(closed);
+    registry.add<SplineFollower>("SplineFollower")
+        .ENGINE_FIELD(path)
+        .ENGINE_FIELD(followSpeed)
+        .ENGINE_FIELD(loop)
+        .ENGINE_FIELD(faceTravel)
+        .method("restart", &SplineFollower::restart);
 }
 
 } // namespace
