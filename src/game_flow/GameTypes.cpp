@@ -2,8 +2,11 @@
 
 #include "analytics/AnalyticsManager.h"
 #include "analytics/firebasecall.h"
+#include "audio/SoundToPlay.h"
 #include "audio/SoundsManager.h"
 #include "audio/VibrationManager.h"
+#include "audio/playswordsound.h"
+#include "audio/soundscript.h"
 #include "engine/EngineTypes.h"
 #include "engine/TypeRegistry.h"
 #include "game_flow/GamePlayManager.h"
@@ -31,6 +34,9 @@ void registerGameTypes() {
     PlayerController::registerType();
     WebHandInputManager::registerType();
     SoundsManager::registerType();
+    SoundToPlay::registerType();
+    soundscript::registerType();
+    playswordsound::registerType();
     VibrationManager::registerType();
     LevelData::registerType();
     GamePlayManager::registerType();

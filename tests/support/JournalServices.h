@@ -58,20 +58,15 @@ private:
     }
     void reportAdRevenue(const engine::services::AdRevenue&) override { journal.push_back("metrics: revenue"); }
     void trackAdRevenue(const engine::services::AdRevenue&) override { journal.push_back("attribution: revenue"); }
-    void pulse(engine::services::HapticPulse pulse) override {
-        journal.push_back(std::string("haptics: ") + engine::services::hapticPulseName(pulse));
-    }
-    void prepare() override { journal.push_back("vibration: prepare"); }
-    void vibrate() override { journal.push_back("vibration: default"); }
-    void vibrate(std::int64_t milliseconds) override { journal.push_back("vibration: " + std::to_string(milliseconds)); }
-    void vibrate(std::span<const std::int64_t>, int) override { journal.push_back("vibration: pattern"); }
-    void vibrate(std::span<const std::int64_t>, std::span<const int>, int) override {
-        journal.push_back("vibration: pattern");
-    }
-    void vibrate(engine::services::VibrationPreset preset) override {
-        journal.push_back(std::string("vibration: ") + engine::services::vibrationPresetName(preset));
-    }
-    void cancel() override { journal.push_back("vibration: cancel"); }
+    // Haptics and vibration are no analytics: they stay out of the journal.
+    void pulse(engine::services::HapticPulse) override {}
+    void prepare() override {}
+    void vibrate() override {}
+    void vibrate(std::int64_t) override {}
+    void vibrate(std::span<const std::int64_t>, int) override {}
+    void vibrate(std::span<const std::int64_t>, std::span<const int>, int) override {}
+    void vibrate(engine::services::VibrationPreset) override {}
+    void cancel() override {}
     bool hasVibrator() override { return true; }
 
     engine::services::RemoteConfig& remote_;
