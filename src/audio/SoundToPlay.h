@@ -19,9 +19,6 @@ public:
     /// Starts the level sound, if this object has one; the last object to start one is heard.
     void onFirstFrame() override;
 
-    /// Whether the knock-out of this object stops the loop channel.
-    bool stopsLoopAtKnockOut() const { return AnySoundToStop && isLoopSoundtoStop; }
-
     static void registerType();
 };
 

@@ -39,11 +39,6 @@ void SoundsManager::startLoop(SoundType sound) {
     LoopAudioSource_1->play();
 }
 
-void SoundsManager::stopLoop() {
-    if (LoopAudioSource_1)
-        LoopAudioSource_1->stop();
-}
-
 void SoundsManager::registerType() {
     engine::TypeRegistry::instance()
         .add<SoundsManager>("SoundsManager")

@@ -30,8 +30,6 @@ public:
 
     /// Puts the clip of `sound` into the loop channel and starts it.
     void startLoop(SoundType sound);
-    /// Stops the loop channel.
-    void stopLoop();
 
     static void registerType();
 
