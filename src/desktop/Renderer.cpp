@@ -104,7 +104,9 @@ GpuMesh upload(const MeshData& data) {
     return mesh;
 }
 
-glm::mat4 viewProjectionOf(const engine::Camera& camera, glm::ivec2 size) { return camera.viewProjection(glm::vec2(size)); }
+glm::mat4 viewProjectionOf(const engine::Camera& camera, glm::ivec2 size) {
+    return camera.viewProjection(glm::vec2(size));
+}
 
 void checkProgram(const internal::GlProgram& program, const char* name) {
     if (!program.valid())
