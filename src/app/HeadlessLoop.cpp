@@ -1,6 +1,8 @@
 #include "app/HeadlessLoop.h"
 
+#include "engine/Input.h"
 #include "engine/World.h"
+#include "engine/input/TouchFeed.h"
 
 #include <atomic>
 #include <csignal>
@@ -15,6 +17,8 @@ int HeadlessLoop::run(long frames) {
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
     for (long frame = 0; (frames < 0 || frame < frames) && !stopRequested; ++frame) {
+        if (touches_)
+            world_.input().setTouches(touches_->frameTouches(frame, {}, world_.input().screenSize()));
         world_.advanceFrame(frameSeconds);
         settleServices_();
     }

@@ -3,26 +3,29 @@
 #include <functional>
 
 namespace engine {
+class TouchFeed;
 class World;
-}
+} // namespace engine
 
 namespace app {
 
 // Runs the world without a window at a fixed 60 frames per second of game time, as fast as the
 // machine allows, for `frames` frames (negative: until SIGINT or SIGTERM). After each frame it
 // lets the service stand-ins give the answers due by then, so a run is the same however fast.
+// Without a touch feed no finger is down; with one, each frame runs with the touches it gives.
 class HeadlessLoop {
 public:
     static constexpr float frameSeconds = 1.0f / 60.0f;
 
-    HeadlessLoop(engine::World& world, std::function<void()> settleServices)
-        : world_(world), settleServices_(std::move(settleServices)) {}
+    HeadlessLoop(engine::World& world, std::function<void()> settleServices, engine::TouchFeed* touches = nullptr)
+        : world_(world), settleServices_(std::move(settleServices)), touches_(touches) {}
     /// Runs the frames; returns the exit code.
     int run(long frames);
 
 private:
     engine::World& world_;
     std::function<void()> settleServices_;
+    engine::TouchFeed* touches_;
 };
 
 } // namespace app

@@ -5,7 +5,9 @@
 #include "desktop/DesktopApp.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/StateHash.h"
 #include "engine/data/ContentValidator.h"
+#include "engine/input/TouchTape.h"
 #include "engine/services/DeploymentSettings.h"
 #include "game_flow/GameTypes.h"
 
@@ -24,8 +26,37 @@ struct Options {
     std::string validateDir;
     std::string screenshot;
     std::string configFile;
+    std::string recordFile;
+    std::string replayFile;
+    bool printStateHash = false;
     desktop::DesktopOptions window;
 };
+
+// The touch feed of a run: a replay, a recording of it or of the live touches, or none.
+struct TouchFeeds {
+    std::unique_ptr<engine::TouchReplayer> replay;
+    std::unique_ptr<engine::TouchRecorder> record;
+
+    engine::TouchFeed* feed() const {
+        if (record)
+            return record.get();
+        return replay.get();
+    }
+};
+
+bool openTouchFeeds(const Options& options, TouchFeeds& feeds) {
+    std::string error;
+    if (!options.replayFile.empty() && !(feeds.replay = engine::TouchReplayer::load(options.replayFile, error))) {
+        std::cerr << error << '\n';
+        return false;
+    }
+    if (options.recordFile.empty())
+        return true;
+    feeds.record = std::make_unique<engine::TouchRecorder>(options.recordFile, feeds.replay.get());
+    if (!feeds.record->ok())
+        std::cerr << feeds.record->error() << '\n';
+    return feeds.record->ok();
+}
 
 int printStore(const std::filesystem::path& dataDirectory) {
     engine::KeyValueStore store(dataDirectory / "store.json");
@@ -51,16 +82,27 @@ int play(const Options& options) {
         std::cerr << error << '\n';
         return 2;
     }
+    TouchFeeds touches;
+    if (!openTouchFeeds(options, touches))
+        return 2;
     app::GameSession session(app::resolveDataDirectory(options.dataDir), options.contentDir, *settings);
     if (!session.start())
         return 1;
-    if (options.headless)
-        return app::HeadlessLoop(session.world(), [&session] { session.services().awaitDueAnswers(); }).run(options.frames);
-    desktop::DesktopOptions window = options.window;
-    window.maxFrames = options.atFrame > 0 ? options.atFrame : options.frames;
-    window.screenshotPath = options.screenshot;
-    window.betweenFrames = [&session] { session.services().answerBetweenFrames(); };
-    return desktop::DesktopApp(session.world(), window).run();
+    int exitCode = 0;
+    if (options.headless) {
+        exitCode = app::HeadlessLoop(session.world(), [&session] { session.services().awaitDueAnswers(); }, touches.feed())
+                       .run(options.frames);
+    } else {
+        desktop::DesktopOptions window = options.window;
+        window.maxFrames = options.atFrame > 0 ? options.atFrame : options.frames;
+        window.screenshotPath = options.screenshot;
+        window.betweenFrames = [&session] { session.services().answerBetweenFrames(); };
+        window.touchFeed = touches.feed();
+        exitCode = desktop::DesktopApp(session.world(), window).run();
+    }
+    if (options.printStateHash)
+        std::cout << "state hash " << engine::stateHashText(session.world()) << '\n';
+    return exitCode;
 }
 
 } // namespace
@@ -97,6 +139,10 @@ int main(int argc, char** argv) {
                           "keep playing while another window has the focus");
     cli.add_flag("--physics-debug", options.window.physicsDebug,
                  "draw colliders, contacts and casts as lines (window only; ignored headless)");
+    cli.add_option("--record", options.recordFile, "write the touches of the run to FILE, one JSON line per touch");
+    cli.add_option("--replay", options.replayFile, "feed the touches of FILE, written by --record, instead of live input");
+    cli.add_flag("--print-state-hash", options.printStateHash,
+                 "print a hash of every object's pose as the run ends, to compare two runs");
     cli.add_flag("--print-store", options.printStore, "print every stored key as key=value, sorted, and exit");
     auto* validateOption = cli.add_option("--validate", options.validateDir, "check every data file under DIR and exit")
                                ->expected(0, 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/SoundType.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/audio/AudioClip.h"
@@ -9,7 +10,10 @@
 
 namespace game {
 
-// The sound manager's channels and clip list. For now its data only.
+// The game scene's three sound channels and its clip list, indexed by SoundType. Hits and
+// knock-outs play one-shots on the ragdoll and hurdle channels; props and characters put their
+// level sound into the loop channel, which holds one clip at a time. The master volume, not the
+// channels, silences the game.
 class SoundsManager : public engine::Component {
 public:
     engine::Ref<engine::AudioSource> RagdollAudioSource;
@@ -17,7 +21,20 @@ public:
     engine::Ref<engine::AudioSource> LoopAudioSource_1;
     std::vector<engine::AudioClip> SoundClips;
 
+    /// Plays clip `index` once on the ragdoll channel, over whatever it plays.
+    void RagdollAudioClipMethod(int index);
+    /// Plays clip `index` once on the hurdle channel.
+    void HurdleAudioClipMethod(int index);
+    /// Starts the loop channel with the clip it holds.
+    void PlayLoopAudioClipMethod();
+
+    /// Puts the clip of `sound` into the loop channel and starts it.
+    void startLoop(SoundType sound);
+
     static void registerType();
+
+private:
+    const engine::AudioClip* clipAt(int index) const;
 };
 
 } // namespace game

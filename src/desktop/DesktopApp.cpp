@@ -15,6 +15,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/input/TouchFeed.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -116,6 +117,7 @@ struct DesktopApp::Impl {
     int finish();
 
     long frameNumber = 0; // of the frame running or last run, counted from 1
+    long worldFrames = 0; // frames the world has run, which paused frames are not
     Uint64 previousStart = 0;
     bool screenshotDue = false;
     bool screenshotFailed = false;
@@ -309,7 +311,10 @@ void DesktopApp::Impl::runFrame(float seconds) {
         draw();
         return;
     }
-    world.input().setTouches(pointers.frameTouches());
+    const std::vector<engine::Touch>& live = pointers.frameTouches();
+    glm::vec2 screen = world.input().screenSize();
+    world.input().setTouches(options.touchFeed ? options.touchFeed->frameTouches(worldFrames, live, screen) : live);
+    ++worldFrames;
     // Posts made since the last frame, including those of a scene built before the first one.
     audio->submit(world.audio());
     world.audio().drain();

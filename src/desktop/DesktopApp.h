@@ -8,6 +8,7 @@
 #include <string_view>
 
 namespace engine {
+class TouchFeed;
 class World;
 }
 
@@ -21,6 +22,7 @@ struct DesktopOptions {
     std::string screenshotPath;  // when set, the last frame is written here as a PNG
     std::string title = "Knockabout";
     std::function<void()> betweenFrames; // when set, runs after each frame (the per-frame service pump)
+    engine::TouchFeed* touchFeed = nullptr; // when set, decides each frame's touches from the live ones
 
     /// A window size written as WIDTHxHEIGHT (both 1 to 16384), or nothing when the text is not one.
     static std::optional<glm::ivec2> parseSize(std::string_view text);

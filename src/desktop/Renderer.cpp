@@ -147,23 +147,8 @@ struct UploadedMesh {
     GpuMesh gpu;
 };
 
-const engine::Camera* activeCamera(const engine::World& world) {
-    const engine::Camera* found = nullptr;
-    world.forEachRoot([&](engine::SceneObject* root) {
-        root->forEachInChildren<engine::Camera>([&](const engine::Camera* camera) {
-            if (!found && camera->activeAndEnabled())
-                found = camera;
-        });
-    });
-    return found;
-}
-
 glm::mat4 viewProjectionOf(const engine::Camera& camera, glm::ivec2 size) {
-    const engine::Pose& pose = camera.object().pose;
-    glm::mat4 eye = glm::translate(glm::mat4(1.0f), pose.position()) * glm::mat4_cast(pose.rotation());
-    float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
-    return glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, camera.nearPlane, camera.farPlane) *
-           glm::inverse(eye);
+    return camera.viewProjection(glm::vec2(size));
 }
 
 void checkProgram(const internal::GlProgram& program, const char* name) {
@@ -383,7 +368,7 @@ void Renderer::render(engine::World& world, const Letterbox& letterbox) {
     glEnable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    const engine::Camera* camera = activeCamera(world);
+    const engine::Camera* camera = engine::Camera::main(world);
     glm::vec4 background = camera ? camera->background : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     glClearColor(background.r, background.g, background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

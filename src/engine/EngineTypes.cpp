@@ -4,6 +4,8 @@
 #include "engine/animation/AnimationController.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/path/SplineFollower.h"
+#include "engine/path/SplinePath.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
@@ -13,9 +15,12 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/SpringJoint.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DecalProjector.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshCodec.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/ButtonActionCodec.h"
 #include "engine/ui/Image.h"
@@ -79,6 +84,39 @@ void registerOnce() {
         .ENGINE_FIELD(playOnActivation)
         .method("play", &AudioSource::play)
         .method("stop", &AudioSource::stop);
+    registry.add<ParticleEffect>("ParticleEffect")
+        .ENGINE_FIELD(duration)
+        .ENGINE_FIELD(loop)
+        .ENGINE_FIELD(playOnActivation)
+        .ENGINE_FIELD(burst)
+        .ENGINE_FIELD(rate)
+        .ENGINE_FIELD(lifetime)
+        .ENGINE_FIELD(speed)
+        .ENGINE_FIELD(spreadDegrees)
+        .ENGINE_FIELD(size)
+        .ENGINE_FIELD(gravity)
+        .ENGINE_FIELD(maxParticles)
+        .ENGINE_FIELD(material)
+        .method("play", &ParticleEffect::play)
+        .method("stop", &ParticleEffect::stop)
+        .method("clear", &ParticleEffect::clear);
+    registry.add<DecalProjector>("DecalProjector")
+        .ENGINE_FIELD(width)
+        .ENGINE_FIELD(height)
+        .ENGINE_FIELD(depth)
+        .ENGINE_FIELD(material);
+    registry.add<LineRenderer>("LineRenderer")
+        .ENGINE_FIELD(points)
+        .ENGINE_FIELD(width)
+        .ENGINE_FIELD(useWorldSpace)
+        .ENGINE_FIELD(material);
+    registry.add<SplinePath>("SplinePath").ENGINE_FIELD(points).ENGINE_FIELD(closed);
+    registry.add<SplineFollower>("SplineFollower")
+        .ENGINE_FIELD(path)
+        .ENGINE_FIELD(followSpeed)
+        .ENGINE_FIELD(loop)
+        .ENGINE_FIELD(faceTravel)
+        .method("restart", &SplineFollower::restart);
     RigidBody::registerType(registry);
     BoxCollider::registerType(registry);
     SphereCollider::registerType(registry);

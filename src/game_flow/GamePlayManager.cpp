@@ -8,6 +8,8 @@
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
+#include "engine/services/Haptics.h"
+#include "engine/services/ServiceDirectory.h"
 #include "game_flow/GlobalConstant.h"
 #include "game_flow/GlobalThread.h"
 #include "game_flow/UIManager.h"
@@ -150,6 +152,13 @@ void GamePlayManager::Playm4oneSound() { playOneShot(m416one); }
 void GamePlayManager::PlaycannnoSound() { playOneShot(cannon); }
 void GamePlayManager::PlaybowSound() { playOneShot(bow); }
 
+void GamePlayManager::Vibrate() {
+    int setting = GlobalThread::IsVibrationOn();
+    engine::Log::info("vibration " + std::to_string(setting));
+    if (setting == 1)
+        world().services().haptics().pulse(engine::services::HapticPulse::HeavyImpact);
+}
+
 void GamePlayManager::resetStatics() {
     Instance = nullptr;
     Interstitial_TimeCount = 0.0f;
@@ -217,7 +226,8 @@ void GamePlayManager::registerType() {
         .method("PlayakoneSound", &GamePlayManager::PlayakoneSound)
         .method("Playm4oneSound", &GamePlayManager::Playm4oneSound)
         .method("PlaycannnoSound", &GamePlayManager::PlaycannnoSound)
-        .method("PlaybowSound", &GamePlayManager::PlaybowSound);
+        .method("PlaybowSound", &GamePlayManager::PlaybowSound)
+        .method("Vibrate", &GamePlayManager::Vibrate);
 }
 
 } // namespace game

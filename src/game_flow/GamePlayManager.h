@@ -99,6 +99,8 @@ public:
     void Playm4oneSound();
     void PlaycannnoSound();
     void PlaybowSound();
+    /// Logs the stored vibration setting and, when it is on, fires one heavy haptic pulse.
+    void Vibrate();
 
     /// The mode activation run whenever the level manager activates. Filled by the mode roster.
     void ActivateSelectedModeAtStart() {}

@@ -2,8 +2,11 @@
 
 #include "analytics/AnalyticsManager.h"
 #include "analytics/firebasecall.h"
+#include "audio/SoundToPlay.h"
 #include "audio/SoundsManager.h"
 #include "audio/VibrationManager.h"
+#include "audio/playswordsound.h"
+#include "audio/soundscript.h"
 #include "engine/EngineTypes.h"
 #include "engine/TypeRegistry.h"
 #include "game_flow/GamePlayManager.h"
@@ -47,6 +50,9 @@ void registerGameTypes() {
     PlayerController::registerType();
     WebHandInputManager::registerType();
     SoundsManager::registerType();
+    SoundToPlay::registerType();
+    soundscript::registerType();
+    playswordsound::registerType();
     VibrationManager::registerType();
     LevelData::registerType();
     GamePlayManager::registerType();

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -36,7 +37,7 @@ AppRun runApp(const std::string& arguments, const std::string& prefix = "", cons
 std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
 // The calls of one service's records, as JSON objects in file order.
-std::vector<nlohmann::json> records(const TempDir& data, const std::string& service) {
+std::vector<nlohmann::json> records(const std::filesystem::path& data, const std::string& service) {
     std::vector<nlohmann::json> calls;
     std::ifstream file(data / "records" / (service + ".jsonl"));
     for (std::string line; std::getline(file, line);)
@@ -57,7 +58,7 @@ TEST(KnockaboutAppTest, AHeadlessRunGoesFromTheLoadingSceneIntoTheFirstLevel) {
     // Headless, the physics debug view has nothing to draw in and is ignored.
     AppRun run = runApp("--headless --physics-debug --frames 600 --data-dir " + quoted(data.path()));
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(namesOf(records(data, "product_analytics"), "designEvent"),
+    EXPECT_EQ(namesOf(records(data.path(), "product_analytics"), "designEvent"),
               (std::vector<std::string>{"game_start", "GD_LVL_Start_1", "level1_start"}));
 }
 
@@ -103,18 +104,18 @@ TEST_F(KnockaboutRemoteValuesTest, TheFetchChainRunsThroughTheCopyBeforeTheFirst
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     std::vector<std::string> chain;
-    for (const auto& record : records(data, "remote_config"))
+    for (const auto& record : records(data.path(), "remote_config"))
         if (record["call"] != "getValue" || chain.empty() || chain.back() != "getValue")
             chain.push_back(record["call"]);
     EXPECT_EQ(chain, (std::vector<std::string>{"checkDependencies", "dependencyResult", "setDefaults", "setDefaultsResult",
                                                "fetch", "fetchResult", "info", "activate", "activateResult", "getValue"}));
-    auto calls = records(data, "remote_config");
+    auto calls = records(data.path(), "remote_config");
     auto firstRead = std::find_if(calls.begin(), calls.end(), [](const auto& r) { return r["call"] == "getValue"; });
     ASSERT_NE(firstRead, calls.end());
     EXPECT_EQ((*firstRead)["key"], "int_first_ad");
     EXPECT_EQ((*firstRead)["value"], 7.0);
 
-    EXPECT_EQ(namesOf(records(data, "event_analytics"), "logEvent"),
+    EXPECT_EQ(namesOf(records(data.path(), "event_analytics"), "logEvent"),
               (std::vector<std::string>{"GD_LVL_Start_1", "level1_start"}))
         << "game_start comes before the service is ready";
 }
@@ -123,8 +124,69 @@ TEST_F(KnockaboutRemoteValuesTest, AFailedDependencyCheckKeepsEveryEventAnalytic
     AppRun run = runApp("--headless --frames 900 --data-dir " + quoted(data.path()) + " --config " +
                      configWithDependencies("UnavailableOther"));
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(records(data, "event_analytics").empty());
-    EXPECT_FALSE(namesOf(records(data, "product_analytics"), "designEvent").empty());
+    EXPECT_TRUE(records(data.path(), "event_analytics").empty());
+    EXPECT_FALSE(namesOf(records(data.path(), "product_analytics"), "designEvent").empty());
+}
+
+// Every record of every service, with the wall-clock fetch times left out: they are the only
+// values that differ between two runs of the same touches.
+std::map<std::string, std::vector<nlohmann::json>> gameTimeRecords(const std::filesystem::path& data) {
+    std::map<std::string, std::vector<nlohmann::json>> all;
+    for (const auto& entry : std::filesystem::directory_iterator(data / "records")) {
+        std::string service = entry.path().stem().string();
+        for (nlohmann::json record : records(data, service)) {
+            record.erase("lastFetchTime");
+            all[service].push_back(record);
+        }
+    }
+    return all;
+}
+
+std::string stateHashOf(const AppRun& run) {
+    size_t at = run.output.rfind("state hash ");
+    return at == std::string::npos ? "" : run.output.substr(at, 27);
+}
+
+TEST(KnockaboutAppTest, ARecordedRunReplaysToTheSameHashStoreAndRecords) {
+    TempDir work;
+    std::ofstream(work / "taps.jsonl") << R"({"screen": [540, 960]}
+{"frame": 90, "finger": 0, "phase": "Began", "x": 270, "y": 600}
+{"frame": 91, "finger": 0, "phase": "Moved", "x": 280, "y": 620}
+{"frame": 95, "finger": 0, "phase": "Ended", "x": 280, "y": 620}
+{"frame": 200, "finger": 0, "phase": "Began", "x": 100, "y": 100}
+{"frame": 200, "finger": 1, "phase": "Began", "x": 400, "y": 800}
+{"frame": 201, "finger": 0, "phase": "Ended", "x": 100, "y": 100}
+{"frame": 201, "finger": 1, "phase": "Ended", "x": 400, "y": 800}
+)";
+    const std::string run = "--headless --frames 240 --print-state-hash --data-dir ";
+    AppRun recorded = runApp(run + quoted(work / "first") + " --replay " + quoted(work / "taps.jsonl") + " --record " +
+                             quoted(work / "recorded.jsonl"));
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    ASSERT_FALSE(stateHashOf(recorded).empty()) << recorded.output;
+    std::ifstream tape(work / "recorded.jsonl");
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(tape, line);)
+        lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 8u) << "the screen line and seven touches";
+    EXPECT_EQ(lines[0]["screen"], nlohmann::json::array({1080.0, 1920.0}));
+    EXPECT_EQ(lines[1]["x"], 540.0) << "kept on the headless game area";
+
+    AppRun replayed = runApp(run + quoted(work / "second") + " --replay " + quoted(work / "recorded.jsonl"));
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_EQ(stateHashOf(replayed), stateHashOf(recorded));
+    EXPECT_EQ(runApp("--print-store --data-dir " + quoted(work / "second")).output,
+              runApp("--print-store --data-dir " + quoted(work / "first")).output);
+    EXPECT_EQ(gameTimeRecords(work / "second"), gameTimeRecords(work / "first"));
+}
+
+TEST(KnockaboutAppTest, AnUnreadableTapeStopsTheRunBeforeItStarts) {
+    TempDir work;
+    std::ofstream(work / "bad.jsonl") << "{\"screen\": [540, 960]}\n{\"frame\": 1}\n";
+    AppRun run = runApp("--headless --frames 10 --data-dir " + quoted(work / "data") + " --replay " +
+                        quoted(work / "bad.jsonl"));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("bad.jsonl:2: expected"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(work / "data" / "store.json"));
 }
 
 TEST(KnockaboutAppTest, ABrokenDeploymentFileIsAClearError) {

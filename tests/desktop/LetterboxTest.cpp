@@ -1,5 +1,7 @@
 #include "desktop/Letterbox.h"
 #include "desktop/PointerRouter.h"
+#include "engine/World.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UiRect.h"
 #include "support/TestWorld.h"
 
@@ -68,6 +70,26 @@ TEST_P(LetterboxTest, AClickOnADrawnButtonHitsItsRectangle) {
     EXPECT_TRUE(hit.contains(letterbox.fromWindow(windowPointOf(c, centre))));
     if (c.areaSize.x >= 200) // a point just past the button's left edge, where the window is big enough to tell
         EXPECT_FALSE(hit.contains(letterbox.fromWindow(windowPointOf(c, {drawn.min.x * toArea.x - 2.0f, centre.y}))));
+}
+
+// A click where a point of the scene is drawn casts the camera's ray through that point, whatever
+// bars the window adds around the game area.
+TEST_P(LetterboxTest, AClickWhereAHeadIsDrawnAimsAtTheHead) {
+    const WindowCase& c = GetParam();
+    testing_support::TestWorld test;
+    engine::SceneObject& eye = test.world().createObject("Camera");
+    eye.pose.setLocalPosition({0.0f, 3.2f, -9.0f});
+    eye.pose.setLocalEulerDegrees({12.0f, 0.0f, 0.0f});
+    auto* camera = eye.addComponent<engine::Camera>();
+
+    Letterbox letterbox(c.window, drawableOf(c));
+    const glm::vec2 area(letterbox.gameArea().size);
+    const glm::vec3 head{-1.2f, 1.7f, 1.0f};
+    glm::vec2 drawnAt = glm::vec2(camera->worldToScreenPoint(head, area));
+    engine::Ray ray = camera->screenPointToRay(letterbox.fromWindow(windowPointOf(c, drawnAt)), area);
+    glm::vec3 toHead = head - ray.origin;
+    float missedBy = glm::length(toHead - ray.direction * glm::dot(toHead, ray.direction));
+    EXPECT_LT(missedBy, 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(

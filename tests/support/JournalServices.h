@@ -3,8 +3,10 @@
 #include "engine/services/AppMetrics.h"
 #include "engine/services/Attribution.h"
 #include "engine/services/EventAnalytics.h"
+#include "engine/services/Haptics.h"
 #include "engine/services/ProductAnalytics.h"
 #include "engine/services/ServiceDirectory.h"
+#include "engine/services/Vibration.h"
 
 #include <string>
 #include <vector>
@@ -18,7 +20,9 @@ class JournalServices : public engine::services::ServiceDirectory,
                         engine::services::ProductAnalytics,
                         engine::services::EventAnalytics,
                         engine::services::AppMetrics,
-                        engine::services::Attribution {
+                        engine::services::Attribution,
+                        engine::services::Haptics,
+                        engine::services::Vibration {
 public:
     /// Remote configuration is not journalled; calls for it go to `remote`.
     explicit JournalServices(engine::services::RemoteConfig& remote) : remote_(remote) {}
@@ -30,6 +34,8 @@ public:
     engine::services::AppMetrics& appMetrics() override { return *this; }
     engine::services::Attribution& attribution() override { return *this; }
     engine::services::RemoteConfig& remoteConfig() override { return remote_; }
+    engine::services::Haptics& haptics() override { return *this; }
+    engine::services::Vibration& vibration() override { return *this; }
 
 private:
     void initialize() override { journal.push_back("product: initialize"); }
@@ -52,6 +58,16 @@ private:
     }
     void reportAdRevenue(const engine::services::AdRevenue&) override { journal.push_back("metrics: revenue"); }
     void trackAdRevenue(const engine::services::AdRevenue&) override { journal.push_back("attribution: revenue"); }
+    // Haptics and vibration are no analytics: they stay out of the journal.
+    void pulse(engine::services::HapticPulse) override {}
+    void prepare() override {}
+    void vibrate() override {}
+    void vibrate(std::int64_t) override {}
+    void vibrate(std::span<const std::int64_t>, int) override {}
+    void vibrate(std::span<const std::int64_t>, std::span<const int>, int) override {}
+    void vibrate(engine::services::VibrationPreset) override {}
+    void cancel() override {}
+    bool hasVibrator() override { return true; }
 
     engine::services::RemoteConfig& remote_;
 };

@@ -7,6 +7,7 @@ LocalServices::LocalServices(const DeploymentSettings& settings, const std::file
     : productAnalytics_(settings.productAnalytics, dataDir, clock, mainThread),
       eventAnalytics_(dataDir, clock, mainThread), appMetrics_(dataDir, clock, mainThread),
       attribution_(dataDir, clock, mainThread),
-      remoteConfig_(settings.remoteConfig, dataDir, clock, mainThread, work) {}
+      remoteConfig_(settings.remoteConfig, dataDir, clock, mainThread, work), haptics_(dataDir, clock, mainThread),
+      vibration_(dataDir, clock, mainThread) {}
 
 } // namespace engine::services

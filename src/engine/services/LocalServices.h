@@ -4,8 +4,10 @@
 #include "engine/services/LocalAppMetrics.h"
 #include "engine/services/LocalAttribution.h"
 #include "engine/services/LocalEventAnalytics.h"
+#include "engine/services/LocalHaptics.h"
 #include "engine/services/LocalProductAnalytics.h"
 #include "engine/services/LocalRemoteConfig.h"
+#include "engine/services/LocalVibration.h"
 #include "engine/services/ServiceDirectory.h"
 
 namespace engine::services {
@@ -31,6 +33,8 @@ public:
     AppMetrics& appMetrics() override { return appMetrics_; }
     Attribution& attribution() override { return attribution_; }
     RemoteConfig& remoteConfig() override { return remoteConfig_; }
+    Haptics& haptics() override { return haptics_; }
+    Vibration& vibration() override { return vibration_; }
 
     /// The calls the product-analytics stand-in received.
     const CallRecorder& productAnalyticsCalls() const { return productAnalytics_.recorder(); }
@@ -42,6 +46,10 @@ public:
     const CallRecorder& attributionCalls() const { return attribution_.recorder(); }
     /// The calls and answers of the remote-configuration stand-in.
     const CallRecorder& remoteConfigCalls() const { return remoteConfig_.recorder(); }
+    /// The pulses the haptics stand-in received.
+    const CallRecorder& hapticsCalls() const { return haptics_.recorder(); }
+    /// The calls the vibration stand-in received.
+    const CallRecorder& vibrationCalls() const { return vibration_.recorder(); }
 
 private:
     LocalProductAnalytics productAnalytics_;
@@ -49,6 +57,8 @@ private:
     LocalAppMetrics appMetrics_;
     LocalAttribution attribution_;
     LocalRemoteConfig remoteConfig_;
+    LocalHaptics haptics_;
+    LocalVibration vibration_;
 };
 
 } // namespace engine::services

@@ -5,8 +5,10 @@ namespace engine::services {
 class AppMetrics;
 class Attribution;
 class EventAnalytics;
+class Haptics;
 class ProductAnalytics;
 class RemoteConfig;
+class Vibration;
 
 // The outside services the game may call, as the world hands them to its components.
 class ServiceDirectory {
@@ -22,6 +24,10 @@ public:
     virtual Attribution& attribution() = 0;
     /// The remote-configuration service.
     virtual RemoteConfig& remoteConfig() = 0;
+    /// The haptics service.
+    virtual Haptics& haptics() = 0;
+    /// The device vibration service.
+    virtual Vibration& vibration() = 0;
 };
 
 } // namespace engine::services

@@ -7,6 +7,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiRect.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -14,6 +16,11 @@ template <class T>
 bool carriesActive(const SceneObject& object) {
     const T* component = object.find<T>();
     return component && component->activeAndEnabled();
+}
+
+// Text is no raycast target: a label over the scene lets taps through to it.
+bool raycastTarget(const SceneObject& object) {
+    return carriesActive<Image>(object) || carriesActive<Button>(object) || carriesActive<Slider>(object);
 }
 
 } // namespace
@@ -34,11 +41,19 @@ bool UiEvents::pointerOverUi(glm::vec2 screenPoint) const {
     glm::vec2 screenSize = world_.input().screenSize();
     bool over = false;
     forEachRectInDrawOrder([&](const UiRect* rect) {
-        const SceneObject& object = rect->object();
-        bool target = carriesActive<Image>(object) || carriesActive<Button>(object) || carriesActive<Slider>(object);
-        over = over || (target && rect->screenRect(screenSize).contains(screenPoint));
+        over = over || (raycastTarget(rect->object()) && rect->screenRect(screenSize).contains(screenPoint));
     });
     return over;
+}
+
+void UiEvents::raycastAll(glm::vec2 screenPoint, std::vector<Ref<UiRect>>& results) const {
+    results.clear();
+    glm::vec2 screenSize = world_.input().screenSize();
+    forEachRectInDrawOrder([&](UiRect* rect) {
+        if (raycastTarget(rect->object()) && rect->screenRect(screenSize).contains(screenPoint))
+            results.emplace_back(rect);
+    });
+    std::reverse(results.begin(), results.end());
 }
 
 void UiEvents::visitRects(void (*visit)(void*, UiRect*), void* context) const {

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -26,6 +27,9 @@ public:
     /// Whether `screenPoint` lies over an active UiRect carrying an active Image, Button or Slider.
     /// Text is no raycast target: a label over the scene lets taps through to it.
     bool pointerOverUi(glm::vec2 screenPoint) const;
+    /// Empties `results`, keeping its storage, then adds every raycast target (as pointerOverUi
+    /// counts them) whose UiRect holds `screenPoint`, topmost first.
+    void raycastAll(glm::vec2 screenPoint, std::vector<Ref<UiRect>>& results) const;
     /// The topmost active button whose UiRect holds `screenPoint`, or nullptr.
     Button* buttonAt(glm::vec2 screenPoint) const;
     /// Calls `visit` with every active UiRect in hierarchy order: parents before children,

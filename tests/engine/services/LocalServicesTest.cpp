@@ -35,13 +35,16 @@ TEST_F(LocalServicesTest, EachServiceRecordsItsCallsInItsOwnFile) {
     directory.appMetrics().reportEvent("GameData", R"("game_start")");
     directory.attribution().trackAdRevenue({});
     directory.remoteConfig().info();
+    directory.haptics().pulse(HapticPulse::HeavyImpact);
+    directory.vibration().cancel();
 
     for (const auto* recorder :
-         {&services_->productAnalyticsCalls(), &services_->eventAnalyticsCalls(),
-          &services_->appMetricsCalls(), &services_->attributionCalls(), &services_->remoteConfigCalls()})
+         {&services_->productAnalyticsCalls(), &services_->eventAnalyticsCalls(), &services_->appMetricsCalls(),
+          &services_->attributionCalls(), &services_->remoteConfigCalls(), &services_->hapticsCalls(),
+          &services_->vibrationCalls()})
         EXPECT_EQ(recorder->calls().size(), 1u) << recorder->file();
     for (const char* service :
-         {"product_analytics", "event_analytics", "app_metrics", "attribution", "remote_config"})
+         {"product_analytics", "event_analytics", "app_metrics", "attribution", "remote_config", "haptics", "vibration"})
         EXPECT_TRUE(std::filesystem::exists(dataDir_ / "records" / (std::string(service) + ".jsonl")))
             << service;
 
@@ -86,6 +89,39 @@ TEST_F(LocalServicesTest, AdRevenueRecordsCarryEveryFieldGiven) {
     EXPECT_FALSE(metrics.contains("placement")) << "no placement unless one is given";
     EXPECT_EQ(services_->attributionCalls().callsNamed("trackAdRevenue").at(0)["placement"], "levelcomplete");
     EXPECT_EQ(metrics["time"], 3.0);
+}
+
+TEST_F(LocalServicesTest, VibrationCallsKeepTheirDurationsPatternsAndPresets) {
+    Vibration& vibration = services_->vibration();
+    const std::int64_t pattern[] = {0, 50, 50, 50};
+    const int amplitudes[] = {0, 255, 0, 128};
+    vibration.prepare();
+    vibration.vibrate();
+    vibration.vibrate(std::int64_t{100});
+    vibration.vibrate(pattern, -1);
+    vibration.vibrate(pattern, amplitudes, 2);
+    vibration.vibrate(VibrationPreset::DoubleClick);
+    EXPECT_TRUE(vibration.hasVibrator());
+
+    const std::vector<json> calls = services_->vibrationCalls().calls();
+    ASSERT_EQ(calls.size(), 7u);
+    EXPECT_EQ(calls[0]["call"], "prepare");
+    EXPECT_FALSE(calls[1].contains("milliseconds")) << "the default vibration names no duration";
+    EXPECT_EQ(calls[2]["milliseconds"], 100);
+    EXPECT_EQ(calls[3]["pattern"], json::array({0, 50, 50, 50}));
+    EXPECT_EQ(calls[3]["repeat"], -1);
+    EXPECT_FALSE(calls[3].contains("amplitudes"));
+    EXPECT_EQ(calls[4]["amplitudes"], json::array({0, 255, 0, 128}));
+    EXPECT_EQ(calls[4]["repeat"], 2);
+    EXPECT_EQ(calls[5]["preset"], "DoubleClick");
+    EXPECT_EQ(calls[6]["answer"], true);
+    EXPECT_EQ(services_->hapticsCalls().calls().size(), 0u);
+}
+
+TEST_F(LocalServicesTest, ADeviceWithoutVibratorSaysSo) {
+    LocalVibration vibration(dataDir_ / "bare", [] { return 0.0; }, queue_, false);
+    EXPECT_FALSE(vibration.hasVibrator());
+    EXPECT_EQ(vibration.recorder().calls().at(0)["answer"], false);
 }
 
 } // namespace

@@ -201,6 +201,25 @@ TEST_P(UiEventsPointerOverTest, RaycastTargetsAreImagesButtonsAndSliders) {
     GetParam().dress(object);
     EXPECT_EQ(world().ui().pointerOverUi(at(90.0f)), GetParam().over);
     EXPECT_FALSE(world().ui().pointerOverUi(at(110.0f)));
+    std::vector<engine::Ref<UiRect>> hits;
+    world().ui().raycastAll(at(90.0f), hits);
+    EXPECT_EQ(hits.size(), GetParam().over ? 1u : 0u) << "the list and the yes-or-no answer agree";
+}
+
+TEST_F(UiEventsTest, ARaycastListsEveryTargetUnderThePointTopmostFirstAndReusesItsList) {
+    Button& below = addButton("Below", 0.0f);
+    SceneObject& cover = world().createObject("Cover", &below.object());
+    cover.addComponent<UiRect>()->size = {200.0f, 200.0f};
+    cover.addComponent<engine::Image>();
+    addButton("Aside", 400.0f);
+
+    std::vector<engine::Ref<UiRect>> hits{engine::Ref<UiRect>(world().createObject("Stale").addComponent<UiRect>())};
+    world().ui().raycastAll(at(0.0f), hits);
+    ASSERT_EQ(hits.size(), 2u) << "the list is emptied first";
+    EXPECT_EQ(&hits[0]->object(), &cover);
+    EXPECT_EQ(&hits[1]->object(), &below.object());
+    world().ui().raycastAll(at(-300.0f), hits);
+    EXPECT_TRUE(hits.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

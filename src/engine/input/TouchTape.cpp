@@ -1,0 +1,132 @@
+#include "engine/input/TouchTape.h"
+
+#include <array>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+namespace touch_tape {
+
+constexpr std::array<const char*, 5> phaseNames{"Began", "Moved", "Stationary", "Ended", "Cancelled"};
+
+const char* phaseName(TouchPhase phase) { return phaseNames.at(static_cast<size_t>(phase)); }
+
+std::optional<TouchPhase> phaseNamed(std::string_view name) {
+    for (size_t i = 0; i < phaseNames.size(); ++i)
+        if (name == phaseNames[i])
+            return static_cast<TouchPhase>(i);
+    return std::nullopt;
+}
+
+} // namespace touch_tape
+
+TouchRecorder::TouchRecorder(const std::filesystem::path& file, TouchFeed* source)
+    : out_(file, std::ios::trunc), source_(source) {
+    if (!out_)
+        error_ = file.string() + ": cannot be written";
+}
+
+// Lines are flushed with the frame, so a run that is killed keeps its tape up to then.
+std::span<const Touch> TouchRecorder::frameTouches(long frame, std::span<const Touch> live, glm::vec2 screenSize) {
+    std::span<const Touch> touches = source_ ? source_->frameTouches(frame, live, screenSize) : live;
+    if (!tapeScreen_) {
+        tapeScreen_ = screenSize;
+        out_ << nlohmann::json{{"screen", {screenSize.x, screenSize.y}}}.dump() << '\n';
+    }
+    glm::vec2 toTape = *tapeScreen_ / screenSize;
+    for (const Touch& touch : touches) {
+        glm::vec2 position = touch.position * toTape;
+        out_ << nlohmann::json{{"frame", frame},
+                               {"finger", touch.fingerId},
+                               {"phase", touch_tape::phaseName(touch.phase)},
+                               {"x", position.x},
+                               {"y", position.y}}
+                    .dump()
+             << '\n';
+    }
+    if (!touches.empty())
+        out_.flush();
+    return touches;
+}
+
+namespace {
+
+// One touch line, or a message saying what is wrong with it.
+std::optional<std::string> readTouch(const nlohmann::json& line, long& frame, Touch& touch) {
+    if (!line.is_object() || !line.contains("frame") || !line["frame"].is_number_integer() ||
+        !line.contains("finger") || !line["finger"].is_number_integer() || !line.contains("x") ||
+        !line["x"].is_number() || !line.contains("y") || !line["y"].is_number() || !line.contains("phase") ||
+        !line["phase"].is_string())
+        return "expected {\"frame\", \"finger\", \"phase\", \"x\", \"y\"}";
+    auto phase = touch_tape::phaseNamed(line["phase"].get<std::string>());
+    if (!phase)
+        return "unknown phase \"" + line["phase"].get<std::string>() + "\"";
+    frame = line["frame"].get<long>();
+    touch = {line["finger"].get<int>(), {line["x"].get<float>(), line["y"].get<float>()}, *phase};
+    return std::nullopt;
+}
+
+std::optional<glm::vec2> readScreen(const nlohmann::json& line) {
+    if (!line.is_object() || !line.contains("screen"))
+        return std::nullopt;
+    const nlohmann::json& screen = line["screen"];
+    if (!screen.is_array() || screen.size() != 2 || !screen[0].is_number() || !screen[1].is_number() ||
+        screen[0].get<float>() <= 0.0f || screen[1].get<float>() <= 0.0f)
+        return std::nullopt;
+    return glm::vec2(screen[0].get<float>(), screen[1].get<float>());
+}
+
+} // namespace
+
+std::unique_ptr<TouchReplayer> TouchReplayer::load(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = file.string() + ": cannot be read";
+        return nullptr;
+    }
+    auto replayer = std::unique_ptr<TouchReplayer>(new TouchReplayer());
+    std::optional<glm::vec2> recordedScreen;
+    long lineNumber = 0;
+    for (std::string text; std::getline(in, text);) {
+        ++lineNumber;
+        auto fail = [&](const std::string& message) {
+            error = file.string() + ":" + std::to_string(lineNumber) + ": " + message;
+            return nullptr;
+        };
+        nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
+        if (lineNumber == 1) {
+            recordedScreen = readScreen(line);
+            if (!recordedScreen)
+                return fail("expected {\"screen\": [width, height]} first");
+            continue;
+        }
+        long frame = 0;
+        Touch touch;
+        if (auto problem = readTouch(line, frame, touch))
+            return fail(*problem);
+        auto& frames = replayer->frames_;
+        if (!frames.empty() && frame < frames.back().frame)
+            return fail("frame " + std::to_string(frame) + " comes after frame " + std::to_string(frames.back().frame));
+        if (frames.empty() || frames.back().frame != frame)
+            frames.push_back({frame, {}});
+        frames.back().touches.push_back(touch);
+    }
+    if (!recordedScreen) {
+        error = file.string() + ": empty, expected {\"screen\": [width, height]} first";
+        return nullptr;
+    }
+    replayer->tapeScreen_ = *recordedScreen;
+    return replayer;
+}
+
+std::span<const Touch> TouchReplayer::frameTouches(long frame, std::span<const Touch>, glm::vec2 screenSize) {
+    while (next_ < frames_.size() && frames_[next_].frame < frame)
+        ++next_;
+    if (next_ == frames_.size() || frames_[next_].frame != frame)
+        return {};
+    scaled_ = frames_[next_].touches;
+    for (Touch& touch : scaled_)
+        touch.position *= screenSize / tapeScreen_;
+    return scaled_;
+}
+
+} // namespace engine

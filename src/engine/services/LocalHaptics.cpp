@@ -1,0 +1,20 @@
+#include "engine/services/LocalHaptics.h"
+
+namespace engine::services {
+
+const char* hapticPulseName(HapticPulse pulse) {
+    switch (pulse) {
+    case HapticPulse::LightImpact: return "LightImpact";
+    case HapticPulse::MediumImpact: return "MediumImpact";
+    case HapticPulse::HeavyImpact: return "HeavyImpact";
+    }
+    return "unknown";
+}
+
+LocalHaptics::LocalHaptics(const std::filesystem::path& dataDir, CallRecorder::Clock clock,
+                           const MainThreadQueue& mainThread)
+    : recorder_("haptics", dataDir, std::move(clock), mainThread) {}
+
+void LocalHaptics::pulse(HapticPulse pulse) { recorder_.record("pulse", {{"type", hapticPulseName(pulse)}}); }
+
+} // namespace engine::services
