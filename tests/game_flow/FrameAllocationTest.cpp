@@ -17,17 +17,25 @@
 #include <vector>
 
 namespace {
-std::atomic<bool> counting{false};
+// Only the frame's own thread is counted: the store's writer and the service stand-ins' workers
+// allocate on their threads whenever the machine lets them run, which is not the frame's cost.
+thread_local bool counting = false;
 std::atomic<long> allocations{0};
 } // namespace
 
-// Counts the allocations of the whole test program while `counting` is on.
+// Counts the allocations of the thread that turned `counting` on, while it is on.
 void* operator new(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed))
+    if (counting)
         allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* memory = std::malloc(size ? size : 1))
         return memory;
     throw std::bad_alloc();
+}
+// The no-throw form must come from the same heap as the deletes below (temporary buffers use it).
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (counting)
+        allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
 }
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
