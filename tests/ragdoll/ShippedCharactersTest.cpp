@@ -1,0 +1,49 @@
+#include "engine/World.h"
+#include "engine/animation/AnimationController.h"
+#include "game_flow/GamePlayManager.h"
+#include "game_flow/GlobalThread.h"
+#include "game_flow/LevelData.h"
+#include "game_flow/UIManager.h"
+#include "ragdoll/characterscript.h"
+#include "support/GameWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using game::GlobalThread;
+using testing_support::GameWorld;
+
+class ShippedCharactersTest : public ::testing::TestWithParam<int> {
+protected:
+    GameWorld game;
+};
+
+// Every shipped level stands its characters animated, turns their heads toward the aim pointer,
+// and completes once its characters are knocked out (here by hand).
+TEST_P(ShippedCharactersTest, CharactersStandAnimatedLookAtTheAimAndTheLevelStillCompletes) {
+    GlobalThread::LevelIndex(GetParam());
+    game.startGameScene();
+    game.waitForCharacterList();
+    game::GamePlayManager& manager = game.levelManager();
+    ASSERT_FALSE(manager.RagDollsData->empty());
+    manager.Pointer->pose.setPosition({0.0f, 1.2f, -4.0f});
+    game.test().stepSeconds(0.5f);
+    for (const auto& character : *manager.RagDollsData) {
+        ASSERT_TRUE(character);
+        engine::SceneObject* head = character->anim->lookAtHead.get();
+        ASSERT_NE(head, nullptr);
+        EXPECT_GT(head->pose.position().y, 0.4f) << "standing";
+        glm::vec3 forward = head->pose.rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+        glm::vec3 toPointer = glm::normalize(manager.Pointer->pose.position() - head->pose.position());
+        EXPECT_GT(glm::dot(forward, toPointer), 0.95f) << character->object().name << " looks at the aim";
+        EXPECT_TRUE(character->bodyskin && character->headskin);
+    }
+    game.knockOutEveryone();
+    game.test().step();
+    EXPECT_EQ(GlobalThread::LevelIndex(), (GetParam() + 1) % 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedCharactersTest, ::testing::Values(0, 1, 2));
+
+} // namespace
