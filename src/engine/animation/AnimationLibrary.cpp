@@ -6,7 +6,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <set>
 
 namespace engine {
 namespace {
@@ -109,6 +108,95 @@ void readEvent(const json& data, AnimationClip& clip, Problems& problems) {
     clip.events.push_back({data["time"].get<float>(), data["method"].get<std::string>(), data.value("argument", 0)});
 }
 
+// Reads the file of `name` and has `read` fill a new asset from it; the asset is kept only when
+// the file had no problem.
+template <class Asset, class Read>
+std::shared_ptr<const Asset> parseAsset(const std::filesystem::path& root, std::string_view name, std::string_view kind,
+                                        const AnimationLibrary::Report& report, Read read) {
+    Problems problems(fileLabel(name), report);
+    std::optional<json> document = readDocument(root, name, kind, problems);
+    if (!document)
+        return nullptr;
+    auto asset = std::make_shared<Asset>();
+    asset->name = std::string(name);
+    read(*document, *asset, problems);
+    return problems.any() ? nullptr : asset;
+}
+
+void checkKeys(const json& document, std::initializer_list<std::string_view> known, Problems& problems) {
+    for (auto entry = document.begin(); entry != document.end(); ++entry)
+        if (std::find(known.begin(), known.end(), entry.key()) == known.end())
+            problems.add("unknown key \"" + entry.key() + "\"");
+}
+
+// The states' clips come from `library`, each parsed once however many states use it.
+void readController(const json& document, ControllerAsset& asset, Problems& problems, AnimationLibrary& library) {
+    checkKeys(document, {"kind", "parameters", "states", "transitions"}, problems);
+    for (const json& parameter : document.value("parameters", json::array())) {
+        std::string type = parameter.value("type", "float");
+        if (!parameter.value("name", json()).is_string() || (type != "float" && type != "trigger")) {
+            problems.add("parameters: expected {\"name\": text, \"type\": \"float\" or \"trigger\", \"default\": number}");
+            continue;
+        }
+        asset.parameters.push_back({parameter["name"].get<std::string>(),
+                                     type == "float" ? AnimationParameter::Kind::Float : AnimationParameter::Kind::Trigger,
+                                     parameter.value("default", 0.0f)});
+    }
+    auto clipNamed = [&](const json& clipName, const std::string& where) -> std::shared_ptr<const AnimationClip> {
+        if (!clipName.is_string()) {
+            problems.add(where + ": expected the name of a clip");
+            return nullptr;
+        }
+        auto found = library.clip(clipName.get<std::string>());
+        if (!found)
+            problems.add(where + ": the clip \"" + clipName.get<std::string>() + "\" cannot be read");
+        return found;
+    };
+    for (const json& state : document.value("states", json::array())) {
+        if (!state.value("name", json()).is_string()) {
+            problems.add("states: expected {\"name\": text, ...}");
+            continue;
+        }
+        AnimationState read{state["name"].get<std::string>(), nullptr, -1, {}, state.value("speed", 1.0f)};
+        std::string where = "states: " + read.name;
+        if (state.contains("clip"))
+            read.clip = clipNamed(state["clip"], where);
+        else if (const json& blend = state.value("blend", json()); blend.is_object()) {
+            read.blendParameter = asset.parameterIndex(blend.value("parameter", ""));
+            if (read.blendParameter < 0)
+                problems.add(where + ": blend: no float parameter \"" + blend.value("parameter", "") + "\"");
+            for (const json& point : blend.value("points", json::array())) {
+                if (!point.is_array() || point.size() != 2 || !point[0].is_number()) {
+                    problems.add(where + ": blend: expected points of [threshold, clip]");
+                    continue;
+                }
+                read.blend.push_back({point[0].get<float>(), clipNamed(point[1], where + ": blend")});
+            }
+            std::stable_sort(read.blend.begin(), read.blend.end(),
+                             [](const BlendPoint& a, const BlendPoint& b) { return a.threshold < b.threshold; });
+            if (read.blend.empty())
+                problems.add(where + ": blend: expected at least one point");
+        } else
+            problems.add(where + ": expected a \"clip\" or a \"blend\"");
+        asset.states.push_back(std::move(read));
+    }
+    if (asset.states.empty())
+        problems.add("states: expected at least one state");
+    for (const json& transition : document.value("transitions", json::array())) {
+        std::string from = transition.value("from", ""), to = transition.value("to", "");
+        AnimationTransition read{from == "any" ? -1 : asset.stateIndex(from), asset.stateIndex(to), -1};
+        if ((from != "any" && read.from < 0) || read.to < 0)
+            problems.add("transitions: no state \"" + (read.to < 0 ? to : from) + "\"");
+        if (transition.contains("trigger")) {
+            read.trigger = asset.parameterIndex(transition.value("trigger", ""));
+            if (read.trigger < 0)
+                problems.add("transitions: no trigger \"" + transition.value("trigger", "") + "\"");
+        }
+        asset.transitions.push_back(read);
+    }
+    asset.collectBonePaths();
+}
+
 } // namespace
 
 AnimationLibrary::AnimationLibrary(std::filesystem::path contentRoot, Report report)
@@ -152,106 +240,35 @@ void AnimationLibrary::add(std::string name, std::shared_ptr<const AnimationClip
 
 // {"kind": "clip", "length": seconds, "loop": bool, "curves": [...], "events": [...]}
 std::shared_ptr<const AnimationClip> AnimationLibrary::parseClip(std::string_view name) {
-    Problems problems(fileLabel(name), report_);
-    std::optional<json> document = readDocument(root_, name, "clip", problems);
-    if (!document)
-        return nullptr;
-    auto clip = std::make_shared<AnimationClip>();
-    clip->name = std::string(name);
-    for (auto entry = document->begin(); entry != document->end(); ++entry)
-        if (!std::set<std::string>{"kind", "length", "loop", "curves", "events"}.contains(entry.key()))
-            problems.add("unknown key \"" + entry.key() + "\"");
-    if (!document->value("length", json()).is_number() || (*document)["length"].get<float>() < 0.0f)
-        problems.add("length: expected seconds, not below 0");
-    else
-        clip->length = (*document)["length"].get<float>();
-    if (!document->value("loop", json(true)).is_boolean())
-        problems.add("loop: expected true or false");
-    else
-        clip->loop = document->value("loop", true);
-    for (const json& curve : document->value("curves", json::array()))
-        readCurve(curve, *clip, problems);
-    for (const json& event : document->value("events", json::array()))
-        readEvent(event, *clip, problems);
-    std::stable_sort(clip->events.begin(), clip->events.end(),
-                     [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
-    return problems.any() ? nullptr : clip;
+    return parseAsset<AnimationClip>(root_, name, "clip", report_, [](const json& document, AnimationClip& clip,
+                                                                      Problems& problems) {
+        checkKeys(document, {"kind", "length", "loop", "curves", "events"}, problems);
+        if (!document.value("length", json()).is_number() || document["length"].get<float>() < 0.0f)
+            problems.add("length: expected seconds, not below 0");
+        else
+            clip.length = document["length"].get<float>();
+        if (!document.value("loop", json(true)).is_boolean())
+            problems.add("loop: expected true or false");
+        else
+            clip.loop = document.value("loop", true);
+        for (const json& curve : document.value("curves", json::array()))
+            readCurve(curve, clip, problems);
+        for (const json& event : document.value("events", json::array()))
+            readEvent(event, clip, problems);
+        std::stable_sort(clip.events.begin(), clip.events.end(),
+                         [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    });
 }
 
 // {"kind": "controller", "parameters": [{"name", "type": "float" | "trigger", "default"}],
 //  "states": [{"name", "clip" | "blend": {"parameter", "points": [[threshold, clip], ...]}, "speed"}],
 //  "transitions": [{"from": state | "any", "to": state, "trigger": parameter (none: at the end)}]}
 std::shared_ptr<const ControllerAsset> AnimationLibrary::parseController(std::string_view name) {
-    Problems problems(fileLabel(name), report_);
-    std::optional<json> document = readDocument(root_, name, "controller", problems);
-    if (!document)
-        return nullptr;
-    auto asset = std::make_shared<ControllerAsset>();
-    asset->name = std::string(name);
-    for (const json& parameter : document->value("parameters", json::array())) {
-        std::string type = parameter.value("type", "float");
-        if (!parameter.value("name", json()).is_string() || (type != "float" && type != "trigger")) {
-            problems.add("parameters: expected {\"name\": text, \"type\": \"float\" or \"trigger\", \"default\": number}");
-            continue;
-        }
-        asset->parameters.push_back({parameter["name"].get<std::string>(),
-                                     type == "float" ? AnimationParameter::Kind::Float : AnimationParameter::Kind::Trigger,
-                                     parameter.value("default", 0.0f)});
-    }
-    auto clipNamed = [&](const json& clipName, const std::string& where) -> std::shared_ptr<const AnimationClip> {
-        if (!clipName.is_string()) {
-            problems.add(where + ": expected the name of a clip");
-            return nullptr;
-        }
-        auto found = clip(clipName.get<std::string>());
-        if (!found)
-            problems.add(where + ": the clip \"" + clipName.get<std::string>() + "\" cannot be read");
-        return found;
-    };
-    for (const json& state : document->value("states", json::array())) {
-        if (!state.value("name", json()).is_string()) {
-            problems.add("states: expected {\"name\": text, ...}");
-            continue;
-        }
-        AnimationState read{state["name"].get<std::string>(), nullptr, -1, {}, state.value("speed", 1.0f)};
-        std::string where = "states: " + read.name;
-        if (state.contains("clip"))
-            read.clip = clipNamed(state["clip"], where);
-        else if (const json& blend = state.value("blend", json()); blend.is_object()) {
-            read.blendParameter = asset->parameterIndex(blend.value("parameter", ""));
-            if (read.blendParameter < 0)
-                problems.add(where + ": blend: no float parameter \"" + blend.value("parameter", "") + "\"");
-            for (const json& point : blend.value("points", json::array())) {
-                if (!point.is_array() || point.size() != 2 || !point[0].is_number()) {
-                    problems.add(where + ": blend: expected points of [threshold, clip]");
-                    continue;
-                }
-                read.blend.push_back({point[0].get<float>(), clipNamed(point[1], where + ": blend")});
-            }
-            std::stable_sort(read.blend.begin(), read.blend.end(),
-                             [](const BlendPoint& a, const BlendPoint& b) { return a.threshold < b.threshold; });
-            if (read.blend.empty())
-                problems.add(where + ": blend: expected at least one point");
-        } else
-            problems.add(where + ": expected a \"clip\" or a \"blend\"");
-        asset->states.push_back(std::move(read));
-    }
-    if (asset->states.empty())
-        problems.add("states: expected at least one state");
-    for (const json& transition : document->value("transitions", json::array())) {
-        std::string from = transition.value("from", ""), to = transition.value("to", "");
-        AnimationTransition read{from == "any" ? -1 : asset->stateIndex(from), asset->stateIndex(to), -1};
-        if ((from != "any" && read.from < 0) || read.to < 0)
-            problems.add("transitions: no state \"" + (read.to < 0 ? to : from) + "\"");
-        if (transition.contains("trigger")) {
-            read.trigger = asset->parameterIndex(transition.value("trigger", ""));
-            if (read.trigger < 0)
-                problems.add("transitions: no trigger \"" + transition.value("trigger", "") + "\"");
-        }
-        asset->transitions.push_back(read);
-    }
-    asset->collectBonePaths();
-    return problems.any() ? nullptr : asset;
+    return parseAsset<ControllerAsset>(root_, name, "controller", report_,
+                                       [this](const json& document, ControllerAsset& asset, Problems& problems) {
+                                           readController(document, asset, problems, *this);
+                                       });
 }
+
 
 } // namespace engine
