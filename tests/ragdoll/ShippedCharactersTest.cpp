@@ -1,3 +1,4 @@
+#include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/animation/AnimationController.h"
 #include "game_flow/GamePlayManager.h"
@@ -22,6 +23,7 @@ protected:
 // Every shipped level stands its characters animated, turns their heads toward the aim pointer,
 // and completes once its characters are knocked out (here by hand).
 TEST_P(ShippedCharactersTest, CharactersStandAnimatedLookAtTheAimAndTheLevelStillCompletes) {
+    engine::LogCapture log;
     GlobalThread::LevelIndex(GetParam());
     game.startGameScene();
     game.waitForCharacterList();
@@ -39,6 +41,8 @@ TEST_P(ShippedCharactersTest, CharactersStandAnimatedLookAtTheAimAndTheLevelStil
         EXPECT_GT(glm::dot(forward, toPointer), 0.95f) << character->object().name << " looks at the aim";
         EXPECT_TRUE(character->bodyskin && character->headskin);
     }
+    for (const engine::LogLine& line : log.lines())
+        EXPECT_NE(line.level, engine::LogLevel::Fault) << line.text;
     game.knockOutEveryone();
     game.test().step();
     EXPECT_EQ(GlobalThread::LevelIndex(), (GetParam() + 1) % 3);
