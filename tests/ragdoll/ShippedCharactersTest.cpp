@@ -50,4 +50,25 @@ TEST_P(ShippedCharactersTest, CharactersStandAnimatedLookAtTheAimAndTheLevelStil
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedCharactersTest, ::testing::Values(0, 1, 2));
 
+// The level manager steps the featured character's blend while its flag is up, and lowers the
+// flag when the blend has finished.
+TEST(LevelBlendStepTest, TheLevelManagerBlendsTheFeaturedCharacterOnceThenWaits) {
+    GameWorld game;
+    game.startGameScene();
+    game.waitForCharacterList();
+    game::GamePlayManager& manager = game.levelManager();
+    game::characterscript& featured = *manager.RagDollsData->front();
+    game.uiManager()._leveldata->charScript = &featured;
+    manager.increaseValue = true;
+    game.test().stepSeconds(0.5f);
+    EXPECT_GT(featured.anim->getFloat("animChange"), 0.2f);
+    EXPECT_TRUE(manager.increaseValue);
+    game.test().stepSeconds(0.6f);
+    EXPECT_FALSE(manager.increaseValue);
+    EXPECT_FLOAT_EQ(featured.anim->getFloat("animChange"), featured.currentValue);
+    EXPECT_FLOAT_EQ(featured.targetValue, 0.6f);
+    game.test().stepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(featured.targetValue, 0.6f) << "nothing blends until the flag is raised again";
+}
+
 } // namespace

@@ -129,73 +129,110 @@ void checkKeys(const json& document, std::initializer_list<std::string_view> kno
             problems.add("unknown key \"" + entry.key() + "\"");
 }
 
-// The states' clips come from `library`, each parsed once however many states use it.
-void readController(const json& document, ControllerAsset& asset, Problems& problems, AnimationLibrary& library) {
-    checkKeys(document, {"kind", "parameters", "states", "transitions"}, problems);
-    for (const json& parameter : document.value("parameters", json::array())) {
-        std::string type = parameter.value("type", "float");
-        if (!parameter.value("name", json()).is_string() || (type != "float" && type != "trigger")) {
-            problems.add("parameters: expected {\"name\": text, \"type\": \"float\" or \"trigger\", \"default\": number}");
-            continue;
+// Reads a controller file; its states' clips come from `library`, each parsed once however many
+// states use it.
+class ControllerReader {
+public:
+    ControllerReader(ControllerAsset& asset, Problems& problems, AnimationLibrary& library)
+        : asset_(asset), problems_(problems), library_(library) {}
+
+    void read(const json& document) {
+        checkKeys(document, {"kind", "parameters", "states", "transitions"}, problems_);
+        for (const json& parameter : document.value("parameters", json::array()))
+            readParameter(parameter);
+        for (const json& state : document.value("states", json::array()))
+            readState(state);
+        if (asset_.states.empty())
+            problems_.add("states: expected at least one state");
+        for (const json& transition : document.value("transitions", json::array()))
+            readTransition(transition);
+        asset_.collectBonePaths();
+    }
+
+private:
+    void readParameter(const json& parameter) {
+        std::string type = parameter.is_object() ? parameter.value("type", "float") : "";
+        if (!parameter.is_object() || !parameter.value("name", json()).is_string() || (type != "float" && type != "trigger")) {
+            problems_.add("parameters: expected {\"name\": text, \"type\": \"float\" or \"trigger\", \"default\": number}");
+            return;
         }
-        asset.parameters.push_back({parameter["name"].get<std::string>(),
+        asset_.parameters.push_back({parameter["name"].get<std::string>(),
                                      type == "float" ? AnimationParameter::Kind::Float : AnimationParameter::Kind::Trigger,
                                      parameter.value("default", 0.0f)});
     }
-    auto clipNamed = [&](const json& clipName, const std::string& where) -> std::shared_ptr<const AnimationClip> {
-        if (!clipName.is_string()) {
-            problems.add(where + ": expected the name of a clip");
-            return nullptr;
-        }
-        auto found = library.clip(clipName.get<std::string>());
-        if (!found)
-            problems.add(where + ": the clip \"" + clipName.get<std::string>() + "\" cannot be read");
-        return found;
-    };
-    for (const json& state : document.value("states", json::array())) {
-        if (!state.value("name", json()).is_string()) {
-            problems.add("states: expected {\"name\": text, ...}");
-            continue;
+
+    void readState(const json& state) {
+        if (!state.is_object() || !state.value("name", json()).is_string()) {
+            problems_.add("states: expected {\"name\": text, ...}");
+            return;
         }
         AnimationState read{state["name"].get<std::string>(), nullptr, -1, {}, state.value("speed", 1.0f)};
         std::string where = "states: " + read.name;
         if (state.contains("clip"))
             read.clip = clipNamed(state["clip"], where);
-        else if (const json& blend = state.value("blend", json()); blend.is_object()) {
-            read.blendParameter = asset.parameterIndex(blend.value("parameter", ""));
-            if (read.blendParameter < 0)
-                problems.add(where + ": blend: no float parameter \"" + blend.value("parameter", "") + "\"");
-            for (const json& point : blend.value("points", json::array())) {
-                if (!point.is_array() || point.size() != 2 || !point[0].is_number()) {
-                    problems.add(where + ": blend: expected points of [threshold, clip]");
-                    continue;
-                }
-                read.blend.push_back({point[0].get<float>(), clipNamed(point[1], where + ": blend")});
+        else if (const json& blend = state.value("blend", json()); blend.is_object())
+            readBlend(blend, read, where + ": blend");
+        else
+            problems_.add(where + ": expected a \"clip\" or a \"blend\"");
+        asset_.states.push_back(std::move(read));
+    }
+
+    void readBlend(const json& blend, AnimationState& state, const std::string& where) {
+        std::string parameter = blend.value("parameter", "");
+        state.blendParameter = parameterOf(parameter, AnimationParameter::Kind::Float);
+        if (state.blendParameter < 0)
+            problems_.add(where + ": no float parameter \"" + parameter + "\"");
+        for (const json& point : blend.value("points", json::array())) {
+            if (!point.is_array() || point.size() != 2 || !point[0].is_number()) {
+                problems_.add(where + ": expected points of [threshold, clip]");
+                continue;
             }
-            std::stable_sort(read.blend.begin(), read.blend.end(),
-                             [](const BlendPoint& a, const BlendPoint& b) { return a.threshold < b.threshold; });
-            if (read.blend.empty())
-                problems.add(where + ": blend: expected at least one point");
-        } else
-            problems.add(where + ": expected a \"clip\" or a \"blend\"");
-        asset.states.push_back(std::move(read));
-    }
-    if (asset.states.empty())
-        problems.add("states: expected at least one state");
-    for (const json& transition : document.value("transitions", json::array())) {
-        std::string from = transition.value("from", ""), to = transition.value("to", "");
-        AnimationTransition read{from == "any" ? -1 : asset.stateIndex(from), asset.stateIndex(to), -1};
-        if ((from != "any" && read.from < 0) || read.to < 0)
-            problems.add("transitions: no state \"" + (read.to < 0 ? to : from) + "\"");
-        if (transition.contains("trigger")) {
-            read.trigger = asset.parameterIndex(transition.value("trigger", ""));
-            if (read.trigger < 0)
-                problems.add("transitions: no trigger \"" + transition.value("trigger", "") + "\"");
+            state.blend.push_back({point[0].get<float>(), clipNamed(point[1], where)});
         }
-        asset.transitions.push_back(read);
+        std::stable_sort(state.blend.begin(), state.blend.end(),
+                         [](const BlendPoint& a, const BlendPoint& b) { return a.threshold < b.threshold; });
+        if (state.blend.empty())
+            problems_.add(where + ": expected at least one point");
     }
-    asset.collectBonePaths();
-}
+
+    void readTransition(const json& transition) {
+        if (!transition.is_object()) {
+            problems_.add("transitions: expected {\"from\": state, \"to\": state, \"trigger\": name}");
+            return;
+        }
+        std::string from = transition.value("from", ""), to = transition.value("to", "");
+        AnimationTransition read{from == "any" ? -1 : asset_.stateIndex(from), asset_.stateIndex(to), -1};
+        if ((from != "any" && read.from < 0) || read.to < 0)
+            problems_.add("transitions: no state \"" + (read.to < 0 ? to : from) + "\"");
+        if (transition.contains("trigger")) {
+            std::string trigger = transition.value("trigger", "");
+            read.trigger = parameterOf(trigger, AnimationParameter::Kind::Trigger);
+            if (read.trigger < 0)
+                problems_.add("transitions: no trigger \"" + trigger + "\"");
+        }
+        asset_.transitions.push_back(read);
+    }
+
+    int parameterOf(const std::string& name, AnimationParameter::Kind kind) const {
+        int index = asset_.parameterIndex(name);
+        return index >= 0 && asset_.parameters[static_cast<size_t>(index)].kind == kind ? index : -1;
+    }
+
+    std::shared_ptr<const AnimationClip> clipNamed(const json& name, const std::string& where) {
+        if (!name.is_string()) {
+            problems_.add(where + ": expected the name of a clip");
+            return nullptr;
+        }
+        auto found = library_.clip(name.get<std::string>());
+        if (!found)
+            problems_.add(where + ": the clip \"" + name.get<std::string>() + "\" cannot be read");
+        return found;
+    }
+
+    ControllerAsset& asset_;
+    Problems& problems_;
+    AnimationLibrary& library_;
+};
 
 } // namespace
 
@@ -266,7 +303,7 @@ std::shared_ptr<const AnimationClip> AnimationLibrary::parseClip(std::string_vie
 std::shared_ptr<const ControllerAsset> AnimationLibrary::parseController(std::string_view name) {
     return parseAsset<ControllerAsset>(root_, name, "controller", report_,
                                        [this](const json& document, ControllerAsset& asset, Problems& problems) {
-                                           readController(document, asset, problems, *this);
+                                           ControllerReader(asset, problems, *this).read(document);
                                        });
 }
 

@@ -247,6 +247,7 @@ TEST(AnimationLibraryTest, ReadsClipsAndControllersFromDataAndReportsEveryProble
         "states": [{"name": "Rest", "clip": "animation/nod"}, {"name": "Nod", "clip": "animation/nod", "speed": 2}],
         "transitions": [{"from": "any", "to": "Nod", "trigger": "go"}]})";
     std::ofstream(dir / "animation/broken.json") << R"({"kind": "controller",
+        "parameters": ["oops", {"name": "x", "type": "trigger"}],
         "states": [{"name": "A", "clip": "animation/none"}, {"name": "B", "blend": {"parameter": "x", "points": []}}],
         "transitions": [{"from": "A", "to": "C"}]})";
     std::vector<std::string> problems;
@@ -263,12 +264,14 @@ TEST(AnimationLibraryTest, ReadsClipsAndControllersFromDataAndReportsEveryProble
 
     EXPECT_FALSE(library.controller("animation/broken"));
     EXPECT_FALSE(library.controller("animation/broken")) << "parsed once";
-    ASSERT_EQ(problems.size(), 5u);
-    EXPECT_EQ(problems[0], "animation/none.json: no such data file under " + dir.path().string());
-    EXPECT_EQ(problems[1], "animation/broken.json: states: A: the clip \"animation/none\" cannot be read");
-    EXPECT_EQ(problems[2], "animation/broken.json: states: B: blend: no float parameter \"x\"");
-    EXPECT_EQ(problems[3], "animation/broken.json: states: B: blend: expected at least one point");
-    EXPECT_EQ(problems[4], "animation/broken.json: transitions: no state \"C\"");
+    std::vector<std::string> expected = {
+        "animation/broken.json: parameters: expected {\"name\": text, \"type\": \"float\" or \"trigger\", \"default\": number}",
+        "animation/none.json: no such data file under " + dir.path().string(),
+        "animation/broken.json: states: A: the clip \"animation/none\" cannot be read",
+        "animation/broken.json: states: B: blend: no float parameter \"x\"",
+        "animation/broken.json: states: B: blend: expected at least one point",
+        "animation/broken.json: transitions: no state \"C\""};
+    EXPECT_EQ(problems, expected);
 }
 
 } // namespace
