@@ -31,6 +31,8 @@ std::shared_ptr<engine::Mesh> dynamicCopy(const engine::Mesh& source) {
 void deformablemesh::onFirstFrame() {
     if (!_meshFilter)
         _meshFilter = object().find<engine::MeshFilter>();
+    if (_updateMeshCollider && !_meshCollider)
+        _meshCollider = object().find<engine::MeshCollider>();
     if (_meshFilter)
         PrepareMesh();
 }
@@ -43,6 +45,8 @@ void deformablemesh::PrepareMesh() {
     }
     _mesh = dynamicCopy(*shared);
     _meshFilter->setSharedMesh(_mesh);
+    if (_updateMeshCollider && _meshCollider)
+        _meshCollider->setSharedMesh(_mesh);
 }
 
 void deformablemesh::Deform(glm::vec3 position, glm::vec3 direction, float amount, float radius) {
@@ -56,6 +60,8 @@ void deformablemesh::Deform(glm::vec3 position, glm::vec3 direction, float amoun
     localDirection = length <= 0.00001f ? glm::vec3(0.0f) : localDirection / length;
     dent(_mesh->vertices, localPosition, radius, localDirection * amount);
     _mesh->notifyGeometryChanged();
+    if (_updateMeshCollider && _meshCollider)
+        _meshCollider->setSharedMesh(_mesh);
     auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     engine::Log::info(std::to_string(elapsed.count()) + "ms");
 }
@@ -63,8 +69,9 @@ void deformablemesh::Deform(glm::vec3 position, glm::vec3 direction, float amoun
 void deformablemesh::registerType() {
     engine::TypeRegistry::instance()
         .add<deformablemesh>("deformablemesh")
-        .ENGINE_FIELD(_updateMeshCollider)
-        .ENGINE_FIELD(_meshFilter);
+        .field("_updateMeshCollider", &deformablemesh::_updateMeshCollider)
+        .field("_meshCollider", &deformablemesh::_meshCollider)
+        .field("_meshFilter", &deformablemesh::_meshFilter);
 }
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 
@@ -16,6 +17,7 @@ namespace game {
 class deformablemesh : public engine::Component {
 public:
     bool _updateMeshCollider = false;
+    engine::Ref<engine::MeshCollider> _meshCollider;
     engine::Ref<engine::MeshFilter> _meshFilter;
     std::shared_ptr<engine::Mesh> _mesh;
 

@@ -1,5 +1,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "game_flow/GameTypes.h"
@@ -158,6 +160,41 @@ TEST_F(MeshDentTest, ADeformableMeshTurnsTheDirectionAndPointIntoItsScaledTurned
     EXPECT_EQ(struck._mesh->bounds.max().y, 0.0f) << "bounds stay as they were";
     struck.Deform({0.0f, 1.0f, 0.0f}, glm::vec3(0.0f), 0.2f, 0.25f);
     EXPECT_FLOAT_EQ(struck._mesh->vertices[5].y, 0.2f) << "no direction, no dent";
+}
+
+// A flat 2 x 2 sheet in x-z facing up, 21 vertices a side.
+std::shared_ptr<engine::Mesh> sheet() {
+    auto mesh = std::make_shared<engine::Mesh>();
+    const int side = 21;
+    for (int row = 0; row < side; ++row)
+        for (int column = 0; column < side; ++column)
+            mesh->vertices.push_back({0.1f * static_cast<float>(column) - 1.0f, 0.0f, 0.1f * static_cast<float>(row) - 1.0f});
+    for (std::uint32_t row = 0; row + 1 < side; ++row)
+        for (std::uint32_t column = 0; column + 1 < side; ++column) {
+            std::uint32_t a = row * side + column, b = a + 1, c = a + side, d = c + 1;
+            mesh->triangles.insert(mesh->triangles.end(), {a, c, d, a, d, b});
+        }
+    mesh->recalculateNormals();
+    mesh->recalculateBounds();
+    return mesh;
+}
+
+TEST_F(MeshDentTest, TheMeshColliderIsRebuiltOnTheDentedShape) {
+    SceneObject& made = world.createObject("Panel");
+    made.addComponent<engine::MeshFilter>()->setSharedMesh(sheet());
+    auto* collider = made.addComponent<engine::MeshCollider>();
+    auto* struck = made.addComponent<game::deformablemesh>();
+    struck->_updateMeshCollider = true;
+    test.step();
+    ASSERT_EQ(collider->sharedMesh(), struck->_mesh) << "the collider takes the private copy";
+    auto heightBelow = [&]() {
+        test.step(2);
+        auto hit = world.physics().rayCast({0.0f, 2.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 5.0f);
+        return hit ? hit->point.y : -1.0f;
+    };
+    EXPECT_NEAR(heightBelow(), 0.0f, 1e-3f);
+    struck->Deform({0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, 0.3f, 0.5f);
+    EXPECT_NEAR(heightBelow(), 0.3f, 1e-3f);
 }
 
 TEST_F(MeshDentTest, AnUnreadableMeshKeepsNoCopyAndIgnoresDents) {
