@@ -58,9 +58,10 @@ std::shared_ptr<const engine::AnimationClip> swayClip() {
         for (const RestBone& bone : restBones()) {
             glm::quat left = glm::angleAxis(glm::radians(-6.0f), glm::vec3(0, 1, 0));
             glm::quat right = glm::angleAxis(glm::radians(6.0f), glm::vec3(0, 1, 0));
-            made->curves.push_back({bone.name,
-                                    {{0.0f, bone.offset}, {0.5f, bone.offset + glm::vec3(0, 0.01f, 0)}, {1.0f, bone.offset}},
-                                    {{0.0f, left}, {0.5f, right}, {1.0f, left}}});
+            made->curves.push_back(
+                {bone.name,
+                 {{0.0f, bone.offset}, {0.5f, bone.offset + glm::vec3(0, 0.01f, 0)}, {1.0f, bone.offset}},
+                 {{0.0f, left}, {0.5f, right}, {1.0f, left}}});
         }
         return made;
     }();
@@ -72,10 +73,13 @@ void addController() {
     asset->name = controllerName;
     asset->states.push_back({"Sway", swayClip(), -1, {}, 1.0f});
     asset->collectBonePaths();
-    engine::AnimationLibrary::shared().add(controllerName, std::shared_ptr<const engine::ControllerAsset>(asset));
+    engine::AnimationLibrary::shared().add(controllerName,
+                                           std::shared_ptr<const engine::ControllerAsset>(asset));
 }
 
-double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+double seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
 
 // The engine's side: the diorama in a headless world, each character with a controller.
 struct EngineSide {
@@ -135,8 +139,7 @@ struct RawSide {
 
 EngineSide* engineSide = nullptr;
 
-template <class Side>
-void timeTicks(benchmark::State& state, Side& side) {
+template <class Side> void timeTicks(benchmark::State& state, Side& side) {
     for (auto _ : state) {
         side.wakeAll();
         Clock::time_point start = Clock::now();
@@ -145,34 +148,45 @@ void timeTicks(benchmark::State& state, Side& side) {
     }
 }
 
-void EngineStandingTick(benchmark::State& state) { timeTicks(state, *engineSide); }
+void EngineStandingTick(benchmark::State& state) {
+    timeTicks(state, *engineSide);
+}
 void RawStandingTick(benchmark::State& state) {
     RawSide raw;
     if (raw.kinematic.size() != raw.owners.size())
         state.SkipWithError("the raw diorama's kinematic bodies do not match the diorama's");
     timeTicks(state, raw);
 }
-BENCHMARK(EngineStandingTick)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(RawStandingTick)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(EngineStandingTick)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.2)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(RawStandingTick)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.2)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 
 int main(int argc, char** argv) {
     addController();
-    fs::path directory = fs::temp_directory_path() / ("knockabout-AnimatedDioramaBench-" + std::to_string(::getpid()));
+    fs::path directory =
+        fs::temp_directory_path() / ("knockabout-AnimatedDioramaBench-" + std::to_string(::getpid()));
     fs::create_directories(directory);
     {
         EngineSide side(directory / "store.json");
         engineSide = &side;
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv))
-            return 1;
         bench_support::RatioReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
+        bench_support::runInterleaved(argc, argv, reporter);
         benchmark::Shutdown();
-        reporter.printRatio("EngineStandingTick", "RawStandingTick",
-                            "standing animated characters, engine / raw Bullet moving the same kinematic bodies",
-                            "goal <= 2.0");
+        reporter.printRatio(
+            "EngineStandingTick", "RawStandingTick",
+            "standing animated characters, engine / raw Bullet moving the same kinematic bodies",
+            "goal <= 2.0");
     }
     fs::remove_all(directory);
     return 0;

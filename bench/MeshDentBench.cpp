@@ -16,8 +16,8 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <string>
 #include <memory>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -35,7 +35,8 @@ std::shared_ptr<engine::Mesh> sheet(int count) {
     auto mesh = std::make_shared<engine::Mesh>();
     int row = std::min(count, 1000);
     for (int v = 0; v < count; ++v)
-        mesh->vertices.push_back({0.01f * static_cast<float>(v % row), 0.01f * static_cast<float>(v / row), 0.0f});
+        mesh->vertices.push_back(
+            {0.01f * static_cast<float>(v % row), 0.01f * static_cast<float>(v / row), 0.0f});
     mesh->recalculateBounds();
     return mesh;
 }
@@ -56,12 +57,18 @@ void dent(benchmark::State& state, int vertices) {
         target.Deform(centre, {0.0f, 0.0f, 1.0f}, 1e-6f, 0.05f);
     benchmark::DoNotOptimize(target._mesh->vertices.data());
     state.counters["ns_per_vertex"] =
-        benchmark::Counter(static_cast<double>(vertices), benchmark::Counter::kIsIterationInvariantRate |
-                                                              benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(vertices),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void DentMillion(benchmark::State& state) { dent(state, bigMesh); }
-BENCHMARK(DentMillion)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+void DentMillion(benchmark::State& state) {
+    dent(state, bigMesh);
+}
+BENCHMARK(DentMillion)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.2)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 void MemcpyMillion(benchmark::State& state) {
     std::vector<glm::vec3> from(bigMesh, glm::vec3(1.0f)), to(bigMesh);
@@ -71,10 +78,16 @@ void MemcpyMillion(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(to.data());
 }
-BENCHMARK(MemcpyMillion)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+BENCHMARK(MemcpyMillion)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.2)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
-void DentProp(benchmark::State& state) { dent(state, propMesh); }
-BENCHMARK(DentProp)->MinTime(0.3);
+void DentProp(benchmark::State& state) {
+    dent(state, propMesh);
+}
+BENCHMARK(DentProp)->MinTime(0.2)->Repetitions(7)->ReportAggregatesOnly(true);
 
 void MemcpyProp(benchmark::State& state) {
     std::vector<glm::vec3> from(propMesh, glm::vec3(1.0f)), to(propMesh);
@@ -84,7 +97,7 @@ void MemcpyProp(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(to.data());
 }
-BENCHMARK(MemcpyProp)->MinTime(0.3);
+BENCHMARK(MemcpyProp)->MinTime(0.2)->Repetitions(7)->ReportAggregatesOnly(true);
 
 // Also keeps the time of the small prop's dent, in nanoseconds, for its per-vertex figure.
 class DentReporter : public bench_support::RatioReporter {
@@ -92,7 +105,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         RatioReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_name.function_name == "DentProp" || run.run_name.function_name == "MemcpyProp")
+            if ((run.run_name.function_name == "DentProp" || run.run_name.function_name == "MemcpyProp") &&
+                run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
                 nanoseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
     std::map<std::string, double> nanoseconds;
@@ -103,24 +117,24 @@ public:
 int main(int argc, char** argv) {
     game::registerGameTypes();
     engine::Log::setEnabled(false); // each dent logs its duration
-    fs::path directory = fs::temp_directory_path() / ("knockabout-MeshDentBench-" + std::to_string(::getpid()));
+    fs::path directory =
+        fs::temp_directory_path() / ("knockabout-MeshDentBench-" + std::to_string(::getpid()));
     fs::create_directories(directory);
     {
         engine::KeyValueStore store(directory / "store.json");
         engine::World built(store, nullptr);
         world = &built;
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv))
-            return 1;
         DentReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
+        bench_support::runInterleaved(argc, argv, reporter);
         benchmark::Shutdown();
         reporter.printRatio("MemcpyMillion", "DentMillion",
-                            "dent pass over 1,000,000 vertices as a share of memcpy bandwidth", "goal >= 0.50");
+                            "dent pass over 1,000,000 vertices as a share of memcpy bandwidth",
+                            "goal >= 0.50");
         if (reporter.nanoseconds.size() == 2)
-            std::printf("dent pass over 2,000 vertices: %.2f ns per vertex; memcpy / dent ratio: %.2f (printed)\n",
-                        reporter.nanoseconds["DentProp"] / propMesh,
-                        reporter.nanoseconds["MemcpyProp"] / reporter.nanoseconds["DentProp"]);
+            std::printf(
+                "dent pass over 2,000 vertices: %.2f ns per vertex; memcpy / dent ratio: %.2f (printed)\n",
+                reporter.nanoseconds["DentProp"] / propMesh,
+                reporter.nanoseconds["MemcpyProp"] / reporter.nanoseconds["DentProp"]);
     }
     fs::remove_all(directory);
     return 0;

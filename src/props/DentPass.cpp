@@ -9,7 +9,8 @@
 namespace game {
 namespace {
 
-inline void dentVertex(glm::vec3& vertex, glm::vec3 centre, float radius, float radiusSquared, glm::vec3 push) {
+inline void dentVertex(glm::vec3& vertex, glm::vec3 centre, float radius, float radiusSquared,
+                       glm::vec3 push) {
     glm::vec3 offset = vertex - centre;
     float distanceSquared = glm::dot(offset, offset);
     if (distanceSquared < radiusSquared)
@@ -37,7 +38,8 @@ void dent(std::vector<glm::vec3>& vertices, glm::vec3 centre, float radius, glm:
         if (int inside = _mm_movemask_ps(_mm_cmplt_ps(squared, limit)))
             for (int lane = 0; lane < 4; ++lane)
                 if (inside & (1 << lane))
-                    dentVertex(vertices[next + static_cast<size_t>(lane)], centre, radius, radiusSquared, push);
+                    dentVertex(vertices[next + static_cast<size_t>(lane)], centre, radius, radiusSquared,
+                               push);
     }
 #endif
     for (; next < vertices.size(); ++next)

@@ -62,7 +62,8 @@ void deformablemesh::Deform(glm::vec3 position, glm::vec3 direction, float amoun
     _mesh->notifyGeometryChanged();
     if (_updateMeshCollider && _meshCollider)
         _meshCollider->setSharedMesh(_mesh);
-    auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     engine::Log::info(std::to_string(elapsed.count()) + "ms");
 }
 

@@ -24,9 +24,13 @@ void RagDollData::onFirstFrame() {
     HeadToLookAt = manager ? manager->Pointer : nullptr;
 }
 
-void RagDollData::EnableRagdoll() { switchBones(true); }
+void RagDollData::EnableRagdoll() {
+    switchBones(true);
+}
 
-void RagDollData::DisableRagdoll() { switchBones(false); }
+void RagDollData::DisableRagdoll() {
+    switchBones(false);
+}
 
 // Elements without a rigid body or a collider are skipped.
 void RagDollData::switchBones(bool physical) {

@@ -25,11 +25,11 @@ void RagdollStabilizer::StabilizeRagdoll() {
             body->setDamping(drag, angularDrag);
         }
     object().forEachInChildren<engine::CharacterJoint>([&](engine::CharacterJoint* joint) {
-            joint->setLowTwistLimit(withAngle(joint->lowTwistLimit(), lowTwistLimit));
-            joint->setHighTwistLimit(withAngle(joint->highTwistLimit(), highTwistLimit));
-            joint->setSwing1Limit(withAngle(joint->swing1Limit(), swing1Limit));
-            joint->setSwing2Limit(withAngle(joint->swing2Limit(), swing2Limit));
-        });
+        joint->setLowTwistLimit(withAngle(joint->lowTwistLimit(), lowTwistLimit));
+        joint->setHighTwistLimit(withAngle(joint->highTwistLimit(), highTwistLimit));
+        joint->setSwing1Limit(withAngle(joint->swing1Limit(), swing1Limit));
+        joint->setSwing2Limit(withAngle(joint->swing2Limit(), swing2Limit));
+    });
     engine::Log::info("Ragdoll stabilized with optimized settings.");
 }
 

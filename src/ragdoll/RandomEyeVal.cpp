@@ -6,7 +6,9 @@
 
 namespace game {
 
-void RandomEyeVal::onFirstFrame() { startRoutine(RandomAssign()); }
+void RandomEyeVal::onFirstFrame() {
+    startRoutine(RandomAssign());
+}
 
 engine::Routine RandomEyeVal::RandomAssign() {
     while (true) {

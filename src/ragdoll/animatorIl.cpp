@@ -12,7 +12,9 @@ void lookAtAimPointer(engine::AnimationController& animator) {
         animator.setLookAtPosition(GamePlayManager::Instance->Pointer->pose.position());
 }
 
-void animatorIl::onFirstFrame() { SelfAnimator = object().find<engine::AnimationController>(); }
+void animatorIl::onFirstFrame() {
+    SelfAnimator = object().find<engine::AnimationController>();
+}
 
 void animatorIl::onLookAtPass(engine::AnimationController&) {
     if (SelfAnimator && isActiveIk)

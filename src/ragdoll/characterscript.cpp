@@ -23,7 +23,9 @@ void characterscript::lookUpSkins() {
     headskin = head ? head->find<engine::SkinnedMeshRenderer>() : nullptr;
 }
 
-void characterscript::onsecondragdoll() { invoke("delay", 1.0f); }
+void characterscript::onsecondragdoll() {
+    invoke("delay", 1.0f);
+}
 
 void characterscript::delay() {
     if (SecondRagdoll)

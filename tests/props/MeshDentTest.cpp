@@ -28,7 +28,8 @@ std::shared_ptr<engine::Mesh> line() {
     return mesh;
 }
 
-Contact contactWith(SceneObject& other, std::vector<glm::vec3> points, glm::vec3 normal, glm::vec3 impulse = {}) {
+Contact contactWith(SceneObject& other, std::vector<glm::vec3> points, glm::vec3 normal,
+                    glm::vec3 impulse = {}) {
     Contact contact;
     contact.other = &other;
     for (const glm::vec3& point : points)
@@ -128,7 +129,8 @@ TEST_P(ImpulseDentTest, TheImpulseSetsTheAmountAndRadiusFromTheFirstPoint) {
     auto* striker = bullet.addComponent<game::demomeshdeformer>();
     test.step();
     ASSERT_TRUE(struck._mesh && struck._mesh->dynamic());
-    Contact contact = contactWith(struck.object(), {{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}}, {0, 1, 0}, GetParam().impulse);
+    Contact contact =
+        contactWith(struck.object(), {{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}}, {0, 1, 0}, GetParam().impulse);
     contact.impulse = GetParam().impulse * 2.0f;
     striker->onContactBegin(contact);
     const auto& moved = struck._mesh->vertices;
@@ -143,10 +145,11 @@ TEST_P(ImpulseDentTest, TheImpulseSetsTheAmountAndRadiusFromTheFirstPoint) {
     EXPECT_GT(moved[static_cast<size_t>(outside - 1)].y, 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Impulses, ImpulseDentTest,
-                         ::testing::Values(ImpulseCase{{0.0f, -0.4f, 0.0f}, false, 0.0f, 0.0f},   // total 0.8 < 1
-                                           ImpulseCase{{0.0f, -0.5f, 0.0f}, true, 0.005f, 0.251f}, // total exactly 1
-                                           ImpulseCase{{0.0f, -100.0f, 0.0f}, true, 1.0f, 0.45f}));
+INSTANTIATE_TEST_SUITE_P(
+    Impulses, ImpulseDentTest,
+    ::testing::Values(ImpulseCase{{0.0f, -0.4f, 0.0f}, false, 0.0f, 0.0f},    // total 0.8 < 1
+                      ImpulseCase{{0.0f, -0.5f, 0.0f}, true, 0.005f, 0.251f}, // total exactly 1
+                      ImpulseCase{{0.0f, -100.0f, 0.0f}, true, 1.0f, 0.45f}));
 
 TEST_F(MeshDentTest, ADeformableMeshTurnsTheDirectionAndPointIntoItsScaledTurnedFrame) {
     glm::quat quarterTurn = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
@@ -168,7 +171,8 @@ std::shared_ptr<engine::Mesh> sheet() {
     const int side = 21;
     for (int row = 0; row < side; ++row)
         for (int column = 0; column < side; ++column)
-            mesh->vertices.push_back({0.1f * static_cast<float>(column) - 1.0f, 0.0f, 0.1f * static_cast<float>(row) - 1.0f});
+            mesh->vertices.push_back(
+                {0.1f * static_cast<float>(column) - 1.0f, 0.0f, 0.1f * static_cast<float>(row) - 1.0f});
     for (std::uint32_t row = 0; row + 1 < side; ++row)
         for (std::uint32_t column = 0; column + 1 < side; ++column) {
             std::uint32_t a = row * side + column, b = a + 1, c = a + side, d = c + 1;

@@ -183,9 +183,10 @@ TEST_F(RagdollTemplateTest, ACharacterMadeDynamicFallsAsARagdollWhoseJointsHoldT
         test.step();
         for (CharacterJoint* joint : joints) {
             glm::vec3 angles = joint->angles();
-            float past = std::max({angles.x - joint->highTwistLimit().angle, joint->lowTwistLimit().angle - angles.x,
-                                   std::abs(angles.y) - joint->swing1Limit().angle,
-                                   std::abs(angles.z) - joint->swing2Limit().angle});
+            float past =
+                std::max({angles.x - joint->highTwistLimit().angle, joint->lowTwistLimit().angle - angles.x,
+                          std::abs(angles.y) - joint->swing1Limit().angle,
+                          std::abs(angles.z) - joint->swing2Limit().angle});
             (frame < 200 ? striking : resting) = std::max(frame < 200 ? striking : resting, past);
         }
     }

@@ -1,3 +1,4 @@
+#include "ragdoll/characterscript.h"
 #include "engine/World.h"
 #include "engine/animation/AnimationController.h"
 #include "engine/animation/AnimationLibrary.h"
@@ -5,7 +6,6 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game_flow/GameTypes.h"
 #include "ragdoll/RandomEyeVal.h"
-#include "ragdoll/characterscript.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,8 @@ void addBlendController() {
     auto still = std::make_shared<engine::AnimationClip>();
     still->length = 1.0f;
     asset->states.push_back({"Idle", still, -1, {}, 1.0f});
-    engine::AnimationLibrary::shared().add("test/blend-step", std::shared_ptr<const engine::ControllerAsset>(asset));
+    engine::AnimationLibrary::shared().add("test/blend-step",
+                                           std::shared_ptr<const engine::ControllerAsset>(asset));
 }
 
 class CharacterTest : public ::testing::Test {
@@ -126,7 +127,8 @@ TEST_P(EmptyBlendTest, ABlendWithoutLengthFinishesAtOnceKeepingTheOldValue) {
     EXPECT_FLOAT_EQ(script->targetValue, 0.8f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Durations, EmptyBlendTest, ::testing::Values(EmptyBlendCase{0.0f}, EmptyBlendCase{-1.0f}));
+INSTANTIATE_TEST_SUITE_P(Durations, EmptyBlendTest,
+                         ::testing::Values(EmptyBlendCase{0.0f}, EmptyBlendCase{-1.0f}));
 
 class RandomEyeValTest : public CharacterTest {
 protected:

@@ -6,8 +6,7 @@ namespace engine {
 namespace {
 
 // The key at or before `time` and the fraction of the way to the next one.
-template <class V>
-std::pair<size_t, float> locate(const std::vector<Keyframe<V>>& keys, float time) {
+template <class V> std::pair<size_t, float> locate(const std::vector<Keyframe<V>>& keys, float time) {
     auto after = std::upper_bound(keys.begin(), keys.end(), time,
                                   [](float at, const Keyframe<V>& key) { return at < key.time; });
     if (after == keys.begin())

@@ -8,8 +8,7 @@
 namespace engine {
 
 // A keyed value of one bone at one time.
-template <class V>
-struct Keyframe {
+template <class V> struct Keyframe {
     float time;
     V value;
 };

@@ -51,7 +51,8 @@ int AnimationController::parameter(std::string_view name, AnimationParameter::Ki
     int index = asset_->parameterIndex(name);
     if (index < 0 || asset_->parameters[static_cast<size_t>(index)].kind != kind) {
         Log::warning("the animation controller " + boundName_ + " has no " +
-                     (kind == AnimationParameter::Kind::Float ? "float" : "trigger") + " \"" + std::string(name) + "\"");
+                     (kind == AnimationParameter::Kind::Float ? "float" : "trigger") + " \"" +
+                     std::string(name) + "\"");
         return -1;
     }
     return index;
@@ -83,7 +84,8 @@ void AnimationController::play(std::string_view name) {
     if (int index = asset_->stateIndex(name); index >= 0)
         enterState(index);
     else
-        Log::warning("the animation controller " + boundName_ + " has no state \"" + std::string(name) + "\"");
+        Log::warning("the animation controller " + boundName_ + " has no state \"" + std::string(name) +
+                     "\"");
 }
 
 // Binds the asset named by `controller` when that name changed; false while there is none.
@@ -223,12 +225,14 @@ void AnimationController::poseBones(const std::vector<BoundClip>& clips, float n
             auto bone = static_cast<size_t>(bound.bones[c]);
             if (!curve.positions.empty()) {
                 glm::vec3 value = AnimationClip::sample(curve.positions, at);
-                positions_[bone] = posed_[bone] & posedPosition ? glm::mix(positions_[bone], value, share) : value;
+                positions_[bone] =
+                    posed_[bone] & posedPosition ? glm::mix(positions_[bone], value, share) : value;
                 posed_[bone] |= posedPosition;
             }
             if (!curve.rotations.empty()) {
                 glm::quat value = AnimationClip::sample(curve.rotations, at);
-                rotations_[bone] = posed_[bone] & posedRotation ? glm::slerp(rotations_[bone], value, share) : value;
+                rotations_[bone] =
+                    posed_[bone] & posedRotation ? glm::slerp(rotations_[bone], value, share) : value;
                 posed_[bone] |= posedRotation;
             }
         }
@@ -276,7 +280,8 @@ void AnimationController::callMethod(const std::string& method, int argument) {
 void AnimationController::runLookAtPass() {
     const auto& components = object().components();
     for (size_t i = 0; i < components.size(); ++i)
-        if (auto* listener = dynamic_cast<LookAtListener*>(components[i].get()); listener && components[i]->activeAndEnabled())
+        if (auto* listener = dynamic_cast<LookAtListener*>(components[i].get());
+            listener && components[i]->activeAndEnabled())
             listener->onLookAtPass(*this);
     SceneObject* head = lookAtHead.get();
     if (lookAtWeight_ > 0.0f && head) {

@@ -15,7 +15,8 @@ using nlohmann::json;
 // Collects the problems of one file; the file yields nothing if there is any.
 class Problems {
 public:
-    Problems(std::string file, const AnimationLibrary::Report& report) : file_(std::move(file)), report_(report) {}
+    Problems(std::string file, const AnimationLibrary::Report& report)
+        : file_(std::move(file)), report_(report) {}
     void add(const std::string& message) {
         report_(file_ + ": " + message);
         any_ = true;
@@ -28,10 +29,12 @@ private:
     bool any_ = false;
 };
 
-std::string fileLabel(std::string_view name) { return std::string(name) + ".json"; }
+std::string fileLabel(std::string_view name) {
+    return std::string(name) + ".json";
+}
 
-std::optional<json> readDocument(const std::filesystem::path& root, std::string_view name, std::string_view kind,
-                                 Problems& problems) {
+std::optional<json> readDocument(const std::filesystem::path& root, std::string_view name,
+                                 std::string_view kind, Problems& problems) {
     std::ifstream stream(root / fileLabel(name), std::ios::binary);
     if (!stream) {
         problems.add("no such data file under " + root.string());
@@ -65,8 +68,9 @@ std::optional<std::vector<std::pair<float, glm::vec3>>> readKeys(const json& key
         return std::nullopt;
     }
     for (const json& key : keys) {
-        bool fits = key.is_array() && key.size() == 4 &&
-                    std::all_of(key.begin(), key.end(), [](const json& number) { return number.is_number(); });
+        bool fits =
+            key.is_array() && key.size() == 4 &&
+            std::all_of(key.begin(), key.end(), [](const json& number) { return number.is_number(); });
         if (!fits) {
             problems.add(where + ": expected [time, x, y, z], not " + key.dump());
             return std::nullopt;
@@ -100,19 +104,21 @@ void readCurve(const json& data, AnimationClip& clip, Problems& problems) {
 }
 
 void readEvent(const json& data, AnimationClip& clip, Problems& problems) {
-    if (!data.is_object() || !data.value("time", json()).is_number() || !data.value("method", json()).is_string() ||
-        !data.value("argument", json(0)).is_number_integer()) {
+    if (!data.is_object() || !data.value("time", json()).is_number() ||
+        !data.value("method", json()).is_string() || !data.value("argument", json(0)).is_number_integer()) {
         problems.add("events: expected {\"time\": seconds, \"method\": text, \"argument\": whole number}");
         return;
     }
-    clip.events.push_back({data["time"].get<float>(), data["method"].get<std::string>(), data.value("argument", 0)});
+    clip.events.push_back(
+        {data["time"].get<float>(), data["method"].get<std::string>(), data.value("argument", 0)});
 }
 
 // Reads the file of `name` and has `read` fill a new asset from it; the asset is kept only when
 // the file had no problem.
 template <class Asset, class Read>
-std::shared_ptr<const Asset> parseAsset(const std::filesystem::path& root, std::string_view name, std::string_view kind,
-                                        const AnimationLibrary::Report& report, Read read) {
+std::shared_ptr<const Asset> parseAsset(const std::filesystem::path& root, std::string_view name,
+                                        std::string_view kind, const AnimationLibrary::Report& report,
+                                        Read read) {
     Problems problems(fileLabel(name), report);
     std::optional<json> document = readDocument(root, name, kind, problems);
     if (!document)
@@ -152,13 +158,16 @@ public:
 private:
     void readParameter(const json& parameter) {
         std::string type = parameter.is_object() ? parameter.value("type", "float") : "";
-        if (!parameter.is_object() || !parameter.value("name", json()).is_string() || (type != "float" && type != "trigger")) {
-            problems_.add("parameters: expected {\"name\": text, \"type\": \"float\" or \"trigger\", \"default\": number}");
+        if (!parameter.is_object() || !parameter.value("name", json()).is_string() ||
+            (type != "float" && type != "trigger")) {
+            problems_.add("parameters: expected {\"name\": text, \"type\": \"float\" or \"trigger\", "
+                          "\"default\": number}");
             return;
         }
-        asset_.parameters.push_back({parameter["name"].get<std::string>(),
-                                     type == "float" ? AnimationParameter::Kind::Float : AnimationParameter::Kind::Trigger,
-                                     parameter.value("default", 0.0f)});
+        asset_.parameters.push_back(
+            {parameter["name"].get<std::string>(),
+             type == "float" ? AnimationParameter::Kind::Float : AnimationParameter::Kind::Trigger,
+             parameter.value("default", 0.0f)});
     }
 
     void readState(const json& state) {
@@ -237,9 +246,8 @@ private:
 } // namespace
 
 AnimationLibrary::AnimationLibrary(std::filesystem::path contentRoot, Report report)
-    : root_(std::move(contentRoot)), report_(report ? std::move(report) : Report([](const std::string& line) {
-                                                 Log::fault(line);
-                                             })) {}
+    : root_(std::move(contentRoot)),
+      report_(report ? std::move(report) : Report([](const std::string& line) { Log::fault(line); })) {}
 
 AnimationLibrary& AnimationLibrary::shared() {
     static AnimationLibrary library(KNOCKABOUT_CONTENT_DIR);
@@ -277,35 +285,36 @@ void AnimationLibrary::add(std::string name, std::shared_ptr<const AnimationClip
 
 // {"kind": "clip", "length": seconds, "loop": bool, "curves": [...], "events": [...]}
 std::shared_ptr<const AnimationClip> AnimationLibrary::parseClip(std::string_view name) {
-    return parseAsset<AnimationClip>(root_, name, "clip", report_, [](const json& document, AnimationClip& clip,
-                                                                      Problems& problems) {
-        checkKeys(document, {"kind", "length", "loop", "curves", "events"}, problems);
-        if (!document.value("length", json()).is_number() || document["length"].get<float>() < 0.0f)
-            problems.add("length: expected seconds, not below 0");
-        else
-            clip.length = document["length"].get<float>();
-        if (!document.value("loop", json(true)).is_boolean())
-            problems.add("loop: expected true or false");
-        else
-            clip.loop = document.value("loop", true);
-        for (const json& curve : document.value("curves", json::array()))
-            readCurve(curve, clip, problems);
-        for (const json& event : document.value("events", json::array()))
-            readEvent(event, clip, problems);
-        std::stable_sort(clip.events.begin(), clip.events.end(),
-                         [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
-    });
+    return parseAsset<AnimationClip>(
+        root_, name, "clip", report_, [](const json& document, AnimationClip& clip, Problems& problems) {
+            checkKeys(document, {"kind", "length", "loop", "curves", "events"}, problems);
+            if (!document.value("length", json()).is_number() || document["length"].get<float>() < 0.0f)
+                problems.add("length: expected seconds, not below 0");
+            else
+                clip.length = document["length"].get<float>();
+            if (!document.value("loop", json(true)).is_boolean())
+                problems.add("loop: expected true or false");
+            else
+                clip.loop = document.value("loop", true);
+            for (const json& curve : document.value("curves", json::array()))
+                readCurve(curve, clip, problems);
+            for (const json& event : document.value("events", json::array()))
+                readEvent(event, clip, problems);
+            std::stable_sort(
+                clip.events.begin(), clip.events.end(),
+                [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+        });
 }
 
 // {"kind": "controller", "parameters": [{"name", "type": "float" | "trigger", "default"}],
 //  "states": [{"name", "clip" | "blend": {"parameter", "points": [[threshold, clip], ...]}, "speed"}],
 //  "transitions": [{"from": state | "any", "to": state, "trigger": parameter (none: at the end)}]}
 std::shared_ptr<const ControllerAsset> AnimationLibrary::parseController(std::string_view name) {
-    return parseAsset<ControllerAsset>(root_, name, "controller", report_,
-                                       [this](const json& document, ControllerAsset& asset, Problems& problems) {
-                                           ControllerReader(asset, problems, *this).read(document);
-                                       });
+    return parseAsset<ControllerAsset>(
+        root_, name, "controller", report_,
+        [this](const json& document, ControllerAsset& asset, Problems& problems) {
+            ControllerReader(asset, problems, *this).read(document);
+        });
 }
-
 
 } // namespace engine

@@ -20,8 +20,7 @@ private:
     AnimationSystem& animation_;
 };
 
-template <class T>
-void clear(std::vector<T*>& list, T& member) {
+template <class T> void clear(std::vector<T*>& list, T& member) {
     std::replace(list.begin(), list.end(), &member, static_cast<T*>(nullptr));
 }
 
@@ -35,7 +34,9 @@ AnimationSystem& AnimationSystem::of(World& world) {
     return added;
 }
 
-void AnimationSystem::add(AnimationController& controller) { controllers_.push_back(&controller); }
+void AnimationSystem::add(AnimationController& controller) {
+    controllers_.push_back(&controller);
+}
 
 void AnimationSystem::remove(AnimationController& controller) {
     clear(controllers_, controller);
@@ -43,7 +44,9 @@ void AnimationSystem::remove(AnimationController& controller) {
         compact(controllers_);
 }
 
-void AnimationSystem::add(ClipPlayer& player) { players_.push_back(&player); }
+void AnimationSystem::add(ClipPlayer& player) {
+    players_.push_back(&player);
+}
 
 void AnimationSystem::remove(ClipPlayer& player) {
     clear(players_, player);
@@ -74,8 +77,7 @@ void AnimationSystem::runLookAt() {
     compact(controllers_);
 }
 
-template <class T>
-void AnimationSystem::compact(std::vector<T*>& list) {
+template <class T> void AnimationSystem::compact(std::vector<T*>& list) {
     std::erase(list, nullptr);
 }
 

@@ -5,17 +5,21 @@
 namespace engine {
 namespace {
 
-template <class Named>
-int indexByName(const std::vector<Named>& items, std::string_view name) {
-    auto found = std::find_if(items.begin(), items.end(), [&](const Named& item) { return item.name == name; });
+template <class Named> int indexByName(const std::vector<Named>& items, std::string_view name) {
+    auto found =
+        std::find_if(items.begin(), items.end(), [&](const Named& item) { return item.name == name; });
     return found == items.end() ? -1 : static_cast<int>(found - items.begin());
 }
 
 } // namespace
 
-int ControllerAsset::parameterIndex(std::string_view parameter) const { return indexByName(parameters, parameter); }
+int ControllerAsset::parameterIndex(std::string_view parameter) const {
+    return indexByName(parameters, parameter);
+}
 
-int ControllerAsset::stateIndex(std::string_view state) const { return indexByName(states, state); }
+int ControllerAsset::stateIndex(std::string_view state) const {
+    return indexByName(states, state);
+}
 
 int ControllerAsset::boneIndex(std::string_view path) const {
     auto found = std::find(bonePaths.begin(), bonePaths.end(), path);

@@ -73,7 +73,8 @@ void appendLathe(Mesh& mesh, const std::vector<ProfilePoint>& profile, int segme
 }
 
 // An arc of `radius` around height `centreY`, from angle `from` to `to` (radians from the equator).
-void addArc(std::vector<ProfilePoint>& profile, float radius, float centreY, float from, float to, int steps) {
+void addArc(std::vector<ProfilePoint>& profile, float radius, float centreY, float from, float to,
+            int steps) {
     for (int step = 0; step <= steps; ++step) {
         float angle = from + (to - from) * static_cast<float>(step) / static_cast<float>(steps);
         glm::vec2 normal(std::cos(angle), std::sin(angle));
@@ -231,7 +232,8 @@ Mesh capsule() {
 
 Mesh cylinder() {
     Mesh mesh;
-    appendLathe(mesh, {{0.5f, -1.0f, {1.0f, 0.0f}}, {0.5f, 1.0f, {1.0f, 0.0f}}}, primitiveSegments, glm::vec3(0.0f));
+    appendLathe(mesh, {{0.5f, -1.0f, {1.0f, 0.0f}}, {0.5f, 1.0f, {1.0f, 0.0f}}}, primitiveSegments,
+                glm::vec3(0.0f));
     appendDisc(mesh, 0.5f, -1.0f, false);
     appendDisc(mesh, 0.5f, 1.0f, true);
     finish(mesh, "cylinder");
@@ -249,7 +251,8 @@ Mesh humanoidBody() {
     appendTorsoPart(mesh, {0.0f, 1.39f, 0.0f}, {0.4f, 0.24f, 0.22f}, index("mixamorig:Spine1"));
     for (std::string side : {"Left", "Right"}) {
         appendLimb(mesh, "mixamorig:" + side + "Arm", 0.3f, 0.055f, index("mixamorig:" + side + "Arm"));
-        appendLimb(mesh, "mixamorig:" + side + "ForeArm", 0.3f, 0.05f, index("mixamorig:" + side + "ForeArm"));
+        appendLimb(mesh, "mixamorig:" + side + "ForeArm", 0.3f, 0.05f,
+                   index("mixamorig:" + side + "ForeArm"));
         appendLimb(mesh, "mixamorig:" + side + "UpLeg", 0.44f, 0.07f, index("mixamorig:" + side + "UpLeg"));
         appendLimb(mesh, "mixamorig:" + side + "Leg", 0.48f, 0.06f, index("mixamorig:" + side + "Leg"));
     }
@@ -284,8 +287,12 @@ Mesh humanoidHead() {
 std::shared_ptr<Mesh> named(std::string_view name) {
     using Generator = Mesh (*)();
     static const std::map<std::string, Generator, std::less<>> generators = {
-        {"box", box},           {"plane", plane},       {"sphere", sphere},
-        {"capsule", capsule},   {"cylinder", cylinder}, {"humanoidBody", humanoidBody},
+        {"box", box},
+        {"plane", plane},
+        {"sphere", sphere},
+        {"capsule", capsule},
+        {"cylinder", cylinder},
+        {"humanoidBody", humanoidBody},
         {"humanoidHead", humanoidHead},
     };
     static std::map<std::string, std::shared_ptr<Mesh>, std::less<>> built;

@@ -5,8 +5,9 @@
 namespace engine {
 
 float SkinnedMeshRenderer::blendShapeWeight(int index) const {
-    return index >= 0 && static_cast<size_t>(index) < blendShapeWeights.size() ? blendShapeWeights[static_cast<size_t>(index)]
-                                                                                : 0.0f;
+    return index >= 0 && static_cast<size_t>(index) < blendShapeWeights.size()
+               ? blendShapeWeights[static_cast<size_t>(index)]
+               : 0.0f;
 }
 
 void SkinnedMeshRenderer::setBlendShapeWeight(int index, float weight) {
@@ -36,8 +37,9 @@ void SkinnedMeshRenderer::skin(std::vector<glm::vec3>& positions, std::vector<gl
             skinning[bone] = bones[bone]->pose.worldMatrix() * mesh.bindPoses[bone];
     normals.resize(positions.size(), glm::vec3(0.0f));
     for (size_t v = 0; v < positions.size(); ++v) {
-        const glm::mat4& matrix =
-            v < mesh.boneIndices.size() && mesh.boneIndices[v] < skinning.size() ? skinning[mesh.boneIndices[v]] : own;
+        const glm::mat4& matrix = v < mesh.boneIndices.size() && mesh.boneIndices[v] < skinning.size()
+                                      ? skinning[mesh.boneIndices[v]]
+                                      : own;
         positions[v] = glm::vec3(matrix * glm::vec4(positions[v], 1.0f));
         if (v < mesh.normals.size())
             normals[v] = glm::normalize(glm::mat3(matrix) * mesh.normals[v]);

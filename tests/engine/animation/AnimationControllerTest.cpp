@@ -1,7 +1,7 @@
+#include "engine/animation/AnimationController.h"
 #include "engine/Log.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
-#include "engine/animation/AnimationController.h"
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/ClipPlayer.h"
 #include "support/TestWorld.h"
@@ -27,7 +27,9 @@ public:
         lastArgument = argument;
     }
     static void registerOnce() {
-        static bool done = (engine::TypeRegistry::instance().add<EventProbe>("AnimationEventProbe").method("hit", &EventProbe::hit),
+        static bool done = (engine::TypeRegistry::instance()
+                                .add<EventProbe>("AnimationEventProbe")
+                                .method("hit", &EventProbe::hit),
                             true);
         (void)done;
     }
@@ -75,7 +77,12 @@ protected:
         kick->events.push_back({0.25f, "hit", 7});
         made->states.push_back({"Idle", slide("Hips", 1.0f, 0.0f, 0.0f), -1, {}, 1.0f});
         made->states.push_back({"Kick", kick, -1, {}, 1.0f});
-        made->states.push_back({"Walk", nullptr, 1, {{0.0f, slide("Hips", 1.0f, 0.0f, 0.0f)}, {1.0f, slide("Hips", 1.0f, 10.0f, 10.0f)}}, 1.0f});
+        made->states.push_back(
+            {"Walk",
+             nullptr,
+             1,
+             {{0.0f, slide("Hips", 1.0f, 0.0f, 0.0f)}, {1.0f, slide("Hips", 1.0f, 10.0f, 10.0f)}},
+             1.0f});
         made->transitions = {{0, 1, 0}, {1, 0, -1}};
         made->collectBonePaths();
         AnimationLibrary::shared().add(name, std::shared_ptr<const ControllerAsset>(made));
@@ -138,8 +145,9 @@ TEST_P(AnimationBlendTest, AFloatMixesTheClipsAroundItAndClampsOutsideThePoints)
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, AnimationBlendTest,
-                         ::testing::Values(BlendCase{-1.0f, 0.0f}, BlendCase{0.0f, 0.0f}, BlendCase{0.3f, 3.0f},
-                                           BlendCase{1.0f, 10.0f}, BlendCase{2.0f, 10.0f}));
+                         ::testing::Values(BlendCase{-1.0f, 0.0f}, BlendCase{0.0f, 0.0f},
+                                           BlendCase{0.3f, 3.0f}, BlendCase{1.0f, 10.0f},
+                                           BlendCase{2.0f, 10.0f}));
 
 TEST_F(AnimationControllerTest, DisabledItLeavesTheBonesAndANewAssetTakesOverOnTheNextFrame) {
     asset("test/first");
@@ -222,7 +230,8 @@ INSTANTIATE_TEST_SUITE_P(Weights, LookAtTest,
 
 TEST(ClipPlayerTest, AKickMovesTheObjectFromWhereItStoodAndPutsItBackAtTheEnd) {
     testing_support::TestWorld test;
-    AnimationLibrary::shared().add("test/kick-clip", std::shared_ptr<const AnimationClip>(slide("", 0.2f, 0.0f, 0.5f, false)));
+    AnimationLibrary::shared().add("test/kick-clip",
+                                   std::shared_ptr<const AnimationClip>(slide("", 0.2f, 0.0f, 0.5f, false)));
     SceneObject& camera = test.world().createObject("Camera");
     camera.pose.setLocalPosition({1.0f, 2.0f, 3.0f});
     auto* player = camera.addComponent<engine::ClipPlayer>();
@@ -265,7 +274,8 @@ TEST(AnimationLibraryTest, ReadsClipsAndControllersFromDataAndReportsEveryProble
     EXPECT_FALSE(library.controller("animation/broken"));
     EXPECT_FALSE(library.controller("animation/broken")) << "parsed once";
     std::vector<std::string> expected = {
-        "animation/broken.json: parameters: expected {\"name\": text, \"type\": \"float\" or \"trigger\", \"default\": number}",
+        "animation/broken.json: parameters: expected {\"name\": text, \"type\": \"float\" or \"trigger\", "
+        "\"default\": number}",
         "animation/none.json: no such data file under " + dir.path().string(),
         "animation/broken.json: states: A: the clip \"animation/none\" cannot be read",
         "animation/broken.json: states: B: blend: no float parameter \"x\"",

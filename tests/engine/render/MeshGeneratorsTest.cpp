@@ -13,7 +13,9 @@ struct Shape {
     glm::vec3 boundsMax;
 };
 
-void PrintTo(const Shape& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const Shape& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class MeshGeneratorsShapeTest : public ::testing::TestWithParam<Shape> {
 protected:
@@ -67,15 +69,16 @@ TEST_P(MeshGeneratorsShapeTest, RecalculatedNormalsPointOutwardsLikeTheGenerated
     EXPECT_EQ(opposite, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Primitives, MeshGeneratorsShapeTest,
-                         ::testing::Values(Shape{"box", glm::vec3(-0.5f), glm::vec3(0.5f)},
-                                           Shape{"plane", {-5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, 5.0f}},
-                                           Shape{"sphere", glm::vec3(-0.5f), glm::vec3(0.5f)},
-                                           Shape{"capsule", {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}},
-                                           Shape{"cylinder", {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}},
-                                           Shape{"humanoidBody", {-0.295f, 0.0f, -0.11f}, {0.295f, 1.51f, 0.11f}},
-                                           Shape{"humanoidHead", {-0.12f, 1.55f, -0.12f}, {0.12f, 1.82f, 0.12f}}),
-                         [](const ::testing::TestParamInfo<Shape>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Primitives, MeshGeneratorsShapeTest,
+    ::testing::Values(Shape{"box", glm::vec3(-0.5f), glm::vec3(0.5f)},
+                      Shape{"plane", {-5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, 5.0f}},
+                      Shape{"sphere", glm::vec3(-0.5f), glm::vec3(0.5f)},
+                      Shape{"capsule", {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}},
+                      Shape{"cylinder", {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}},
+                      Shape{"humanoidBody", {-0.295f, 0.0f, -0.11f}, {0.295f, 1.51f, 0.11f}},
+                      Shape{"humanoidHead", {-0.12f, 1.55f, -0.12f}, {0.12f, 1.82f, 0.12f}}),
+    [](const ::testing::TestParamInfo<Shape>& info) { return info.param.name; });
 
 TEST(MeshGeneratorsTest, AnUnknownNameHasNoMeshAndAKnownOneIsSharedBetweenUsers) {
     EXPECT_EQ(engine::meshes::named("teapot"), nullptr);
