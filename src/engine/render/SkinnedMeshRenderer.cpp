@@ -31,14 +31,14 @@ void SkinnedMeshRenderer::skin(std::vector<glm::vec3>& positions, std::vector<gl
                 positions[v] += mesh.blendShapes[shape].deltas[v] * weight;
 
     glm::mat4 own = object().pose.worldMatrix();
-    std::vector<glm::mat4> skinning(mesh.bindPoses.size(), own);
-    for (size_t bone = 0; bone < skinning.size(); ++bone)
+    skinning_.assign(mesh.bindPoses.size(), own);
+    for (size_t bone = 0; bone < skinning_.size(); ++bone)
         if (bone < bones.size() && bones[bone])
-            skinning[bone] = bones[bone]->pose.worldMatrix() * mesh.bindPoses[bone];
+            skinning_[bone] = bones[bone]->pose.worldMatrix() * mesh.bindPoses[bone];
     normals.resize(positions.size(), glm::vec3(0.0f));
     for (size_t v = 0; v < positions.size(); ++v) {
-        const glm::mat4& matrix = v < mesh.boneIndices.size() && mesh.boneIndices[v] < skinning.size()
-                                      ? skinning[mesh.boneIndices[v]]
+        const glm::mat4& matrix = v < mesh.boneIndices.size() && mesh.boneIndices[v] < skinning_.size()
+                                      ? skinning_[mesh.boneIndices[v]]
                                       : own;
         positions[v] = glm::vec3(matrix * glm::vec4(positions[v], 1.0f));
         if (v < mesh.normals.size())

@@ -26,6 +26,9 @@ public:
     void setBlendShapeWeight(int index, float weight);
     /// Writes the world positions and normals of the mesh's vertices as the bones now stand.
     void skin(std::vector<glm::vec3>& positions, std::vector<glm::vec3>& normals) const;
+
+private:
+    mutable std::vector<glm::mat4> skinning_; // kept between calls, so that skinning allocates once
 };
 
 } // namespace engine
