@@ -5,6 +5,7 @@
 #include "game_flow/GlobalThread.h"
 #include "game_flow/LevelData.h"
 #include "game_flow/UIManager.h"
+#include "ragdoll/RagDollData.h"
 #include "ragdoll/characterscript.h"
 #include "support/GameWorld.h"
 
@@ -49,6 +50,20 @@ TEST_P(ShippedCharactersTest, CharactersStandAnimatedLookAtTheAimAndTheLevelStil
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedCharactersTest, ::testing::Values(0, 1, 2));
+
+TEST(ShippedRagdollBodyTest, TheThirdLevelsRagdollBodyStandsAnimatedAndJoinsTheLookAtList) {
+    GameWorld game;
+    GlobalThread::LevelIndex(2);
+    game.startGameScene();
+    game.test().stepSeconds(1.0f);
+    game::GamePlayManager& manager = game.levelManager();
+    ASSERT_EQ(manager.RagDollLookatList.size(), 1u);
+    engine::SceneObject& body = *manager.RagDollLookatList.front();
+    auto* data = body.find<game::RagDollData>();
+    EXPECT_EQ(data->HeadToLookAt.get(), manager.Pointer.get());
+    EXPECT_NEAR(body.pose.position().y, -0.9f, 0.05f) << "standing on the floor";
+    EXPECT_TRUE(data->RagDollRb.front()->kinematic());
+}
 
 // The level manager steps the featured character's blend while its flag is up, and lowers the
 // flag when the blend has finished.
