@@ -70,13 +70,18 @@ BENCHMARK(DentMillion)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);
 
-void MemcpyMillion(benchmark::State& state) {
-    std::vector<glm::vec3> from(bigMesh, glm::vec3(1.0f)), to(bigMesh);
+// The baseline: copying the same vertices once.
+void copy(benchmark::State& state, int vertices) {
+    std::vector<glm::vec3> from(static_cast<size_t>(vertices), glm::vec3(1.0f)), to(from.size());
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), from.size() * sizeof(glm::vec3));
         benchmark::ClobberMemory();
     }
     benchmark::DoNotOptimize(to.data());
+}
+
+void MemcpyMillion(benchmark::State& state) {
+    copy(state, bigMesh);
 }
 BENCHMARK(MemcpyMillion)
     ->Unit(benchmark::kMicrosecond)
@@ -90,12 +95,7 @@ void DentProp(benchmark::State& state) {
 BENCHMARK(DentProp)->MinTime(0.2)->Repetitions(7)->ReportAggregatesOnly(true);
 
 void MemcpyProp(benchmark::State& state) {
-    std::vector<glm::vec3> from(propMesh, glm::vec3(1.0f)), to(propMesh);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size() * sizeof(glm::vec3));
-        benchmark::ClobberMemory();
-    }
-    benchmark::DoNotOptimize(to.data());
+    copy(state, propMesh);
 }
 BENCHMARK(MemcpyProp)->MinTime(0.2)->Repetitions(7)->ReportAggregatesOnly(true);
 

@@ -20,10 +20,6 @@ private:
     AnimationSystem& animation_;
 };
 
-template <class T> void clear(std::vector<T*>& list, T& member) {
-    std::replace(list.begin(), list.end(), &member, static_cast<T*>(nullptr));
-}
-
 } // namespace
 
 AnimationSystem& AnimationSystem::of(World& world) {
@@ -39,9 +35,7 @@ void AnimationSystem::add(AnimationController& controller) {
 }
 
 void AnimationSystem::remove(AnimationController& controller) {
-    clear(controllers_, controller);
-    if (!walking_)
-        compact(controllers_);
+    leave(controllers_, controller);
 }
 
 void AnimationSystem::add(ClipPlayer& player) {
@@ -49,9 +43,7 @@ void AnimationSystem::add(ClipPlayer& player) {
 }
 
 void AnimationSystem::remove(ClipPlayer& player) {
-    clear(players_, player);
-    if (!walking_)
-        compact(players_);
+    leave(players_, player);
 }
 
 void AnimationSystem::run(World& world) {
@@ -75,6 +67,12 @@ void AnimationSystem::runLookAt() {
             controller->runLookAtPass();
     walking_ = false;
     compact(controllers_);
+}
+
+template <class T> void AnimationSystem::leave(std::vector<T*>& list, T& member) {
+    std::replace(list.begin(), list.end(), &member, static_cast<T*>(nullptr));
+    if (!walking_)
+        compact(list);
 }
 
 template <class T> void AnimationSystem::compact(std::vector<T*>& list) {

@@ -31,6 +31,7 @@ public:
 private:
     // Entries leave by being cleared, and the lists close up after a pass, because a component
     // may leave (or join) from inside an animation event.
+    template <class T> void leave(std::vector<T*>& list, T& member);
     template <class T> static void compact(std::vector<T*>& list);
 
     std::vector<AnimationController*> controllers_;
