@@ -59,6 +59,7 @@ void characterscript::registerType() {
         .ENGINE_FIELD(objecttoDrop)
         .ENGINE_FIELD(parentNull)
         .ENGINE_FIELD(idleClip)
+        .ENGINE_FIELD(splinefollow)
         .ENGINE_FIELD(colliderR)
         .ENGINE_FIELD(particles)
         .ENGINE_FIELD(bodyskin)

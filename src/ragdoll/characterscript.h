@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/animation/AnimationController.h"
+#include "engine/path/SplineFollower.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
@@ -27,6 +28,7 @@ public:
     engine::Ref<engine::SceneObject> objecttoDrop;
     bool parentNull = false;
     std::string idleClip;
+    engine::Ref<engine::SplineFollower> splinefollow;
     engine::Ref<engine::BoxCollider> colliderR;
     engine::Ref<engine::SceneObject> particles;
     engine::Ref<engine::SkinnedMeshRenderer> bodyskin;
