@@ -15,8 +15,8 @@ using engine::SceneObject;
 using nlohmann::json;
 
 constexpr int objectsPerCharacter = 20; // one character (body and head) for every 20 objects
-constexpr const char* idleController = "ragdoll_idle";
-constexpr const char* idleState = "idle";
+constexpr const char* idleController = "animation/humanoid";
+constexpr const char* idleState = "Idle";
 
 json vectorJson(glm::vec3 v) {
     return json::array({v.x, v.y, v.z});
