@@ -3,11 +3,10 @@
 // the same keyframes, in the same program with the same step and solver settings. The engine's
 // side includes the animation: one frame samples the clip, writes the bones' poses, and the
 // physics step moves the kinematic bodies to them.
-#include "engine/KeyValueStore.h"
-#include "engine/World.h"
 #include "engine/animation/AnimationController.h"
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/physics/RigidBody.h"
+#include "support/DioramaWorld.h"
 #include "support/PhysicsDiorama.h"
 #include "support/RatioReporter.h"
 #include "support/RawDiorama.h"
@@ -28,7 +27,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using testing_support::Diorama;
 
-constexpr float step = 0.02f;
 constexpr char controllerName[] = "bench/standing-sway";
 
 const Diorama& standingDiorama() {
@@ -82,22 +80,12 @@ double seconds(Clock::time_point since) {
 }
 
 // The engine's side: the diorama in a headless world, each character with a controller.
-struct EngineSide {
-    explicit EngineSide(const fs::path& storeFile) : store(storeFile), world(store, nullptr) {
-        scene = testing_support::buildDiorama(world, standingDiorama());
+struct EngineSide : bench_support::DioramaWorld {
+    explicit EngineSide(const fs::path& storeFile) : DioramaWorld(storeFile) {
+        build(standingDiorama());
         for (engine::SceneObject* character : scene.characters)
             character->addComponent<engine::AnimationController>()->controller = controllerName;
     }
-    void wakeAll() {
-        for (engine::RigidBody* body : scene.bodies)
-            if (body)
-                body->wakeUp();
-    }
-    void tick() { world.advanceFrame(step); }
-
-    engine::KeyValueStore store;
-    engine::World world;
-    testing_support::DioramaScene scene;
 };
 
 // The raw side: the same bodies on Bullet alone, moved to the clip's sample every step.
@@ -115,7 +103,7 @@ struct RawSide {
     }
     void wakeAll() { raw.wakeAll(); }
     void tick() {
-        time += step;
+        time += bench_support::DioramaWorld::step;
         float at = std::fmod(time, swayClip()->length);
         const auto& curves = swayClip()->curves;
         for (size_t i = 0; i < kinematic.size(); ++i) {
@@ -177,17 +165,15 @@ int main(int argc, char** argv) {
     fs::path directory =
         fs::temp_directory_path() / ("knockabout-AnimatedDioramaBench-" + std::to_string(::getpid()));
     fs::create_directories(directory);
+    bool ran = false;
     {
         EngineSide side(directory / "store.json");
         engineSide = &side;
-        bench_support::RatioReporter reporter;
-        bench_support::runInterleaved(argc, argv, reporter);
-        benchmark::Shutdown();
-        reporter.printRatio(
-            "EngineStandingTick", "RawStandingTick",
-            "standing animated characters, engine / raw Bullet moving the same kinematic bodies",
-            "goal <= 2.0");
+        ran = bench_support::runAndPrintRatio(
+            argc, argv,
+            {"EngineStandingTick", "RawStandingTick",
+             "standing animated characters, engine / raw Bullet moving the same kinematic bodies", "goal <= 2.0"});
     }
     fs::remove_all(directory);
-    return 0;
+    return ran ? 0 : 1;
 }

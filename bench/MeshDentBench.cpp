@@ -124,8 +124,11 @@ int main(int argc, char** argv) {
         engine::KeyValueStore store(directory / "store.json");
         engine::World built(store, nullptr);
         world = &built;
+        benchmark::Initialize(&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments(argc, argv))
+            return 1;
         DentReporter reporter;
-        bench_support::runInterleaved(argc, argv, reporter);
+        benchmark::RunSpecifiedBenchmarks(&reporter);
         benchmark::Shutdown();
         reporter.printRatio("MemcpyMillion", "DentMillion",
                             "dent pass over 1,000,000 vertices as a share of memcpy bandwidth",

@@ -7,6 +7,7 @@
 #include "engine/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "support/DioramaWorld.h"
 #include "support/PhysicsDiorama.h"
 #include "support/RatioReporter.h"
 #include "support/RawDiorama.h"
@@ -27,7 +28,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using testing_support::Diorama;
 
-constexpr float step = 0.02f;
 // Each side restarts its diorama this often, so both measure the same stretch of the fall.
 constexpr int stepsPerRun = 250;
 constexpr int rayCount = 1000;
@@ -36,27 +36,7 @@ constexpr int sphereCount = 100;
 double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 // The engine's side: a headless world holding the diorama.
-struct EngineSide {
-    explicit EngineSide(const fs::path& storeFile) : store(storeFile), world(store, nullptr) {}
-
-    void build(const Diorama& diorama) { scene = testing_support::buildDiorama(world, diorama); }
-    void clear() {
-        for (engine::SceneObject* root : world.roots())
-            world.destroy(*root);
-        world.advanceFrame(0.0f);
-    }
-    void wakeAll() {
-        for (engine::RigidBody* body : scene.bodies)
-            if (body)
-                body->wakeUp();
-    }
-    // One frame of one fixed step: physics ticks, the step, its contacts.
-    void tick() { world.advanceFrame(step); }
-
-    engine::KeyValueStore store;
-    engine::World world;
-    testing_support::DioramaScene scene;
-};
+using EngineSide = bench_support::DioramaWorld;
 
 EngineSide* engineSide = nullptr;
 const Diorama& fullDiorama() {

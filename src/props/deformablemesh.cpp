@@ -70,9 +70,9 @@ void deformablemesh::Deform(glm::vec3 position, glm::vec3 direction, float amoun
 void deformablemesh::registerType() {
     engine::TypeRegistry::instance()
         .add<deformablemesh>("deformablemesh")
-        .field("_updateMeshCollider", &deformablemesh::_updateMeshCollider)
-        .field("_meshCollider", &deformablemesh::_meshCollider)
-        .field("_meshFilter", &deformablemesh::_meshFilter);
+        .ENGINE_FIELD(_updateMeshCollider)
+        .ENGINE_FIELD(_meshCollider)
+        .ENGINE_FIELD(_meshFilter);
 }
 
 } // namespace game

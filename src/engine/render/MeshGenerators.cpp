@@ -1,6 +1,7 @@
 #include "engine/render/MeshGenerators.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
@@ -114,7 +115,9 @@ void appendDisc(Mesh& mesh, float radius, float y, bool up) {
     }
     for (std::uint32_t segment = 0; segment < primitiveSegments; ++segment) {
         std::uint32_t here = centre + 1 + segment, next = centre + 1 + (segment + 1) % primitiveSegments;
-        mesh.triangles.insert(mesh.triangles.end(), {centre, up ? here : next, up ? next : here});
+        // An array, not a chosen initializer list: the list's elements would be gone before the loop.
+        std::array<std::uint32_t, 3> triangle = up ? std::array{centre, here, next} : std::array{centre, next, here};
+        mesh.triangles.insert(mesh.triangles.end(), triangle.begin(), triangle.end());
     }
 }
 

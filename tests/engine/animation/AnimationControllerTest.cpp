@@ -4,6 +4,9 @@
 #include "engine/World.h"
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/ClipPlayer.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
 #include "support/TestWorld.h"
 
 #include <fstream>
@@ -125,6 +128,21 @@ TEST_F(AnimationControllerTest, PlayingTheStateThatPlaysStartsItAgain) {
     test.step();
     EXPECT_LT(hipsX(), late / 4.0f);
     EXPECT_EQ(root.find<EventProbe>()->calls, 1);
+}
+
+// The physics world moves kinematic bodies to where the animation put their objects.
+TEST_F(AnimationControllerTest, KinematicBodiesFollowTheAnimatedBones) {
+    asset("test/follow");
+    hips.addComponent<engine::SphereCollider>()->setRadius(0.2f);
+    hips.addComponent<engine::RigidBody>()->setKinematic(true);
+    animator->controller = "test/follow";
+    animator->play("Walk");
+    animator->setFloat("speed", 1.0f); // the hips stand at x = 10
+    test.stepSeconds(0.1f);
+    auto hit = world.physics().rayCast({10.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &hips);
+    EXPECT_NEAR(hit->point.y, 0.2f, 1e-3f);
 }
 
 struct BlendCase {
