@@ -11,6 +11,8 @@
 #include "engine/World.h"
 #include "engine/data/DataSceneSource.h"
 #include "engine/data/TemplateLibrary.h"
+#include "engine/services/DeploymentSettings.h"
+#include "engine/services/LocalServices.h"
 #include "game_flow/BuildIndex.h"
 #include "game_flow/GameTypes.h"
 #include "game_flow/LevelData.h"
@@ -56,6 +58,7 @@ public:
     TemporaryContent(const TemporaryContent&) = delete;
     TemporaryContent& operator=(const TemporaryContent&) = delete;
 
+    fs::path root() const { return root_; }
     fs::path content() const { return root_ / "data"; }
     fs::path store() const { return root_ / "store.json"; }
 
@@ -104,7 +107,10 @@ struct Setup {
         : level(LevelBlueprint::generate("Level 1", levelObjects)), content(directory, level),
           library(content.content()), data(library),
           source(data, library.get(gameSceneName), level, library.get(levelName)), store(content.store()),
-          world(store, &source) {}
+          world(store, &source),
+          services(settings, content.root(), [this] { return world.publishedTime(); }, world.mainThread()) {
+        world.setServices(&services);
+    }
 
     LevelBlueprint level;
     TemporaryContent content;
@@ -113,6 +119,8 @@ struct Setup {
     ReloadSource source;
     engine::KeyValueStore store;
     engine::World world;
+    engine::services::DeploymentSettings settings;
+    engine::services::LocalServices services;
 };
 
 Setup* setup = nullptr;
