@@ -3,7 +3,9 @@
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 
+#include <functional>
 #include <glm/glm.hpp>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -112,6 +114,10 @@ std::optional<ComponentAddress> readComponentAddress(const nlohmann::json& data,
 std::optional<size_t> readArraySize(const nlohmann::json& data, DecodeContext& context);
 /// The element at `index` of an array that readArraySize accepted.
 const nlohmann::json& element(const nlohmann::json& array, size_t index);
+/// Whether `data` is an object whose keys are all among `names`; reports when it is not.
+bool readRecord(const nlohmann::json& data, DecodeContext& context, std::initializer_list<const char*> names);
+/// The value under `name` in an object that readRecord accepted, or nullptr when the data leaves it out.
+const nlohmann::json* member(const nlohmann::json& data, const char* name);
 } // namespace field_data
 
 // How values of type V are read from data: `decode` runs once per run and yields a Stored value;
@@ -252,6 +258,55 @@ struct FieldCodec<std::shared_ptr<std::vector<E>>> {
     }
     static std::shared_ptr<std::vector<E>> resolve(const Stored& stored, const InstanceLinks& links) {
         return std::make_shared<std::vector<E>>(FieldCodec<std::vector<E>>::resolve(stored, links));
+    }
+};
+
+// One member of a plain record as data names it.
+template <class R, class V>
+struct RecordMember {
+    const char* name;
+    V R::*member;
+};
+
+// A plain record (a struct of values and references) read from {"member": value, ...}; the members
+// the data leaves out keep the record's defaults. A record type R gets its codec by deriving
+// FieldCodec<R> from RecordCodec<R> and decoding with `record(data, context, {"Name", &R::Name}...)`.
+template <class R>
+struct RecordCodec {
+    using Stored = std::vector<std::function<void(R&, const InstanceLinks&)>>;
+
+    static R resolve(const Stored& setters, const InstanceLinks& links) {
+        R value;
+        for (const auto& set : setters)
+            set(value, links);
+        return value;
+    }
+
+    template <class... V>
+    static std::optional<Stored> record(const nlohmann::json& data, DecodeContext& context,
+                                        RecordMember<R, V>... members) {
+        if (!field_data::readRecord(data, context, {members.name...}))
+            return std::nullopt;
+        Stored setters;
+        if (!(decodeMember(data, context, members, setters) && ...))
+            return std::nullopt;
+        return setters;
+    }
+
+private:
+    template <class V>
+    static bool decodeMember(const nlohmann::json& data, DecodeContext& context, RecordMember<R, V> member,
+                             Stored& setters) {
+        const nlohmann::json* value = field_data::member(data, member.name);
+        if (!value)
+            return true;
+        auto stored = FieldCodec<V>::decode(*value, context);
+        if (!stored)
+            return false;
+        setters.push_back([field = member.member, stored = std::move(*stored)](R& target, const InstanceLinks& links) {
+            target.*field = FieldCodec<V>::resolve(stored, links);
+        });
+        return true;
     }
 };
 

@@ -18,6 +18,7 @@
 #include "player/PlayerController.h"
 #include "player/WebHandInputManager.h"
 #include "props/MeshDeformer.h"
+#include "props/PropTypes.h"
 #include "props/deformablemesh.h"
 #include "props/demomeshdeformer.h"
 #include "props/meshdeform.h"
@@ -47,6 +48,7 @@ void registerGameTypes() {
     MeshDeformer::registerType();
     deformablemesh::registerType();
     demomeshdeformer::registerType();
+    registerPropTypes();
     PlayerController::registerType();
     WebHandInputManager::registerType();
     SoundsManager::registerType();

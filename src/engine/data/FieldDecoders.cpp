@@ -123,6 +123,28 @@ std::optional<size_t> readArraySize(const json& data, DecodeContext& context) {
 
 const json& element(const json& array, size_t index) { return array[index]; }
 
+bool readRecord(const json& data, DecodeContext& context, std::initializer_list<const char*> names) {
+    if (!data.is_object()) {
+        context.fail("expected an object of named members");
+        return false;
+    }
+    for (auto entry = data.begin(); entry != data.end(); ++entry) {
+        bool known = false;
+        for (const char* name : names)
+            known = known || entry.key() == name;
+        if (!known) {
+            context.fail("unknown member \"" + entry.key() + "\"");
+            return false;
+        }
+    }
+    return true;
+}
+
+const json* member(const json& data, const char* name) {
+    auto found = data.find(name);
+    return found == data.end() ? nullptr : &*found;
+}
+
 } // namespace field_data
 
 std::optional<TemplateRef> FieldCodec<TemplateRef>::decode(const json& data, DecodeContext& context) {

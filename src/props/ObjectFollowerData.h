@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/FieldCodec.h"
+#include "engine/Ref.h"
+
+#include <glm/glm.hpp>
+
+namespace game {
+
+// A point an arm skin's face follows, and the world offset it keeps from it.
+struct ObjectFollowerData {
+    engine::Ref<engine::SceneObject> Point;
+    glm::vec3 Offset{0.0f};
+};
+
+} // namespace game
+
+// {"Point": {"object": path}, "Offset": [x, y, z]}, each optional.
+template <>
+struct engine::FieldCodec<game::ObjectFollowerData> : engine::RecordCodec<game::ObjectFollowerData> {
+    static std::optional<Stored> decode(const nlohmann::json& data, DecodeContext& context) {
+        using Data = game::ObjectFollowerData;
+        return record(data, context, RecordMember<Data, Ref<SceneObject>>{"Point", &Data::Point},
+                      RecordMember<Data, glm::vec3>{"Offset", &Data::Offset});
+    }
+};

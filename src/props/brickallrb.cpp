@@ -1,0 +1,15 @@
+#include "props/brickallrb.h"
+
+#include "engine/TypeRegistry.h"
+
+namespace game {
+
+void brickallrb::releaseBricks() {
+    for (const auto& brick : rb)
+        if (brick)
+            brick->setKinematic(false);
+}
+
+void brickallrb::registerType() { engine::TypeRegistry::instance().add<brickallrb>("brickallrb").ENGINE_FIELD(rb); }
+
+} // namespace game

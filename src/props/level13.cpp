@@ -1,0 +1,16 @@
+#include "props/level13.h"
+
+#include "engine/TypeRegistry.h"
+
+namespace game {
+
+void level13::release() {
+    rb->setKinematic(false);
+    anim->setEnabled(false);
+}
+
+void level13::registerType() {
+    engine::TypeRegistry::instance().add<level13>("level13").ENGINE_FIELD(anim).ENGINE_FIELD(rb);
+}
+
+} // namespace game
