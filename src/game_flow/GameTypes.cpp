@@ -17,11 +17,17 @@
 #include "game_flow/UIManager.h"
 #include "player/PlayerController.h"
 #include "player/WebHandInputManager.h"
+#include "props/GeneralScript.h"
 #include "props/MeshDeformer.h"
 #include "props/PropTypes.h"
+#include "props/animatorson.h"
+#include "props/brickallrb.h"
+#include "props/clearchild.h"
 #include "props/deformablemesh.h"
 #include "props/demomeshdeformer.h"
+#include "props/level13.h"
 #include "props/meshdeform.h"
+#include "props/toiletoff.h"
 #include "ragdoll/RagDollData.h"
 #include "ragdoll/RagdollStabilizer.h"
 #include "ragdoll/RandomEyeVal.h"
@@ -48,6 +54,12 @@ void registerGameTypes() {
     MeshDeformer::registerType();
     deformablemesh::registerType();
     demomeshdeformer::registerType();
+    animatorson::registerType();
+    clearchild::registerType();
+    level13::registerType();
+    brickallrb::registerType();
+    toiletoff::registerType();
+    GeneralScript::registerType();
     registerPropTypes();
     PlayerController::registerType();
     WebHandInputManager::registerType();

@@ -1,43 +1,31 @@
 #include "props/PropTypes.h"
 
-#include "props/addforceoneneable.h"
-#include "props/animatorson.h"
-#include "props/animfalse.h"
 #include "props/AppleManager.h"
 #include "props/AutoObjectPlacement.h"
 #include "props/AutoRotater.h"
-#include "props/brickallrb.h"
-#include "props/clearchild.h"
-#include "props/disableshadow.h"
-#include "props/gameobjectoff.h"
-#include "props/GeneralScript.h"
 #include "props/GizmoShow.h"
-#include "props/level13.h"
 #include "props/ObjectFollower.h"
 #include "props/OndisableOnSomething.h"
-#include "props/onglow.h"
-#include "props/pointerPos.h"
-#include "props/renderrotation.h"
-#include "props/resetinsectpos.h"
 #include "props/ResetSpline.h"
 #include "props/SeaSaw.h"
 #include "props/SphereCastForce.h"
 #include "props/TestScript.h"
-#include "props/toiletoff.h"
+#include "props/addforceoneneable.h"
+#include "props/animfalse.h"
+#include "props/disableshadow.h"
+#include "props/gameobjectoff.h"
+#include "props/onglow.h"
+#include "props/pointerPos.h"
+#include "props/renderrotation.h"
+#include "props/resetinsectpos.h"
 
 namespace game {
 
 void registerPropTypes() {
     AppleManager::registerType();
     SeaSaw::registerType();
-    toiletoff::registerType();
     resetinsectpos::registerType();
-    GeneralScript::registerType();
     ObjectFollower::registerType();
-    brickallrb::registerType();
-    level13::registerType();
-    clearchild::registerType();
-    animatorson::registerType();
     animfalse::registerType();
     gameobjectoff::registerType();
     onglow::registerType();

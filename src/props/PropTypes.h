@@ -2,7 +2,8 @@
 
 namespace game {
 
-/// Registers every level-prop component type for the data files.
+/// Registers the level-prop component types that the hit reactions do not read (those are
+/// registered beside the hit resolution's types).
 void registerPropTypes();
 
 } // namespace game
