@@ -187,6 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"Good Toilet", Outcome::Inactive},
                   {"Broken Toilet", Outcome::Active},
                   {"Broken Toilet", Outcome::ParentIs, "-"},
+                  {"Broken Toilet/Piece 1", Outcome::Fell},
                   {"Sitter", Outcome::Dynamic},
                   {"Sitter", Outcome::Fell},
                   {"Sitter", Outcome::ParentIs, "-"}}},
