@@ -5,6 +5,7 @@
 #include "audio/SoundsManager.h"
 #include "audio/VibrationManager.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
@@ -152,6 +153,12 @@ void GamePlayManager::Playm4oneSound() { playOneShot(m416one); }
 void GamePlayManager::PlaycannnoSound() { playOneShot(cannon); }
 void GamePlayManager::PlaybowSound() { playOneShot(bow); }
 
+void GamePlayManager::dieRagdoll() {
+    diesound = world().random().range(0, 4);
+    if (diesound < static_cast<int>(ragdollDie.size()))
+        playOneShot(ragdollDie[static_cast<size_t>(diesound)]);
+}
+
 void GamePlayManager::Vibrate() {
     int setting = GlobalThread::IsVibrationOn();
     engine::Log::info("vibration " + std::to_string(setting));
@@ -191,6 +198,7 @@ void GamePlayManager::registerType() {
         .ENGINE_FIELD(AnimValue)
         .ENGINE_FIELD(legHit)
         .ENGINE_FIELD(SurfaceDirt)
+        .ENGINE_FIELD(SurfaceDirtParticlesystem)
         .ENGINE_FIELD(increaseValue)
         .ENGINE_FIELD(targetValue)
         .ENGINE_FIELD(currentValue)
@@ -227,6 +235,7 @@ void GamePlayManager::registerType() {
         .method("Playm4oneSound", &GamePlayManager::Playm4oneSound)
         .method("PlaycannnoSound", &GamePlayManager::PlaycannnoSound)
         .method("PlaybowSound", &GamePlayManager::PlaybowSound)
+        .method("dieRagdoll", &GamePlayManager::dieRagdoll)
         .method("Vibrate", &GamePlayManager::Vibrate);
 }
 

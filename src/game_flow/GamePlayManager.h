@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/ui/UiRect.h"
 #include "game_flow/LevelData.h"
 
@@ -53,6 +54,7 @@ public:
     float AnimValue = 0.0f;
     bool legHit = false;
     engine::Ref<engine::SceneObject> SurfaceDirt;
+    engine::Ref<engine::ParticleEffect> SurfaceDirtParticlesystem;
     bool increaseValue = false;
     float targetValue = 0.3f;
     float currentValue = 0.0f;
@@ -99,6 +101,8 @@ public:
     void Playm4oneSound();
     void PlaycannnoSound();
     void PlaybowSound();
+    /// Plays one of the five die sounds, picked at random, on the main audio source.
+    void dieRagdoll();
     /// Logs the stored vibration setting and, when it is on, fires one heavy haptic pulse.
     void Vibrate();
 

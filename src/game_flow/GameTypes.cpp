@@ -28,11 +28,15 @@
 #include "props/level13.h"
 #include "props/meshdeform.h"
 #include "props/toiletoff.h"
+#include "ragdoll/CollisionDetector.h"
+#include "ragdoll/LinkedRagdollsWithHurdles.h"
 #include "ragdoll/RagDollData.h"
 #include "ragdoll/RagdollStabilizer.h"
 #include "ragdoll/RandomEyeVal.h"
+#include "ragdoll/TurnOnOtherRagdoll.h"
 #include "ragdoll/animatorIl.h"
 #include "ragdoll/characterscript.h"
+#include "ragdoll/destroyDecal.h"
 
 namespace game {
 
@@ -50,6 +54,10 @@ void registerGameTypes() {
     RandomEyeVal::registerType();
     RagDollData::registerType();
     RagdollStabilizer::registerType();
+    TurnOnOtherRagdoll::registerType();
+    LinkedRagdollsWithHurdles::registerType();
+    CollisionDetector::registerType();
+    destroyDecal::registerType();
     meshdeform::registerType();
     MeshDeformer::registerType();
     deformablemesh::registerType();

@@ -3,6 +3,8 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
+#include <glm/glm.hpp>
+
 namespace game {
 
 // The weapon the player aims and fires. For now it carries what the level flow needs of it: the
@@ -12,6 +14,7 @@ public:
     engine::Ref<engine::SceneObject> Pointer;
     engine::Ref<engine::SceneObject> Punchpos;
     engine::Ref<engine::SceneObject> Pivot;
+    glm::vec3 dirtpos{0.0f};
     float PunchSpeed = 0.0f;
     float maxlengthofPunch = 0.0f;
     bool IsScalingUp = true;

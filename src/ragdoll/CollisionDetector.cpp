@@ -1,0 +1,435 @@
+#include "ragdoll/CollisionDetector.h"
+
+#include "audio/SoundToPlay.h"
+#include "audio/SoundsManager.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/SceneObject.h"
+#include "engine/TypeRegistry.h"
+#include "engine/World.h"
+#include "engine/animation/AnimationController.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "game_flow/GamePlayManager.h"
+#include "game_flow/UIManager.h"
+#include "player/PlayerController.h"
+#include "props/GeneralScript.h"
+#include "props/animatorson.h"
+#include "props/brickallrb.h"
+#include "props/clearchild.h"
+#include "props/level13.h"
+#include "props/toiletoff.h"
+#include "ragdoll/KnockOut.h"
+#include "ragdoll/LinkedRagdollsWithHurdles.h"
+#include "ragdoll/RagDollData.h"
+#include "ragdoll/Tagtype.h"
+#include "ragdoll/characterscript.h"
+
+#include <string>
+
+namespace game {
+
+namespace {
+
+constexpr glm::vec3 forward{0.0f, 0.0f, 1.0f};
+constexpr glm::vec3 up{0.0f, 1.0f, 0.0f};
+
+void impulse(engine::RigidBody& body, glm::vec3 axis, float magnitude) {
+    body.addForce(axis * magnitude, engine::ForceMode::Impulse);
+}
+
+void restart(engine::SceneObject* effect) {
+    if (!effect)
+        return;
+    effect->setActive(false);
+    effect->setActive(true);
+}
+
+void letFall(engine::RigidBody& body) {
+    body.setUsesGravity(true);
+    body.setFrozen(engine::Freeze::None);
+}
+
+// A prop held up by what was hit stops animating and falls.
+void dropPropAbove(engine::SceneObject& hit) {
+    if (level13* held = hit.findInParents<level13>()) {
+        held->rb->setKinematic(false);
+        held->anim->setEnabled(false);
+    }
+}
+
+GamePlayManager& manager() { return *GamePlayManager::Instance; }
+
+} // namespace
+
+void CollisionDetector::onFirstFrame() {
+    if (GamePlayManager* level = GamePlayManager::Instance.get()) {
+        surfacedirt = level->SurfaceDirt;
+        surfaceParticles = level->SurfaceDirtParticlesystem;
+    }
+    if (isCannon || isBow || isGun)
+        invoke("todestroybullet", strikerLifetime);
+}
+
+void CollisionDetector::onContactBegin(const engine::Contact& contact) {
+    if (engine::SceneObject* hit = contact.other.get())
+        dispatch(*hit, contact);
+}
+
+// A scene object has one tag, so one role; only the wall has two rows, decal first. The role is
+// read before any reaction runs, and the hurdle and explosive reactions retag to "Untagged",
+// which no later row of the table tests.
+void CollisionDetector::dispatch(engine::SceneObject& hit, const engine::Contact& contact) {
+    std::optional<Tagtype> role = roleOf(hit.tag);
+    if (!role)
+        return;
+    switch (*role) {
+    case Tagtype::wall:
+        wallDecal(hit, contact);
+        wallHit();
+        break;
+    case Tagtype::button:
+        doorButton(hit);
+        removeUnlessCannon();
+        break;
+    case Tagtype::horse:
+        horseRelease(hit);
+        removeUnlessCannon();
+        break;
+    case Tagtype::offBullet:
+        removeUnlessCannon();
+        break;
+    case Tagtype::baloon:
+        balloonPop(hit);
+        removeUnlessCannon();
+        break;
+    case Tagtype::bricks:
+        brickRelease(hit);
+        break;
+    case Tagtype::addforce:
+        push(hit);
+        break;
+    case Tagtype::head:
+        KnockOut::character(*this, hit);
+        break;
+    case Tagtype::newwall:
+        newWallHit();
+        break;
+    case Tagtype::helmet:
+        helmetKnockOff(hit);
+        removeUnlessCannon();
+        break;
+    case Tagtype::toilet:
+        toiletBreak(hit);
+        removeUnlessCannon();
+        break;
+    case Tagtype::Ragdoll:
+        KnockOut::ragdollBody(*this, hit);
+        break;
+    case Tagtype::hurdle:
+        hurdleHit(hit);
+        break;
+    case Tagtype::Explosion:
+        explosiveHit(hit);
+        removeUnlessCannon();
+        break;
+    case Tagtype::sheesha:
+        shatter(hit);
+        break;
+    case Tagtype::general:
+        surfaceDirt();
+        break;
+    default:
+        break;
+    }
+}
+
+void CollisionDetector::removeUnlessCannon() {
+    if (!isCannon)
+        world().destroy(object());
+}
+
+void CollisionDetector::restartHitParticles() {
+    restart((isCannon || isBow ? manager().HitPartilcesCannon : manager().HitPartilcesBullet).get());
+    invoke("particlesOFF", particlesLifetime);
+}
+
+void CollisionDetector::retractArm() {
+    if (PlayerController* player = manager()._playerController.get())
+        player->IsScalingUp = false;
+}
+
+void CollisionDetector::todestroybullet() { world().destroy(object()); }
+
+void CollisionDetector::particlesOFF() {
+    if (engine::SceneObject* particles = manager().HitPartilcesBullet.get())
+        particles->setActive(false);
+}
+
+void CollisionDetector::wallDecal(engine::SceneObject& hit, const engine::Contact& contact) {
+    if (blast) {
+        newBlast = world().instantiate(*blast.target);
+        if (manager().Pointer)
+            newBlast->pose.setPosition(manager().Pointer->pose.position());
+    }
+    engine::Log::info("collide Point");
+    const engine::ContactPoint& first = contact.points[0];
+    SpawnDecal(first.point, first.normal, hit, false, false, false);
+}
+
+// An arrow sticks in the wall until its lifetime ends; a cannon ball flies on.
+void CollisionDetector::wallHit() {
+    restartHitParticles();
+    if (isBow) {
+        if (ownRb)
+            ownRb->setKinematic(true);
+    } else {
+        removeUnlessCannon();
+    }
+}
+
+void CollisionDetector::newWallHit() {
+    restartHitParticles();
+    removeUnlessCannon();
+}
+
+void CollisionDetector::doorButton(engine::SceneObject& hit) {
+    animatorson& doors = *hit.find<animatorson>();
+    if (doors.leftdoor)
+        doors.leftdoor->setEnabled(true);
+    if (doors.rightdoor)
+        doors.rightdoor->setEnabled(true);
+    doors.ownAnim->setEnabled(true);
+}
+
+void CollisionDetector::horseRelease(engine::SceneObject& hit) {
+    clearchild& horse = *hit.find<clearchild>();
+    engine::RigidBody& horseBody = *horse.object().find<engine::RigidBody>();
+    horseBody.setKinematic(false);
+    impulse(horseBody, forward, 30.0f);
+    horse.rb->setKinematic(false);
+    horse.player->setParent(horse.level.get());
+}
+
+void CollisionDetector::balloonPop(engine::SceneObject& hit) {
+    dropPropAbove(hit);
+    hit.setActive(false);
+}
+
+void CollisionDetector::brickRelease(engine::SceneObject& hit) {
+    for (const engine::Ref<engine::RigidBody>& brick : hit.findInParents<brickallrb>()->rb)
+        if (brick)
+            brick->setKinematic(false);
+}
+
+void CollisionDetector::push(engine::SceneObject& hit) {
+    engine::RigidBody& body = *hit.find<engine::RigidBody>();
+    body.setKinematic(false);
+    impulse(body, forward, 5.0f);
+    if (auto* animation = hit.find<engine::AnimationController>())
+        animation->setEnabled(false);
+}
+
+void CollisionDetector::helmetKnockOff(engine::SceneObject& hit) {
+    engine::RigidBody& body = *hit.find<engine::RigidBody>();
+    body.setKinematic(false);
+    impulse(body, forward, 5.0f);
+    impulse(body, up, 2.0f);
+    hit.setParent(nullptr);
+}
+
+void CollisionDetector::toiletBreak(engine::SceneObject& hit) {
+    toiletoff& toilet = *hit.findInParents<toiletoff>();
+    toilet.goodToilet->setActive(false);
+    toilet.brokenToilet->setActive(true);
+    toilet.brokenToilet->setParent(nullptr);
+    if (engine::RigidBody* sitter = toilet.character.get()) {
+        sitter->setKinematic(false);
+        sitter->object().setParent(nullptr);
+    }
+    dropPropAbove(hit);
+}
+
+void CollisionDetector::showHitParticlesAt(engine::SceneObject& hit) {
+    engine::SceneObject* particles = manager().HitParticles.get();
+    if (!particles)
+        return;
+    particles->setActive(false);
+    particles->pose.setPosition(hit.pose.position() + offset);
+    particles->setActive(true);
+}
+
+void CollisionDetector::hurdleHit(engine::SceneObject& hit) {
+    if (SoundsManager* sounds = manager()._soundManager.get())
+        sounds->HurdleAudioClipMethod(static_cast<int>(SoundType::GenericHurdle));
+    hit.tag = "Untagged";
+    showHitParticlesAt(hit);
+    storerb = hit.find<engine::RigidBody>();
+    letFall(*storerb);
+    _storeLinkedRagdollswithhurdles = hit.find<LinkedRagdollsWithHurdles>();
+    invoke("Delay", 0.1f);
+    impulse(*storerb, forward, _ForceApplytoRagDoll);
+    manager().Vibrate();
+}
+
+// The exploded object becomes a plain striker of its own, thrown upwards; every character left
+// turns grey but stays in the list, so the level still waits for their knock-outs.
+void CollisionDetector::explosiveHit(engine::SceneObject& hit) {
+    GamePlayManager& level = manager();
+    hit.tag = "Untagged";
+    hit.layer = 0;
+    retractArm();
+    showHitParticlesAt(hit);
+    hit.find<engine::BoxCollider>()->setEnabled(false);
+    SoundsManager* sounds = level._soundManager.get();
+    if (SoundToPlay* sound = hit.find<SoundToPlay>(); sound && sounds)
+        sounds->HurdleAudioClipMethod(static_cast<int>(sound->_soundToPlayOnCollision));
+    engine::SceneObject& debris = *hit.child(0);
+    debris.setActive(true);
+    debris.setParent(nullptr);
+    _collisiondetector = hit.addComponent<CollisionDetector>();
+    _collisiondetector->_ForceApplytoRagDoll = 1.0f;
+    _collisiondetector->StopingTimeofHand = StopingTimeofHand;
+    _collisiondetector->offset = offset;
+    hit.find<engine::CapsuleCollider>()->setEnabled(true);
+    storerb = hit.find<engine::RigidBody>();
+    letFall(*storerb);
+    impulse(*storerb, up, _ForceApplytoRagDoll);
+    level.Vibrate();
+    if (sounds && sounds->RagdollAudioSource)
+        sounds->RagdollAudioSource->volume = 0.1f;
+    LevelData* levelData = level._uiManager ? level._uiManager->_leveldata.get() : nullptr;
+    if (!levelData)
+        return;
+    for (const engine::Ref<characterscript>& character : *levelData->Ragdolls)
+        for (engine::SkinnedMeshRenderer* skin : {character->bodyskin.get(), character->headskin.get()})
+            if (skin) {
+                skin->material = level._greyMat;
+                skin->setOutline(false);
+            }
+}
+
+void CollisionDetector::shatter(engine::SceneObject& hit) {
+    retractArm();
+    for (const engine::Ref<engine::SceneObject>& piece : hit.find<GeneralScript>()->Sheeshas)
+        if (piece)
+            piece->setActive(true);
+    hit.setActive(false);
+    if (SoundsManager* sounds = manager()._soundManager.get())
+        sounds->HurdleAudioClipMethod(static_cast<int>(hit.find<SoundToPlay>()->_soundToPlayOnCollision));
+}
+
+void CollisionDetector::surfaceDirt() {
+    const std::string rule(74, '-');
+    engine::Log::info(rule);
+    retractArm();
+    PlayerController* player = manager()._playerController.get();
+    if (surfacedirt) {
+        if (player)
+            surfacedirt->pose.setPosition(player->dirtpos);
+        surfacedirt->setActive(true);
+    }
+    if (surfaceParticles)
+        surfaceParticles->play();
+    engine::Log::info(rule);
+}
+
+void CollisionDetector::Delay() {
+    if (!_storeLinkedRagdollswithhurdles)
+        return;
+    for (const engine::Ref<RagDollData>& linked : _storeLinkedRagdollswithhurdles->LinkedRagdollsWithHurlde) {
+        if (!linked || linked->isdied)
+            continue;
+        rb = linked->object().find<engine::RigidBody>();
+        rb->setUsesGravity(true);
+        rb->setKinematic(false);
+        rb->setFrozen(rb->frozen() & ~engine::Freeze::PositionY);
+    }
+}
+
+const engine::TemplateRef& CollisionDetector::decalTemplate(int index) const {
+    const engine::TemplateRef* templates[] = {&Decal1, &Decal2, &Decal3, &Decal4, &Decal5};
+    return *templates[index];
+}
+
+void CollisionDetector::SpawnDecal(glm::vec3 position, glm::vec3, engine::SceneObject& parentObject, bool, bool,
+                                   bool) {
+    if (!Decal1)
+        return;
+    int index = world().random().range(0, 4);
+    const engine::TemplateRef& chosen = decalTemplate(index);
+    if (!chosen)
+        return;
+    engine::SceneObject& decal = *world().instantiate(*chosen.target);
+    decal.pose.setPosition(position);
+    decal.pose.setRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    decal.setParent(&parentObject);
+    decalu = decal.find<engine::DecalProjector>();
+    bool logged = index == 0 || index == 1 || index == 4;
+    placeDecal(decal, logged);
+}
+
+// In a wall object's frame the floor lies at height 1 and the back wall at depth -4. The floor is
+// tested first; a mark just above the floor keeps the pose it was made with.
+void CollisionDetector::placeDecal(engine::SceneObject& decal, bool logged) {
+    glm::vec3 local = decal.pose.localPosition();
+    if (local.y <= 1.0f) {
+        if (logged)
+            engine::Log::info("ground");
+        if (decalu) {
+            decalu->width = 0.15f;
+            decalu->height = 0.15f;
+            if (logged)
+                engine::Log::info("New Size " + std::to_string(decalu->width));
+        }
+        decal.pose.setLocalPosition({local.x, 1.0f, local.z});
+        decal.pose.setLocalEulerDegrees(decalOnground);
+    } else if (local.y >= 1.1f) {
+        if (logged)
+            engine::Log::info("wall");
+        decal.pose.setLocalPosition({local.x, local.y, -4.0f});
+        decal.pose.setLocalEulerDegrees(decalOnbackwall);
+    }
+}
+
+void CollisionDetector::registerType() {
+    engine::TypeRegistry::instance()
+        .add<CollisionDetector>("CollisionDetector")
+        .ENGINE_FIELD(RagDollRb)
+        .ENGINE_FIELD(_ForceApplytoRagDoll)
+        .ENGINE_FIELD(_ForceApplytoRagDollUP)
+        .ENGINE_FIELD(isCannon)
+        .ENGINE_FIELD(isBow)
+        .ENGINE_FIELD(isGun)
+        .ENGINE_FIELD(trail)
+        .ENGINE_FIELD(splash)
+        .ENGINE_FIELD(Decal1)
+        .ENGINE_FIELD(Decal2)
+        .ENGINE_FIELD(Decal3)
+        .ENGINE_FIELD(Decal4)
+        .ENGINE_FIELD(Decal5)
+        .ENGINE_FIELD(headshot)
+        .ENGINE_FIELD(bodyshot)
+        .ENGINE_FIELD(legshot)
+        .ENGINE_FIELD(blast)
+        .ENGINE_FIELD(ownRb)
+        .ENGINE_FIELD(_PlayerController)
+        .ENGINE_FIELD(StopingTimeofHand)
+        .ENGINE_FIELD(offset)
+        .ENGINE_FIELD(Offset)
+        .ENGINE_FIELD(greymat)
+        .ENGINE_FIELD(idleClip)
+        .ENGINE_FIELD(offsets)
+        .ENGINE_FIELD(zpos)
+        .ENGINE_FIELD(HipRotation)
+        .ENGINE_FIELD(LegRotation)
+        .ENGINE_FIELD(HandRotation)
+        .ENGINE_FIELD(decalOnground)
+        .ENGINE_FIELD(decalOnbackwall)
+        .ENGINE_FIELD(decaloncurve)
+        .method("todestroybullet", &CollisionDetector::todestroybullet)
+        .method("particlesOFF", &CollisionDetector::particlesOFF)
+        .method("Delay", &CollisionDetector::Delay);
+}
+
+} // namespace game

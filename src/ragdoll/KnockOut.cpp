@@ -1,0 +1,178 @@
+#include "ragdoll/KnockOut.h"
+
+#include "audio/SoundToPlay.h"
+#include "audio/SoundsManager.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/animation/AnimationController.h"
+#include "engine/path/SplineFollower.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/World.h"
+#include "game_flow/GamePlayManager.h"
+#include "game_flow/GlobalThread.h"
+#include "game_flow/UIManager.h"
+#include "ragdoll/CollisionDetector.h"
+#include "ragdoll/GameLayers.h"
+#include "ragdoll/RagDollData.h"
+#include "ragdoll/TurnOnOtherRagdoll.h"
+#include "ragdoll/characterscript.h"
+
+#include <algorithm>
+
+namespace game {
+
+namespace {
+
+constexpr glm::vec3 forward{0.0f, 0.0f, 1.0f};
+constexpr glm::vec3 up{0.0f, 1.0f, 0.0f};
+constexpr glm::vec3 down{0.0f, -1.0f, 0.0f};
+
+void countKnockOut() { GlobalThread::KilledRagDolls(GlobalThread::KilledRagDolls() + 1); }
+
+void impulse(engine::RigidBody& body, glm::vec3 axis, float magnitude) {
+    body.addForce(axis * magnitude, engine::ForceMode::Impulse);
+}
+
+LevelData* currentLevel(GamePlayManager& manager) {
+    return manager._uiManager ? manager._uiManager->_leveldata.get() : nullptr;
+}
+
+void removeFromList(CharacterList* list, characterscript& character) {
+    if (!list)
+        return;
+    auto found = std::find(list->begin(), list->end(), &character);
+    if (found != list->end())
+        list->erase(found);
+}
+
+} // namespace
+
+void KnockOut::character(CollisionDetector& striker, engine::SceneObject& head) {
+    GamePlayManager& manager = *GamePlayManager::Instance;
+    if (manager.HitPartilcesBullet) {
+        manager.HitPartilcesBullet->setActive(false);
+        manager.HitPartilcesBullet->setActive(true);
+    }
+    striker.invoke("particlesOFF", CollisionDetector::particlesLifetime);
+    striker.removeUnlessCannon();
+    countKnockOut();
+    striker.storeParent = &head;
+    characterscript& character = *head.findInParents<characterscript>();
+    striker.charscript = &character;
+    freeCharacter(striker, character);
+    striker.RagDollRb = character.Ragdoll_Rb;
+    manager.dieRagdoll();
+    removeFromList(manager.RagDollsData.get(), character);
+    for (const engine::Ref<engine::RigidBody>& bone : striker.RagDollRb) {
+        if (!bone)
+            continue;
+        bone->setKinematic(false);
+        impulse(*bone, forward, striker._ForceApplytoRagDoll);
+        impulse(*bone, up, striker._ForceApplytoRagDollUP);
+    }
+    if (character.particles)
+        character.particles->setActive(false);
+    LevelData* level = currentLevel(manager);
+    if (level && level->isOnlyHead) {
+        character.object().setActive(false);
+        if (level->head)
+            level->head->setActive(true);
+    }
+    for (const engine::Ref<engine::RigidBody>& bone : character.Ragdoll_Rb)
+        if (bone)
+            bone->object().layer = layers::knockedOut;
+    manager.Vibrate();
+    greyOut(striker, character);
+}
+
+// The character stops animating and lets go of what holds it: its parent, its extra collider,
+// the object in its hands and its path; a second character or a second level part takes over.
+void KnockOut::freeCharacter(CollisionDetector& striker, characterscript& character) {
+    character.anim->setEnabled(false);
+    if (character.parentNull)
+        character.object().setParent(nullptr);
+    character.eyes_Anim->setEnabled(false);
+    if (character.colliderR)
+        striker.world().destroy(*character.colliderR);
+    if (engine::SceneObject* held = character.objecttoDrop.get()) {
+        held->setParent(nullptr);
+        held->addComponent<engine::BoxCollider>();
+        held->addComponent<engine::RigidBody>()->setKinematic(false);
+        character.objecttoDrop = nullptr;
+    }
+    if (character.splinefollow)
+        character.splinefollow->followSpeed = 0.0f;
+    if (character.OnSecondRagdoll)
+        character.onsecondragdoll();
+    LevelData* level = currentLevel(*GamePlayManager::Instance);
+    if (level && level->levelpart && level->levelparttwo && !character.OnSecondRagdoll)
+        level->onsecondpart();
+}
+
+void KnockOut::greyOut(CollisionDetector& striker, characterscript& character) {
+    if (striker.greymat.name.empty() || !character.bodyskin || !character.headskin)
+        return;
+    for (engine::SurfaceRenderer* skin : {static_cast<engine::SurfaceRenderer*>(character.bodyskin.get()),
+                                          static_cast<engine::SurfaceRenderer*>(character.headskin.get()),
+                                          static_cast<engine::SurfaceRenderer*>(character.redWing.get())}) {
+        if (!skin)
+            continue;
+        skin->material = striker.greymat;
+        skin->setOutline(false);
+    }
+}
+
+void KnockOut::ragdollBody(CollisionDetector& striker, engine::SceneObject& body) {
+    GamePlayManager& manager = *GamePlayManager::Instance;
+    CollisionDetector::retractArm();
+    SoundsManager* sounds = manager._soundManager.get();
+    if (sounds)
+        sounds->HurdleAudioClipMethod(static_cast<int>(SoundType::GenericHurdle));
+    countKnockOut();
+    if (manager.HitPartilcesBullet)
+        manager.HitPartilcesBullet->setActive(true);
+    striker.storeParent = &body;
+    if (SoundToPlay* sound = body.find<SoundToPlay>()) {
+        striker.storeSoundToPlay = sound;
+        if (sounds) {
+            sounds->RagdollAudioClipMethod(static_cast<int>(sound->_soundToPlayOnCollision));
+            if (sound->AnySoundToStop && sound->isLoopSoundtoStop && sounds->LoopAudioSource_1)
+                sounds->LoopAudioSource_1->stop();
+        }
+    }
+    body.find<engine::AnimationController>()->setEnabled(false);
+    RagDollData& ragdoll = *body.find<RagDollData>();
+    striker._ragdolldata = &ragdoll;
+    if (ragdoll.isOffParticles && ragdoll.ParticlestoOff)
+        ragdoll.ParticlestoOff->setActive(false);
+    if (ragdoll.UnParentObj)
+        for (const engine::Ref<engine::SceneObject>& held : ragdoll.Unparentobjectsare) {
+            if (!held)
+                continue;
+            held->setParent(nullptr);
+            engine::RigidBody& heldBody = *held->find<engine::RigidBody>();
+            heldBody.setKinematic(false);
+            heldBody.addForce(forward * 200.0f);
+        }
+    ragdoll.isdied = true;
+    ragdoll.Cpcollider->setEnabled(false);
+    ragdoll.RbParent->setKinematic(true);
+    if (ragdoll.TurnOnOtherRagDoll) {
+        if (TurnOnOtherRagdoll* other = body.find<TurnOnOtherRagdoll>(); other && other->AnotherRagdoll)
+            other->AnotherRagdoll->setActive(true);
+        else
+            engine::Log::info("Bhi null reference a raha ha jb ab Dosra ragdoll on krne ke koshish kr rahe after death "
+                              "of the ragdoll");
+    }
+    ragdoll.EnableRagdoll();
+    striker.RagDollRb = ragdoll.RagDollRb;
+    for (const engine::Ref<engine::RigidBody>& bone : striker.RagDollRb) {
+        if (!bone)
+            continue;
+        impulse(*bone, forward, striker._ForceApplytoRagDoll);
+        impulse(*bone, down, striker._ForceApplytoRagDoll - 30.0f);
+    }
+    manager.Vibrate();
+}
+
+} // namespace game
