@@ -43,6 +43,16 @@ void GameWorld::startGameScene() {
     test_->step();
 }
 
+void GameWorld::startGameSceneWithLevel(std::string_view level) {
+    bool loaded = world().loadSceneNow(game::buildIndex::GameScene);
+    assert(loaded && "the game scene must load");
+    (void)loaded;
+    const engine::Template* chosen = library_.get(level);
+    assert(chosen && "the level must load");
+    levelManager()._uiManager->Levels = {engine::TemplateRef{chosen}};
+    test_->step();
+}
+
 void GameWorld::waitForCharacterList() {
     for (int frame = 0; frame < 60 && !levelManager().RagDollsData; ++frame)
         test_->step();

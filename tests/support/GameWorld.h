@@ -7,6 +7,7 @@
 #include "support/TestWorld.h"
 
 #include <memory>
+#include <string_view>
 
 namespace game {
 class GamePlayManager;
@@ -26,6 +27,7 @@ public:
 
     TestWorld& test() { return *test_; }
     engine::World& world() { return test_->world(); }
+    engine::TemplateLibrary& library() { return library_; }
     engine::KeyValueStore& store() { return test_->store(); }
     engine::services::LocalServices& services() { return *services_; }
 
@@ -33,6 +35,8 @@ public:
     void startLoadingScene();
     /// Loads the game scene and runs its first frame.
     void startGameScene();
+    /// Loads the game scene with the level template `level` as its only level, and runs its first frame.
+    void startGameSceneWithLevel(std::string_view level);
     /// Runs frames until the level manager holds the level's character list.
     void waitForCharacterList();
     /// Removes every character from the level's list, as knock-outs do.
