@@ -173,7 +173,9 @@ void CollisionDetector::wallDecal(engine::SceneObject& hit, const engine::Contac
             newBlast->pose.setPosition(manager().Pointer->pose.position());
     }
     engine::Log::info("collide Point");
-    const engine::ContactPoint& first = contact.points[0];
+    engine::ContactPoint first = contact.points[0];
+    if (contact.pointCount == 0)
+        first.point = hit.pose.position();
     SpawnDecal(first.point, first.normal, hit, false, false, false);
 }
 

@@ -109,7 +109,9 @@ struct HitCase {
     void (*check)(HitScene&);
 };
 
-std::ostream& operator<<(std::ostream& out, const HitCase& hit) { return out << hit.level << "/" << kindName(hit.kind); }
+std::string caseName(const ::testing::TestParamInfo<HitCase>& info) {
+    return std::string(info.param.level) + "_" + kindName(info.param.kind) + "_" + std::to_string(info.index);
+}
 
 class HitTableTest : public ::testing::TestWithParam<HitCase> {};
 
@@ -257,11 +259,18 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_FALSE(s.manager()._playerController->IsScalingUp) << "the arm retracts";
                     EXPECT_EQ(s.log.count(std::string(74, '-')), 2);
                 }},
+        HitCase{"head", "Character/mixamorig:Hips/mixamorig:Spine/mixamorig:Spine1/mixamorig:Head", {0, 0.15f, 0},
+                Kind::Cannon, false,
+                [](HitScene& s) {
+                    EXPECT_TRUE(s.manager().RagDollsData->empty());
+                    EXPECT_TRUE(s.manager().HitPartilcesBullet->activeSelf());
+                }},
         HitCase{"head", "Character/mixamorig:Hips", centre, Kind::Gun, false,
                 [](HitScene& s) {
                     EXPECT_EQ(s.manager().RagDollsData->size(), 1u) << "a body part is no role";
                     EXPECT_EQ(GlobalThread::KilledRagDolls(), 0);
-                }}));
+                }}),
+    caseName);
 
 class KnockOutTest : public ::testing::Test {
 protected:
@@ -337,7 +346,8 @@ TEST_P(StrikerLifeTest, RemovedByKindWithItsTimedCallsDropped) {
 INSTANTIATE_TEST_SUITE_P(Kinds, StrikerLifeTest,
                          ::testing::Values(StrikerLifeCase{Kind::Gun, true, false},
                                            StrikerLifeCase{Kind::Bow, true, false},
-                                           StrikerLifeCase{Kind::Cannon, false, true}));
+                                           StrikerLifeCase{Kind::Cannon, false, true}),
+                         [](const auto& info) { return kindName(info.param.kind); });
 
 TEST(StrikerTimerTest, APlainStrikerHasNoLifetime) {
     HitScene scene("offBullet");
@@ -386,7 +396,8 @@ TEST_P(DecalPlacementTest, TheMarkGoesToTheFloorOrTheBackWallByItsHeight) {
 INSTANTIATE_TEST_SUITE_P(Heights, DecalPlacementTest,
                          ::testing::Values(PlacementCase{0.4f, {0.5f, 1.0f, -2.0f}, 0.15f, "ground"},
                                            PlacementCase{3.0f, {0.5f, 3.0f, -4.0f}, 0.3f, "wall"},
-                                           PlacementCase{1.05f, {0.5f, 1.05f, -2.0f}, 0.3f, nullptr}));
+                                           PlacementCase{1.05f, {0.5f, 1.05f, -2.0f}, 0.3f, nullptr}),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 TEST(DecalTest, NoFirstTemplateNoDecalYetTheBlastAndTheLogLine) {
     HitScene scene("wall");
