@@ -19,6 +19,7 @@
 #include "props/clearchild.h"
 #include "props/level13.h"
 #include "props/toiletoff.h"
+#include "ragdoll/Impulse.h"
 #include "ragdoll/KnockOut.h"
 #include "ragdoll/LinkedRagdollsWithHurdles.h"
 #include "ragdoll/RagDollData.h"
@@ -30,20 +31,6 @@
 namespace game {
 
 namespace {
-
-constexpr glm::vec3 forward{0.0f, 0.0f, 1.0f};
-constexpr glm::vec3 up{0.0f, 1.0f, 0.0f};
-
-void impulse(engine::RigidBody& body, glm::vec3 axis, float magnitude) {
-    body.addForce(axis * magnitude, engine::ForceMode::Impulse);
-}
-
-void restart(engine::SceneObject* effect) {
-    if (!effect)
-        return;
-    effect->setActive(false);
-    effect->setActive(true);
-}
 
 void letFall(engine::RigidBody& body) {
     body.setUsesGravity(true);
@@ -149,8 +136,15 @@ void CollisionDetector::removeUnlessCannon() {
         world().destroy(object());
 }
 
+void CollisionDetector::restartEffect(engine::SceneObject* effect) {
+    if (!effect)
+        return;
+    effect->setActive(false);
+    effect->setActive(true);
+}
+
 void CollisionDetector::restartHitParticles() {
-    restart((isCannon || isBow ? manager().HitPartilcesCannon : manager().HitPartilcesBullet).get());
+    restartEffect((isCannon || isBow ? manager().HitPartilcesCannon : manager().HitPartilcesBullet).get());
     invoke("particlesOFF", particlesLifetime);
 }
 
@@ -208,7 +202,7 @@ void CollisionDetector::horseRelease(engine::SceneObject& hit) {
     clearchild& horse = *hit.find<clearchild>();
     engine::RigidBody& horseBody = *horse.object().find<engine::RigidBody>();
     horseBody.setKinematic(false);
-    impulse(horseBody, forward, 30.0f);
+    impulse::push(horseBody, impulse::forward, 30.0f);
     horse.rb->setKinematic(false);
     horse.player->setParent(horse.level.get());
 }
@@ -227,7 +221,7 @@ void CollisionDetector::brickRelease(engine::SceneObject& hit) {
 void CollisionDetector::push(engine::SceneObject& hit) {
     engine::RigidBody& body = *hit.find<engine::RigidBody>();
     body.setKinematic(false);
-    impulse(body, forward, 5.0f);
+    impulse::push(body, impulse::forward, 5.0f);
     if (auto* animation = hit.find<engine::AnimationController>())
         animation->setEnabled(false);
 }
@@ -235,8 +229,8 @@ void CollisionDetector::push(engine::SceneObject& hit) {
 void CollisionDetector::helmetKnockOff(engine::SceneObject& hit) {
     engine::RigidBody& body = *hit.find<engine::RigidBody>();
     body.setKinematic(false);
-    impulse(body, forward, 5.0f);
-    impulse(body, up, 2.0f);
+    impulse::push(body, impulse::forward, 5.0f);
+    impulse::push(body, impulse::up, 2.0f);
     hit.setParent(nullptr);
 }
 
@@ -270,7 +264,7 @@ void CollisionDetector::hurdleHit(engine::SceneObject& hit) {
     letFall(*storerb);
     _storeLinkedRagdollswithhurdles = hit.find<LinkedRagdollsWithHurdles>();
     invoke("Delay", 0.1f);
-    impulse(*storerb, forward, _ForceApplytoRagDoll);
+    impulse::push(*storerb, impulse::forward, _ForceApplytoRagDoll);
     manager().Vibrate();
 }
 
@@ -296,7 +290,7 @@ void CollisionDetector::explosiveHit(engine::SceneObject& hit) {
     hit.find<engine::CapsuleCollider>()->setEnabled(true);
     storerb = hit.find<engine::RigidBody>();
     letFall(*storerb);
-    impulse(*storerb, up, _ForceApplytoRagDoll);
+    impulse::push(*storerb, impulse::up, _ForceApplytoRagDoll);
     level.Vibrate();
     if (sounds && sounds->RagdollAudioSource)
         sounds->RagdollAudioSource->volume = 0.1f;

@@ -94,6 +94,8 @@ public:
     void SpawnDecal(glm::vec3 position, glm::vec3 normal, engine::SceneObject& parentObject, bool iship, bool ishand,
                     bool isleg);
 
+    /// Deactivates and activates an effect object, so that its particles play from the start.
+    static void restartEffect(engine::SceneObject* effect);
     /// Removes the striker unless it is a cannon ball.
     void removeUnlessCannon();
     /// Deactivates and activates the cannon or bullet hit particles, so they play from the start,

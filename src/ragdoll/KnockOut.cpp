@@ -13,6 +13,7 @@
 #include "game_flow/UIManager.h"
 #include "ragdoll/CollisionDetector.h"
 #include "ragdoll/GameLayers.h"
+#include "ragdoll/Impulse.h"
 #include "ragdoll/RagDollData.h"
 #include "ragdoll/TurnOnOtherRagdoll.h"
 #include "ragdoll/characterscript.h"
@@ -23,15 +24,7 @@ namespace game {
 
 namespace {
 
-constexpr glm::vec3 forward{0.0f, 0.0f, 1.0f};
-constexpr glm::vec3 up{0.0f, 1.0f, 0.0f};
-constexpr glm::vec3 down{0.0f, -1.0f, 0.0f};
-
 void countKnockOut() { GlobalThread::KilledRagDolls(GlobalThread::KilledRagDolls() + 1); }
-
-void impulse(engine::RigidBody& body, glm::vec3 axis, float magnitude) {
-    body.addForce(axis * magnitude, engine::ForceMode::Impulse);
-}
 
 LevelData* currentLevel(GamePlayManager& manager) {
     return manager._uiManager ? manager._uiManager->_leveldata.get() : nullptr;
@@ -49,10 +42,7 @@ void removeFromList(CharacterList* list, characterscript& character) {
 
 void KnockOut::character(CollisionDetector& striker, engine::SceneObject& head) {
     GamePlayManager& manager = *GamePlayManager::Instance;
-    if (manager.HitPartilcesBullet) {
-        manager.HitPartilcesBullet->setActive(false);
-        manager.HitPartilcesBullet->setActive(true);
-    }
+    CollisionDetector::restartEffect(manager.HitPartilcesBullet.get());
     striker.invoke("particlesOFF", CollisionDetector::particlesLifetime);
     striker.removeUnlessCannon();
     countKnockOut();
@@ -67,8 +57,8 @@ void KnockOut::character(CollisionDetector& striker, engine::SceneObject& head) 
         if (!bone)
             continue;
         bone->setKinematic(false);
-        impulse(*bone, forward, striker._ForceApplytoRagDoll);
-        impulse(*bone, up, striker._ForceApplytoRagDollUP);
+        impulse::push(*bone, impulse::forward, striker._ForceApplytoRagDoll);
+        impulse::push(*bone, impulse::up, striker._ForceApplytoRagDollUP);
     }
     if (character.particles)
         character.particles->setActive(false);
@@ -152,7 +142,7 @@ void KnockOut::ragdollBody(CollisionDetector& striker, engine::SceneObject& body
             held->setParent(nullptr);
             engine::RigidBody& heldBody = *held->find<engine::RigidBody>();
             heldBody.setKinematic(false);
-            heldBody.addForce(forward * 200.0f);
+            heldBody.addForce(impulse::forward * 200.0f);
         }
     ragdoll.isdied = true;
     ragdoll.Cpcollider->setEnabled(false);
@@ -169,8 +159,8 @@ void KnockOut::ragdollBody(CollisionDetector& striker, engine::SceneObject& body
     for (const engine::Ref<engine::RigidBody>& bone : striker.RagDollRb) {
         if (!bone)
             continue;
-        impulse(*bone, forward, striker._ForceApplytoRagDoll);
-        impulse(*bone, down, striker._ForceApplytoRagDoll - 30.0f);
+        impulse::push(*bone, impulse::forward, striker._ForceApplytoRagDoll);
+        impulse::push(*bone, impulse::down, striker._ForceApplytoRagDoll - 30.0f);
     }
     manager.Vibrate();
 }
