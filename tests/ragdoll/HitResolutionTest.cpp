@@ -6,6 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/path/SplineFollower.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/DecalProjector.h"
 #include "game_flow/GamePlayManager.h"
@@ -302,6 +303,57 @@ TEST_F(KnockOutTest, AHeadHitKnocksTheCharacterOutAndCompletesTheLevelInThatFram
     EXPECT_EQ(manager.diesound >= 0 && manager.diesound <= 4, true);
     EXPECT_TRUE(scene.log.contains("vibration 1"));
     EXPECT_EQ(scene.game.services().hapticsCalls().calls().size(), 1u);
+}
+
+// The character lets go of everything it holds or is held by, and its level's extras take over.
+TEST_F(KnockOutTest, AKnockOutLetsGoOfTheCharactersExtras) {
+    HitScene scene("head");
+    engine::World& world = scene.game.world();
+    auto& character = *scene.at("Character").find<game::characterscript>();
+    SceneObject& self = character.object();
+    character.parentNull = true;
+    character.colliderR = self.addComponent<engine::BoxCollider>();
+    character.objecttoDrop = &world.createObject("Held Cup", &self);
+    character.splinefollow = self.addComponent<engine::SplineFollower>();
+    character.particles = &world.createObject("Sparkles", &self);
+    SceneObject& second = world.createObject("Second Character");
+    second.setActive(false);
+    character.OnSecondRagdoll = true;
+    character.SecondRagdoll = &second;
+    game::LevelData& level = *scene.game.uiManager()._leveldata;
+    SceneObject& onlyHead = world.createObject("Only Head");
+    onlyHead.setActive(false);
+    level.isOnlyHead = true;
+    level.head = &onlyHead;
+
+    scene.fire(Kind::Gun, headCentre(scene));
+    scene.stepSeconds(0.25f);
+    ASSERT_TRUE(scene.manager().RagDollsData->empty());
+    EXPECT_EQ(self.parent(), nullptr);
+    EXPECT_EQ(character.colliderR.get(), nullptr) << "its extra collider is destroyed";
+    SceneObject* cup = world.findRoot("Held Cup");
+    ASSERT_NE(cup, nullptr) << "dropped to the root";
+    EXPECT_NE(cup->find<engine::BoxCollider>(), nullptr);
+    EXPECT_FALSE(cup->find<RigidBody>()->kinematic());
+    EXPECT_EQ(character.objecttoDrop.get(), nullptr);
+    EXPECT_EQ(character.splinefollow->followSpeed, 0.0f);
+    EXPECT_FALSE(character.particles->activeSelf());
+    EXPECT_FALSE(self.activeSelf()) << "a head-only level hides the body";
+    EXPECT_TRUE(onlyHead.activeSelf());
+    EXPECT_FALSE(second.activeSelf());
+    scene.stepSeconds(1.0f);
+    EXPECT_TRUE(second.activeSelf()) << "revealed a second after the knock-out";
+}
+
+// Knocked-out bones lie on a layer strikers pass through, so nobody is knocked out twice.
+TEST_F(KnockOutTest, AStrikerPassesThroughAKnockedOutHead) {
+    HitScene scene("head");
+    scene.fire(Kind::Cannon, headCentre(scene));
+    scene.stepSeconds(0.25f);
+    ASSERT_EQ(GlobalThread::KilledRagDolls(), 1);
+    scene.fire(Kind::Gun, headCentre(scene));
+    scene.stepSeconds(0.25f);
+    EXPECT_EQ(GlobalThread::KilledRagDolls(), 1);
 }
 
 // Two strikers reach the head in one physics step: two knock-outs are counted, the level once.
