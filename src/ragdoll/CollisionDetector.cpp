@@ -39,10 +39,8 @@ void letFall(engine::RigidBody& body) {
 
 // A prop held up by what was hit stops animating and falls.
 void dropPropAbove(engine::SceneObject& hit) {
-    if (level13* held = hit.findInParents<level13>()) {
-        held->rb->setKinematic(false);
-        held->anim->setEnabled(false);
-    }
+    if (level13* held = hit.findInParents<level13>())
+        held->release();
 }
 
 GamePlayManager& manager() { return *GamePlayManager::Instance; }
@@ -76,11 +74,11 @@ void CollisionDetector::dispatch(engine::SceneObject& hit, const engine::Contact
         wallHit();
         break;
     case Tagtype::button:
-        doorButton(hit);
+        hit.find<animatorson>()->pressButton();
         removeUnlessCannon();
         break;
     case Tagtype::horse:
-        horseRelease(hit);
+        hit.find<clearchild>()->releaseHorse();
         removeUnlessCannon();
         break;
     case Tagtype::offBullet:
@@ -91,7 +89,7 @@ void CollisionDetector::dispatch(engine::SceneObject& hit, const engine::Contact
         removeUnlessCannon();
         break;
     case Tagtype::bricks:
-        brickRelease(hit);
+        hit.findInParents<brickallrb>()->releaseBricks();
         break;
     case Tagtype::addforce:
         push(hit);
@@ -189,33 +187,9 @@ void CollisionDetector::newWallHit() {
     removeUnlessCannon();
 }
 
-void CollisionDetector::doorButton(engine::SceneObject& hit) {
-    animatorson& doors = *hit.find<animatorson>();
-    if (doors.leftdoor)
-        doors.leftdoor->setEnabled(true);
-    if (doors.rightdoor)
-        doors.rightdoor->setEnabled(true);
-    doors.ownAnim->setEnabled(true);
-}
-
-void CollisionDetector::horseRelease(engine::SceneObject& hit) {
-    clearchild& horse = *hit.find<clearchild>();
-    engine::RigidBody& horseBody = *horse.object().find<engine::RigidBody>();
-    horseBody.setKinematic(false);
-    impulse::push(horseBody, impulse::forward, 30.0f);
-    horse.rb->setKinematic(false);
-    horse.player->setParent(horse.level.get());
-}
-
 void CollisionDetector::balloonPop(engine::SceneObject& hit) {
     dropPropAbove(hit);
     hit.setActive(false);
-}
-
-void CollisionDetector::brickRelease(engine::SceneObject& hit) {
-    for (const engine::Ref<engine::RigidBody>& brick : hit.findInParents<brickallrb>()->rb)
-        if (brick)
-            brick->setKinematic(false);
 }
 
 void CollisionDetector::push(engine::SceneObject& hit) {
@@ -235,14 +209,7 @@ void CollisionDetector::helmetKnockOff(engine::SceneObject& hit) {
 }
 
 void CollisionDetector::toiletBreak(engine::SceneObject& hit) {
-    toiletoff& toilet = *hit.findInParents<toiletoff>();
-    toilet.goodToilet->setActive(false);
-    toilet.brokenToilet->setActive(true);
-    toilet.brokenToilet->setParent(nullptr);
-    if (engine::RigidBody* sitter = toilet.character.get()) {
-        sitter->setKinematic(false);
-        sitter->object().setParent(nullptr);
-    }
+    hit.findInParents<toiletoff>()->breakToilet();
     dropPropAbove(hit);
 }
 
@@ -307,10 +274,7 @@ void CollisionDetector::explosiveHit(engine::SceneObject& hit) {
 
 void CollisionDetector::shatter(engine::SceneObject& hit) {
     retractArm();
-    for (const engine::Ref<engine::SceneObject>& piece : hit.find<GeneralScript>()->Sheeshas)
-        if (piece)
-            piece->setActive(true);
-    hit.setActive(false);
+    hit.find<GeneralScript>()->shatter();
     if (SoundsManager* sounds = manager()._soundManager.get())
         sounds->HurdleAudioClipMethod(static_cast<int>(hit.find<SoundToPlay>()->_soundToPlayOnCollision));
 }

@@ -111,10 +111,7 @@ private:
     void wallDecal(engine::SceneObject& hit, const engine::Contact& contact);
     void wallHit();
     void newWallHit();
-    void doorButton(engine::SceneObject& hit);
-    void horseRelease(engine::SceneObject& hit);
     void balloonPop(engine::SceneObject& hit);
-    void brickRelease(engine::SceneObject& hit);
     void push(engine::SceneObject& hit);
     void helmetKnockOff(engine::SceneObject& hit);
     void toiletBreak(engine::SceneObject& hit);
