@@ -345,6 +345,19 @@ TEST_F(KnockOutTest, AKnockOutLetsGoOfTheCharactersExtras) {
     EXPECT_TRUE(second.activeSelf()) << "revealed a second after the knock-out";
 }
 
+TEST_F(KnockOutTest, ALevelOfTwoCompletesOnlyWhenBothHeadsAreHit) {
+    HitScene scene("two-heads");
+    const std::string head = "/mixamorig:Hips/mixamorig:Spine/mixamorig:Spine1/mixamorig:Head";
+    scene.fire(Kind::Gun, worldPoint(scene.at("Left Character" + head), {0.0f, 0.15f, 0.0f}));
+    scene.stepSeconds(0.25f);
+    EXPECT_EQ(scene.manager().RagDollsData->size(), 1u);
+    EXPECT_TRUE(scene.manager().once) << "not complete with one character standing";
+    scene.fire(Kind::Gun, worldPoint(scene.at("Right Character" + head), {0.0f, 0.15f, 0.0f}));
+    scene.stepSeconds(0.25f);
+    EXPECT_TRUE(scene.manager().RagDollsData->empty());
+    EXPECT_FALSE(scene.manager().once);
+}
+
 // Knocked-out bones lie on a layer strikers pass through, so nobody is knocked out twice.
 TEST_F(KnockOutTest, AStrikerPassesThroughAKnockedOutHead) {
     HitScene scene("head");
