@@ -15,13 +15,18 @@ class Letterbox;
 class OverlayMesh;
 class TextRenderer;
 
-// Draws a world with OpenGL 3.3 core. The first active camera gives the background and the view
-// (a left-handed perspective looking along its +z); every active MeshRenderer is drawn in its
-// material colour under one directional light; with the physics debug view on, the colliders,
-// contacts and casts are drawn over it as lines; then the UI overlay covers the game area,
-// stretched from the 1080 x 1920 canvas just as UiRect::screenRect maps it for taps. Everything
-// is drawn into the letterbox's game area, with black bars around it. Without an active camera
-// the game area is black behind the UI. Needs a current context for its whole life.
+// Draws a world with OpenGL 3.3 core, only from what the scene holds. The first active camera
+// gives the background and the view (a left-handed perspective looking along its +z, with its
+// field of view; an animated camera pose moves the view). Every active mesh and skinned mesh
+// renderer is drawn in its material colour under one directional light, with shadows from a map
+// fitted to the diorama, the copies of a mesh in one instanced draw; decal projectors mark the
+// surfaces in their boxes; line renderers and particle effects are drawn blended over them and the
+// outline highlight around the surfaces that have it switched on; with the physics debug view on,
+// the colliders, contacts and casts are drawn over it as lines; then the UI overlay covers the game
+// area, stretched from the 1080 x 1920 canvas just as UiRect::screenRect maps it for taps.
+// Everything is drawn into the letterbox's game area, with black bars around it. Without an active
+// camera the game area is black behind the UI. Needs a current context (with a stencil buffer, for
+// the outlines) for its whole life.
 class Renderer {
 public:
     /// Builds the shaders and the font atlas; logs a fault when the UI font is missing.

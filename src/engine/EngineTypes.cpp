@@ -96,6 +96,7 @@ void registerOnce() {
         .ENGINE_FIELD(size)
         .ENGINE_FIELD(gravity)
         .ENGINE_FIELD(maxParticles)
+        .ENGINE_FIELD(additive)
         .ENGINE_FIELD(material)
         .method("play", &ParticleEffect::play)
         .method("stop", &ParticleEffect::stop)

@@ -1,5 +1,9 @@
 #include "desktop/internal/GlProgram.h"
 
+#include "engine/Log.h"
+
+#include <cassert>
+
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 #include <string_view>
@@ -61,6 +65,12 @@ GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource) {
 }
 
 GlProgram::~GlProgram() { glDeleteProgram(id_); }
+
+void GlProgram::require(const char* name) const {
+    if (!valid())
+        engine::Log::fault(std::string("the ") + name + " shader failed: " + error_);
+    assert(valid() && "a built-in shader failed to build");
+}
 
 void GlProgram::use() const { glUseProgram(id_); }
 

@@ -17,6 +17,8 @@ public:
     bool valid() const { return error_.empty(); }
     /// The compile or link log of a failed program.
     const std::string& error() const { return error_; }
+    /// Logs the driver's log of a failed built-in program called `name`, and stops a debug build.
+    void require(const char* name) const;
     /// Makes this the program that draws.
     void use() const;
     /// The location of uniform `name`, -1 when the program has none.

@@ -1,0 +1,97 @@
+#include "desktop/internal/DecalPass.h"
+
+#include "desktop/DecalBox.h"
+#include "desktop/internal/SurfaceBatches.h"
+#include "engine/World.h"
+#include "engine/render/DecalProjector.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+namespace desktop::internal {
+namespace {
+
+constexpr const char* vertexShader = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in mat4 model;
+uniform mat4 viewProjection;
+out vec3 worldPosition;
+out vec3 worldNormal;
+void main() {
+    vec4 world = model * vec4(position, 1.0);
+    worldPosition = world.xyz;
+    worldNormal = transpose(inverse(mat3(model))) * normal;
+    gl_Position = viewProjection * world;
+}
+)";
+
+constexpr const char* fragmentShader = R"(#version 330 core
+in vec3 worldPosition;
+in vec3 worldNormal;
+uniform mat4 worldToBox;
+uniform vec3 direction;
+uniform vec3 toLight;
+uniform vec4 color;
+out vec4 fragment;
+void main() {
+    vec3 box = (worldToBox * vec4(worldPosition, 1.0)).xyz;
+    if (any(lessThan(box, vec3(0.0))) || any(greaterThan(box, vec3(1.0))))
+        discard;
+    vec3 normal = normalize(worldNormal);
+    float facing = dot(normal, -direction);
+    if (abs(facing) < 0.3)
+        discard;
+    normal *= sign(facing);
+    float rim = 1.0 - smoothstep(0.7, 1.0, length(box.xy * 2.0 - 1.0));
+    if (rim <= 0.0)
+        discard;
+    float diffuse = max(dot(normal, toLight), 0.0);
+    fragment = vec4(color.rgb * (0.4 + 0.65 * diffuse), color.a * rim);
+}
+)";
+
+} // namespace
+
+DecalPass::DecalPass() : program_(vertexShader, fragmentShader) { program_.require("decal"); }
+
+int DecalPass::render(const engine::World& world, const SurfaceBatches& surfaces, const glm::mat4& viewProjection,
+                      glm::vec3 toLight) {
+    int draws = 0;
+    bool begun = false;
+    world.forEachRoot([&](engine::SceneObject* root) {
+        root->forEachInChildren<engine::DecalProjector>([&](const engine::DecalProjector* projector) {
+            if (!projector->activeAndEnabled())
+                return;
+            if (!begun) {
+                // Drawn again over the surface itself: equal depth passes, pulled a little forward.
+                glEnable(GL_DEPTH_TEST);
+                glDepthFunc(GL_LEQUAL);
+                glDepthMask(GL_FALSE);
+                glEnable(GL_POLYGON_OFFSET_FILL);
+                glPolygonOffset(-1.0f, -4.0f);
+                program_.use();
+                glUniformMatrix4fv(program_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+                glUniform3fv(program_.uniform("toLight"), 1, glm::value_ptr(toLight));
+                begun = true;
+            }
+            const DecalBox box(*projector);
+            glUniformMatrix4fv(program_.uniform("worldToBox"), 1, GL_FALSE, glm::value_ptr(box.worldToBox()));
+            glUniform3fv(program_.uniform("direction"), 1, glm::value_ptr(box.direction()));
+            glUniform4fv(program_.uniform("color"), 1, glm::value_ptr(projector->material.color));
+            for (size_t i = 0; i < surfaces.surfaces().size(); ++i)
+                if (box.mayTouch(surfaces.surfaces()[i].bounds))
+                    draws += surfaces.drawOne(i);
+        });
+    });
+    if (begun) {
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
+    }
+    return draws;
+}
+
+} // namespace desktop::internal

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "desktop/internal/GlProgram.h"
+
+#include <glm/glm.hpp>
+
+namespace engine {
+class World;
+}
+
+namespace desktop::internal {
+
+class SurfaceBatches;
+
+// Decal projectors drawn onto the surfaces they cover: every surface that reaches into a
+// projector's box is drawn again with the decal's material where the surface lies inside the box
+// and faces the projector, a round mark fading at its rim, lit as the surface is. Nothing floats:
+// outside the box and away from surfaces the decal draws no pixel.
+class DecalPass {
+public:
+    DecalPass();
+
+    /// Draws the decals of `world` over `surfaces`; returns the number of draws.
+    int render(const engine::World& world, const SurfaceBatches& surfaces, const glm::mat4& viewProjection, glm::vec3 toLight);
+
+private:
+    GlProgram program_;
+};
+
+} // namespace desktop::internal

@@ -1,0 +1,74 @@
+#include "desktop/internal/EffectPass.h"
+
+#include <cstddef>
+#include <glm/gtc/type_ptr.hpp>
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+namespace desktop::internal {
+namespace {
+
+constexpr const char* vertexShader = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec4 color;
+uniform mat4 viewProjection;
+out vec4 tint;
+void main() {
+    tint = color;
+    gl_Position = viewProjection * vec4(position, 1.0);
+}
+)";
+
+constexpr const char* fragmentShader = R"(#version 330 core
+in vec4 tint;
+out vec4 fragment;
+void main() {
+    fragment = tint;
+}
+)";
+
+} // namespace
+
+EffectPass::EffectPass() : program_(vertexShader, fragmentShader) {
+    program_.require("effect");
+    glGenVertexArrays(1, &vertexArray_);
+    glBindVertexArray(vertexArray_);
+    glGenBuffers(1, &buffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(offsetof(EffectVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(offsetof(EffectVertex, color)));
+}
+
+EffectPass::~EffectPass() {
+    glDeleteBuffers(1, &buffer_);
+    glDeleteVertexArrays(1, &vertexArray_);
+}
+
+void EffectPass::begin(const glm::mat4& viewProjection) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    program_.use();
+    glUniformMatrix4fv(program_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+}
+
+int EffectPass::draw(const std::vector<EffectVertex>& triangles, Blend blend) {
+    if (triangles.empty())
+        return 0;
+    glBlendFunc(GL_SRC_ALPHA, blend == Blend::add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(EffectVertex)), triangles.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
+    return 1;
+}
+
+void EffectPass::end() {
+    glDepthMask(GL_TRUE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+} // namespace desktop::internal

@@ -1,0 +1,70 @@
+#include "desktop/internal/GpuMesh.h"
+
+#include <cstddef>
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+namespace desktop::internal {
+namespace {
+
+engine::Bounds boundsOf(const MeshData& data) {
+    if (data.vertices.empty())
+        return {};
+    glm::vec3 low = data.vertices.front().position, high = low;
+    for (const MeshVertex& vertex : data.vertices) {
+        low = glm::min(low, vertex.position);
+        high = glm::max(high, vertex.position);
+    }
+    return {(low + high) * 0.5f, (high - low) * 0.5f};
+}
+
+} // namespace
+
+void GpuMesh::fill(const MeshData& data, unsigned usage) {
+    if (!vertexArray) {
+        glGenVertexArrays(1, &vertexArray);
+        glGenBuffers(1, &vertices);
+        glGenBuffers(1, &indices);
+    }
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+                 usage);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), usage);
+    glEnableVertexAttribArray(positionSlot);
+    glVertexAttribPointer(positionSlot, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(normalSlot);
+    glVertexAttribPointer(normalSlot, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    indexCount = static_cast<int>(data.indices.size());
+    bounds = boundsOf(data);
+}
+
+void GpuMesh::bindInstances(unsigned instanceBuffer, int firstInstance) const {
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const size_t base = static_cast<size_t>(firstInstance) * sizeof(MeshInstance);
+    for (unsigned column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(modelSlot + column);
+        glVertexAttribPointer(modelSlot + column, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              reinterpret_cast<void*>(base + offsetof(MeshInstance, model) + column * sizeof(glm::vec4)));
+        glVertexAttribDivisor(modelSlot + column, 1);
+    }
+    glEnableVertexAttribArray(colorSlot);
+    glVertexAttribPointer(colorSlot, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
+    glVertexAttribDivisor(colorSlot, 1);
+}
+
+void GpuMesh::release() {
+    glDeleteBuffers(1, &vertices);
+    glDeleteBuffers(1, &indices);
+    glDeleteVertexArrays(1, &vertexArray);
+    *this = {};
+}
+
+} // namespace desktop::internal

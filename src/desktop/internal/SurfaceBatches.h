@@ -1,0 +1,58 @@
+#pragma once
+
+#include "desktop/internal/GpuMesh.h"
+#include "desktop/internal/MeshCache.h"
+
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace desktop::internal {
+
+// The surfaces a frame draws (active mesh and skinned mesh renderers), with their instances in one
+// GPU buffer grouped by mesh, so that the copies of one mesh (the crates of a level, the parts of
+// a floor) take one instanced draw in every pass. Draws with the program in use.
+class SurfaceBatches {
+public:
+    struct Surface {
+        const GpuMesh* mesh;
+        int instance;          // index into the instance buffer
+        engine::Bounds bounds; // world space
+        bool outline;
+    };
+
+    SurfaceBatches();
+    ~SurfaceBatches();
+    SurfaceBatches(const SurfaceBatches&) = delete;
+    SurfaceBatches& operator=(const SurfaceBatches&) = delete;
+
+    /// Gathers the surfaces of `world` (their meshes from `meshes`) and uploads their instances.
+    void collect(engine::World& world, MeshCache& meshes);
+    /// Draws every surface, one instanced draw per mesh; returns the number of draws.
+    int drawAll() const;
+    /// Draws surface `index` alone; returns the number of draws.
+    int drawOne(size_t index) const;
+
+    const std::vector<Surface>& surfaces() const { return surfaces_; }
+    /// The world bounds of every surface; empty bounds at the origin when there is none.
+    const engine::Bounds& bounds() const { return bounds_; }
+
+private:
+    struct Batch {
+        const GpuMesh* mesh;
+        int first, count;
+    };
+
+    void add(const GpuMesh& mesh, const glm::mat4& model, const glm::vec4& color, bool outline);
+    void group();
+
+    std::vector<Surface> surfaces_;
+    std::vector<MeshInstance> instances_;
+    std::vector<Batch> batches_;
+    engine::Bounds bounds_;
+    unsigned instanceBuffer_ = 0;
+};
+
+} // namespace desktop::internal

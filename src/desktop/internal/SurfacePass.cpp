@@ -1,0 +1,86 @@
+#include "desktop/internal/SurfacePass.h"
+
+#include "desktop/internal/ShadowPass.h"
+#include "desktop/internal/SurfaceBatches.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+namespace desktop::internal {
+namespace {
+
+constexpr const char* vertexShader = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in mat4 model;
+layout(location = 6) in vec4 color;
+uniform mat4 viewProjection;
+uniform mat4 lightViewProjection;
+out vec3 worldNormal;
+out vec4 lightSpace;
+out vec4 tint;
+flat out float mirrored;
+void main() {
+    vec4 world = model * vec4(position, 1.0);
+    worldNormal = transpose(inverse(mat3(model))) * normal;
+    // A mirroring scale turns the winding over; the front face must follow it for lighting.
+    mirrored = determinant(mat3(model)) < 0.0 ? 1.0 : 0.0;
+    lightSpace = lightViewProjection * world;
+    tint = color;
+    gl_Position = viewProjection * world;
+}
+)";
+
+constexpr const char* fragmentShader = R"(#version 330 core
+in vec3 worldNormal;
+in vec4 lightSpace;
+in vec4 tint;
+flat in float mirrored;
+uniform vec3 toLight;
+uniform sampler2DShadow shadowMap;
+uniform float shadowTexel;
+out vec4 fragment;
+// The share of light reaching the fragment, softened over the neighbouring texels of the map.
+float lightReaching(float facing) {
+    vec3 map = lightSpace.xyz / lightSpace.w * 0.5 + 0.5;
+    if (map.z > 1.0 || any(lessThan(map.xy, vec2(0.0))) || any(greaterThan(map.xy, vec2(1.0))))
+        return 1.0;
+    float bias = mix(0.002, 0.0005, facing);
+    float sum = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            sum += texture(shadowMap, vec3(map.xy + vec2(x, y) * shadowTexel, map.z - bias));
+    return sum / 9.0;
+}
+void main() {
+    bool front = gl_FrontFacing != (mirrored > 0.5);
+    vec3 normal = normalize(front ? worldNormal : -worldNormal);
+    float facing = max(dot(normal, toLight), 0.0);
+    float diffuse = facing * lightReaching(facing);
+    fragment = vec4(tint.rgb * (0.4 + 0.65 * diffuse), tint.a);
+}
+)";
+
+} // namespace
+
+SurfacePass::SurfacePass() : program_(vertexShader, fragmentShader) { program_.require("surface"); }
+
+int SurfacePass::render(const SurfaceBatches& surfaces, const glm::mat4& viewProjection, const ShadowPass& shadows,
+                        const glm::mat4& lightViewProjection, glm::vec3 toLight) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    program_.use();
+    glUniformMatrix4fv(program_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(program_.uniform("lightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    glUniform3fv(program_.uniform("toLight"), 1, glm::value_ptr(toLight));
+    glUniform1f(program_.uniform("shadowTexel"), 1.0f / static_cast<float>(ShadowPass::mapSize));
+    glUniform1i(program_.uniform("shadowMap"), 1);
+    shadows.bindMap(1);
+    return surfaces.drawAll();
+}
+
+} // namespace desktop::internal
