@@ -59,9 +59,6 @@ void main() {
 }
 )";
 
-// From above, a little to the right and towards a camera that looks along +z.
-const glm::vec3 toLight = glm::normalize(glm::vec3(0.4f, 1.0f, -0.6f));
-
 } // namespace
 
 struct Renderer::Impl {
@@ -128,14 +125,14 @@ Renderer::Impl::~Impl() {
 // effects over them and the outlines over everything.
 void Renderer::Impl::drawScene(engine::World& world, const engine::Camera& camera, const Letterbox::Area& area) {
     surfaces.collect(world, meshes);
-    const glm::mat4 lightViewProjection = ShadowFit::lightViewProjection(surfaces.bounds(), toLight);
+    const glm::mat4 lightViewProjection = ShadowFit::lightViewProjection(surfaces.bounds(), Renderer::toLight());
     drawCalls += shadows.render(surfaces, lightViewProjection);
     glViewport(area.origin.x, area.origin.y, area.size.x, area.size.y);
     glEnable(GL_SCISSOR_TEST);
 
     const glm::mat4 viewProjection = camera.viewProjection(glm::vec2(area.size));
-    drawCalls += surfacePass.render(surfaces, viewProjection, shadows, lightViewProjection, toLight);
-    drawCalls += decals.render(world, surfaces, viewProjection, toLight);
+    drawCalls += surfacePass.render(surfaces, viewProjection, shadows, lightViewProjection, Renderer::toLight());
+    drawCalls += decals.render(world, surfaces, viewProjection, Renderer::toLight());
     drawEffects(world, camera, viewProjection);
     drawCalls += outlines.render(surfaces, viewProjection);
     if (world.physics().debugView())
@@ -207,6 +204,9 @@ void Renderer::paintOverlay(const OverlayPainter& paint) {
     paint(impl_->overlay, impl_->text);
     impl_->drawOverlay();
 }
+
+// From above, a little to the right and towards a camera that looks along +z.
+glm::vec3 Renderer::toLight() { return glm::normalize(glm::vec3(0.4f, 1.0f, -0.6f)); }
 
 int Renderer::drawCalls() const { return impl_->drawCalls; }
 

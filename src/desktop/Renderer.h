@@ -41,6 +41,8 @@ public:
     void render(engine::World& world, const Letterbox& letterbox);
     /// Draws what `paint` adds (canvas pixels) over the game area of the frame just rendered.
     void paintOverlay(const OverlayPainter& paint);
+    /// The way from the scene to the directional light (unit length).
+    static glm::vec3 toLight();
     /// How many draw calls the frame took so far, since render() began it.
     int drawCalls() const;
     /// Writes the frame just drawn (before it is shown) as a PNG; false, with the reason logged, if it cannot.
