@@ -12,7 +12,7 @@ class SurfaceBatches;
 // which the surface shader compares against to darken what lies behind another surface.
 class ShadowPass {
 public:
-    static constexpr int mapSize = 2048;
+    static constexpr int mapSize = 1024;
 
     ShadowPass();
     ~ShadowPass();

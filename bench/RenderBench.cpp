@@ -1,0 +1,186 @@
+// The CPU time of a rendered frame of a level of ten characters in a 540 x 960 window under Mesa,
+// against the headless frame of the same level in the same world: the frame's world step on both
+// sides, and on the rendered side the renderer's frame and the wait for the GPU (llvmpipe: the CPU)
+// to finish it. Prints the ratio, the share of the rendered frame spent submitting draws (inside
+// Renderer::render) and the draw calls per frame. The content is the repository's data/ with the
+// first level given ten characters. Needs a display; without one it starts itself under xvfb-run.
+#include "app/GameSession.h"
+#include "desktop/Letterbox.h"
+#include "desktop/Renderer.h"
+#include "engine/Log.h"
+#include "engine/services/DeploymentSettings.h"
+#include "game_flow/BuildIndex.h"
+#include "support/RatioReporter.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unistd.h>
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int characters = 10;
+constexpr float frameSeconds = 1.0f / 60.0f;
+const glm::ivec2 windowSize{540, 960};
+
+nlohmann::json* childNamed(nlohmann::json& node, const std::string& name) {
+    for (nlohmann::json& child : node["children"])
+        if (child.value("name", "") == name)
+            return &child;
+    return nullptr;
+}
+
+// Copies the content and gives its first level ten characters in two rows, all in its lists.
+fs::path contentWithTenCharacters(const fs::path& root) {
+    const fs::path content = root / "data";
+    fs::create_directories(root);
+    fs::copy(KNOCKABOUT_CONTENT_DIR, content, fs::copy_options::recursive);
+    const fs::path levelFile = content / "levels" / "level1.json";
+    nlohmann::json level = nlohmann::json::parse(std::ifstream(levelFile));
+    nlohmann::json& levelRoot = level["objects"][0];
+    nlohmann::json& old = *childNamed(*childNamed(levelRoot, "Characters"), "Old Characters");
+    const nlohmann::json first = old["children"][0];
+    nlohmann::json& fields = levelRoot["components"][0]["fields"];
+    old["children"] = nlohmann::json::array();
+    fields["Ragdolls"] = fields["oldcharacterRagdoll"] = nlohmann::json::array();
+    for (int i = 0; i < characters; ++i) {
+        nlohmann::json character = first;
+        character["name"] = "Character " + std::to_string(i + 1);
+        character["pose"]["position"] = {-3.2f + 1.6f * static_cast<float>(i % 5), -0.9f, i < 5 ? 0.0f : 2.0f};
+        old["children"].push_back(character);
+        nlohmann::json reference = {{"object", "Level 1/Characters/Old Characters/" + character["name"].get<std::string>()}};
+        fields["Ragdolls"].push_back(reference);
+        fields["oldcharacterRagdoll"].push_back(reference);
+    }
+    std::ofstream(levelFile) << level.dump(2);
+    return content;
+}
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+
+    bool open() {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+            return false;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        window = SDL_CreateWindow("RenderBench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, windowSize.x, windowSize.y,
+                                  SDL_WINDOW_OPENGL);
+        context = window ? SDL_GL_CreateContext(window) : nullptr;
+        if (context)
+            SDL_GL_SetSwapInterval(0);
+        return context != nullptr;
+    }
+    ~Window() {
+        if (context)
+            SDL_GL_DeleteContext(context);
+        if (window)
+            SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+};
+
+struct Setup {
+    app::GameSession* session;
+    desktop::Renderer* renderer;
+    desktop::Letterbox letterbox{windowSize, windowSize};
+    double submitSeconds = 0.0, renderedSeconds = 0.0;
+    int drawCalls = 0;
+};
+
+Setup* setup = nullptr;
+
+void step() {
+    setup->session->world().advanceFrame(frameSeconds);
+    setup->session->services().answerBetweenFrames();
+}
+
+void HeadlessFrame(benchmark::State& state) {
+    for (auto _ : state)
+        step();
+}
+BENCHMARK(HeadlessFrame)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void RenderedFrame(benchmark::State& state) {
+    double submit = 0.0, total = 0.0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        step();
+        const Clock::time_point submitStart = Clock::now();
+        setup->renderer->render(setup->session->world(), setup->letterbox);
+        const Clock::time_point submitEnd = Clock::now();
+        glFinish();
+        const Clock::time_point end = Clock::now();
+        submit += std::chrono::duration<double>(submitEnd - submitStart).count();
+        total += std::chrono::duration<double>(end - start).count();
+    }
+    setup->submitSeconds = submit;
+    setup->renderedSeconds = total;
+    setup->drawCalls = setup->renderer->drawCalls();
+}
+BENCHMARK(RenderedFrame)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Without a display, once: the same program under a virtual one.
+int underVirtualDisplay(int argc, char** argv) {
+    if (std::getenv("KNOCKABOUT_BENCH_XVFB") || std::system("command -v xvfb-run > /dev/null 2>&1") != 0) {
+        std::fprintf(stderr, "RenderBench needs a display (install xvfb for xvfb-run); skipped\n");
+        return 0;
+    }
+    std::string command = "KNOCKABOUT_BENCH_XVFB=1 xvfb-run -a -s '-screen 0 720x1280x24'";
+    for (int i = 0; i < argc; ++i)
+        command += std::string(" '") + argv[i] + "'";
+    return std::system(command.c_str()) == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Window window;
+    if (!window.open())
+        return underVirtualDisplay(argc, argv);
+    engine::Log::setEnabled(false);
+    const fs::path root = fs::temp_directory_path() / ("knockabout-RenderBench-" + std::to_string(::getpid()));
+    std::string error;
+    auto settings = engine::services::DeploymentSettings::load(KNOCKABOUT_CONFIG_FILE, error);
+    if (!settings) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    int exitCode = 1;
+    {
+        app::GameSession session(root, contentWithTenCharacters(root), *settings);
+        desktop::Renderer renderer;
+        Setup state{&session, &renderer};
+        setup = &state;
+        if (session.world().loadSceneNow(game::buildIndex::GameScene)) {
+            for (int frame = 0; frame < 60; ++frame)
+                step(); // the level stands and its characters are listed
+            bool ran = bench_support::runAndPrintRatio(
+                argc, argv, {"RenderedFrame", "HeadlessFrame", "rendered frame / headless frame", "printed, no goal"});
+            if (state.renderedSeconds > 0.0)
+                std::printf("draw submission share of the rendered frame: %.0f%%\ndraw calls per frame: %d\n",
+                            100.0 * state.submitSeconds / state.renderedSeconds, state.drawCalls);
+            exitCode = ran ? 0 : 1;
+        }
+    }
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+    return exitCode;
+}
