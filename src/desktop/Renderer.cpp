@@ -8,7 +8,6 @@
 #include "desktop/ShadowFit.h"
 #include "desktop/TextRenderer.h"
 #include "desktop/UiPainter.h"
-#include "desktop/internal/DebugLinePass.h"
 #include "desktop/internal/DecalPass.h"
 #include "desktop/internal/EffectPass.h"
 #include "desktop/internal/GlProgram.h"
@@ -73,7 +72,7 @@ struct Renderer::Impl {
     internal::DecalPass decals;
     internal::EffectPass effects;
     internal::OutlinePass outlines;
-    internal::DebugLinePass debugLines;
+    std::vector<EffectVertex> debugLines;
     ParticleBatch particles;
     LineStrips lineStrips;
     GLuint atlas = 0, overlayArray = 0, overlayBuffer = 0;
@@ -83,6 +82,7 @@ struct Renderer::Impl {
     ~Impl();
     void drawScene(engine::World& world, const engine::Camera& camera, const Letterbox::Area& area);
     void drawEffects(engine::World& world, const engine::Camera& camera, const glm::mat4& viewProjection);
+    void drawPhysicsLines(engine::World& world, const glm::mat4& viewProjection);
     void drawOverlay();
 };
 
@@ -136,7 +136,7 @@ void Renderer::Impl::drawScene(engine::World& world, const engine::Camera& camer
     drawEffects(world, camera, viewProjection);
     drawCalls += outlines.render(surfaces, viewProjection);
     if (world.physics().debugView())
-        drawCalls += debugLines.render(world, viewProjection);
+        drawPhysicsLines(world, viewProjection);
     meshes.endFrame();
 }
 
@@ -154,6 +154,15 @@ void Renderer::Impl::drawEffects(engine::World& world, const engine::Camera& cam
     drawCalls += effects.draw(lineStrips.vertices(), internal::EffectPass::Blend::over);
     drawCalls += effects.draw(particles.blended(), internal::EffectPass::Blend::over);
     drawCalls += effects.draw(particles.additive(), internal::EffectPass::Blend::add);
+    effects.end();
+}
+
+void Renderer::Impl::drawPhysicsLines(engine::World& world, const glm::mat4& viewProjection) {
+    debugLines.clear();
+    for (const engine::DebugLine& line : world.physics().takeDebugLines())
+        debugLines.insert(debugLines.end(), {{line.from, glm::vec4(line.colour, 1.0f)}, {line.to, glm::vec4(line.colour, 1.0f)}});
+    effects.begin(viewProjection);
+    drawCalls += effects.drawLines(debugLines);
     effects.end();
 }
 

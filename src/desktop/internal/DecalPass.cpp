@@ -1,5 +1,6 @@
 #include "desktop/internal/DecalPass.h"
 
+#include "desktop/internal/GpuMesh.h"
 #include "desktop/DecalBox.h"
 #include "desktop/internal/SurfaceBatches.h"
 #include "engine/World.h"
@@ -13,11 +14,7 @@
 namespace desktop::internal {
 namespace {
 
-constexpr const char* vertexShader = R"(#version 330 core
-layout(location = 0) in vec3 position;
-layout(location = 1) in vec3 normal;
-layout(location = 2) in mat4 model;
-uniform mat4 viewProjection;
+constexpr const char* vertexShader = R"(uniform mat4 viewProjection;
 out vec3 worldPosition;
 out vec3 worldNormal;
 void main() {
@@ -55,7 +52,7 @@ void main() {
 
 } // namespace
 
-DecalPass::DecalPass() : program_(vertexShader, fragmentShader) { program_.require("decal"); }
+DecalPass::DecalPass() : program_(surfaceVertexShader(vertexShader).c_str(), fragmentShader) { program_.require("decal"); }
 
 int DecalPass::render(const engine::World& world, const SurfaceBatches& surfaces, const glm::mat4& viewProjection,
                       glm::vec3 toLight) {

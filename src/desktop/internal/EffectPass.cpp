@@ -58,12 +58,26 @@ int EffectPass::draw(const std::vector<EffectVertex>& triangles, Blend blend) {
     if (triangles.empty())
         return 0;
     glBlendFunc(GL_SRC_ALPHA, blend == Blend::add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-    glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(EffectVertex)), triangles.data(),
-                 GL_STREAM_DRAW);
+    upload(triangles);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
     return 1;
+}
+
+int EffectPass::drawLines(const std::vector<EffectVertex>& lines) {
+    if (lines.empty())
+        return 0;
+    glDisable(GL_DEPTH_TEST);
+    upload(lines);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size()));
+    glEnable(GL_DEPTH_TEST);
+    return 1;
+}
+
+void EffectPass::upload(const std::vector<EffectVertex>& vertices) {
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex)), vertices.data(),
+                 GL_STREAM_DRAW);
 }
 
 void EffectPass::end() {

@@ -21,6 +21,15 @@ engine::Bounds boundsOf(const MeshData& data) {
 
 } // namespace
 
+std::string surfaceVertexShader(const char* body) {
+    return std::string("#version 330 core\n"
+                       "layout(location = 0) in vec3 position;\n"
+                       "layout(location = 1) in vec3 normal;\n"
+                       "layout(location = 2) in mat4 model;\n"
+                       "layout(location = 6) in vec4 color;\n") +
+           body;
+}
+
 void GpuMesh::fill(const MeshData& data, unsigned usage) {
     if (!vertexArray) {
         glGenVertexArrays(1, &vertexArray);

@@ -4,6 +4,7 @@
 #include "engine/render/Mesh.h"
 
 #include <glm/glm.hpp>
+#include <string>
 
 namespace desktop::internal {
 
@@ -16,6 +17,9 @@ struct MeshInstance {
 // Attribute slots shared by every surface shader: position and normal per vertex, the model
 // matrix (four columns) and the colour per instance.
 enum MeshAttribute : unsigned { positionSlot = 0, normalSlot = 1, modelSlot = 2, colorSlot = 6 };
+
+/// A surface vertex shader: the GLSL header and the attributes above, then `body`.
+std::string surfaceVertexShader(const char* body);
 
 // A mesh's vertex array and buffers on the GPU, with its local bounds for culling and fitting.
 struct GpuMesh {

@@ -1,5 +1,6 @@
 #include "desktop/internal/OutlinePass.h"
 
+#include "desktop/internal/GpuMesh.h"
 #include "desktop/internal/SurfaceBatches.h"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -10,11 +11,7 @@
 namespace desktop::internal {
 namespace {
 
-constexpr const char* vertexShader = R"(#version 330 core
-layout(location = 0) in vec3 position;
-layout(location = 1) in vec3 normal;
-layout(location = 2) in mat4 model;
-uniform mat4 viewProjection;
+constexpr const char* vertexShader = R"(uniform mat4 viewProjection;
 uniform float swell;
 void main() {
     vec3 worldNormal = transpose(inverse(mat3(model))) * normal;
@@ -35,7 +32,7 @@ void main() {
 
 } // namespace
 
-OutlinePass::OutlinePass() : program_(vertexShader, fragmentShader) { program_.require("outline"); }
+OutlinePass::OutlinePass() : program_(surfaceVertexShader(vertexShader).c_str(), fragmentShader) { program_.require("outline"); }
 
 int OutlinePass::render(const SurfaceBatches& surfaces, const glm::mat4& viewProjection) {
     const auto& all = surfaces.surfaces();

@@ -1,5 +1,6 @@
 #include "desktop/internal/ShadowPass.h"
 
+#include "desktop/internal/GpuMesh.h"
 #include "desktop/internal/SurfaceBatches.h"
 #include "engine/Log.h"
 
@@ -11,10 +12,7 @@
 namespace desktop::internal {
 namespace {
 
-constexpr const char* depthVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 position;
-layout(location = 2) in mat4 model;
-uniform mat4 lightViewProjection;
+constexpr const char* depthVertexShader = R"(uniform mat4 lightViewProjection;
 void main() {
     gl_Position = lightViewProjection * model * vec4(position, 1.0);
 }
@@ -26,7 +24,7 @@ void main() {}
 
 } // namespace
 
-ShadowPass::ShadowPass() : program_(depthVertexShader, depthFragmentShader) {
+ShadowPass::ShadowPass() : program_(surfaceVertexShader(depthVertexShader).c_str(), depthFragmentShader) {
     program_.require("shadow");
     glGenTextures(1, &depth_);
     glBindTexture(GL_TEXTURE_2D, depth_);

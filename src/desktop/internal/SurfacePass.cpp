@@ -1,5 +1,6 @@
 #include "desktop/internal/SurfacePass.h"
 
+#include "desktop/internal/GpuMesh.h"
 #include "desktop/internal/ShadowPass.h"
 #include "desktop/internal/SurfaceBatches.h"
 
@@ -11,12 +12,7 @@
 namespace desktop::internal {
 namespace {
 
-constexpr const char* vertexShader = R"(#version 330 core
-layout(location = 0) in vec3 position;
-layout(location = 1) in vec3 normal;
-layout(location = 2) in mat4 model;
-layout(location = 6) in vec4 color;
-uniform mat4 viewProjection;
+constexpr const char* vertexShader = R"(uniform mat4 viewProjection;
 uniform mat4 lightViewProjection;
 out vec3 worldNormal;
 out vec4 lightSpace;
@@ -65,7 +61,7 @@ void main() {
 
 } // namespace
 
-SurfacePass::SurfacePass() : program_(vertexShader, fragmentShader) { program_.require("surface"); }
+SurfacePass::SurfacePass() : program_(surfaceVertexShader(vertexShader).c_str(), fragmentShader) { program_.require("surface"); }
 
 int SurfacePass::render(const SurfaceBatches& surfaces, const glm::mat4& viewProjection, const ShadowPass& shadows,
                         const glm::mat4& lightViewProjection, glm::vec3 toLight) {
