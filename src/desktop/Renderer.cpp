@@ -20,6 +20,7 @@
 #include "engine/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/ui/UiRect.h"
 
 #include <algorithm>
@@ -80,6 +81,7 @@ struct Renderer::Impl {
 
     Impl();
     ~Impl();
+    internal::SceneLight sceneLight(const engine::World& world) const;
     void drawScene(engine::World& world, const engine::Camera& camera, const Letterbox::Area& area);
     void drawEffects(engine::World& world, const engine::Camera& camera, const glm::mat4& viewProjection);
     void drawPhysicsLines(engine::World& world, const glm::mat4& viewProjection);
@@ -121,18 +123,30 @@ Renderer::Impl::~Impl() {
     glDeleteTextures(1, &atlas);
 }
 
+internal::SceneLight Renderer::Impl::sceneLight(const engine::World& world) const {
+    internal::SceneLight light;
+    if (const engine::Light* shining = engine::Light::main(world)) {
+        light.toLight = shining->toLight();
+        light.color = shining->color * shining->intensity;
+        light.shadows = shining->shadows;
+        light.viewProjection = ShadowFit::lightViewProjection(surfaces.bounds(), light.toLight);
+    }
+    return light;
+}
+
 // Shadow map first (it takes the viewport), then the lit surfaces, the decals on them, the
 // effects over them and the outlines over everything.
 void Renderer::Impl::drawScene(engine::World& world, const engine::Camera& camera, const Letterbox::Area& area) {
     surfaces.collect(world, meshes);
-    const glm::mat4 lightViewProjection = ShadowFit::lightViewProjection(surfaces.bounds(), Renderer::toLight());
-    drawCalls += shadows.render(surfaces, lightViewProjection);
+    const internal::SceneLight light = sceneLight(world);
+    if (light.shadows)
+        drawCalls += shadows.render(surfaces, light.viewProjection);
     glViewport(area.origin.x, area.origin.y, area.size.x, area.size.y);
     glEnable(GL_SCISSOR_TEST);
 
     const glm::mat4 viewProjection = camera.viewProjection(glm::vec2(area.size));
-    drawCalls += surfacePass.render(surfaces, viewProjection, shadows, lightViewProjection, Renderer::toLight());
-    drawCalls += decals.render(world, surfaces, viewProjection, Renderer::toLight());
+    drawCalls += surfacePass.render(surfaces, viewProjection, shadows, light);
+    drawCalls += decals.render(world, surfaces, viewProjection, light);
     drawEffects(world, camera, viewProjection);
     drawCalls += outlines.render(surfaces, viewProjection);
     if (world.physics().debugView())
@@ -213,9 +227,6 @@ void Renderer::paintOverlay(const OverlayPainter& paint) {
     paint(impl_->overlay, impl_->text);
     impl_->drawOverlay();
 }
-
-// From above, a little to the right and towards a camera that looks along +z.
-glm::vec3 Renderer::toLight() { return glm::normalize(glm::vec3(0.4f, 1.0f, -0.6f)); }
 
 int Renderer::drawCalls() const { return impl_->drawCalls; }
 

@@ -18,8 +18,8 @@ class TextRenderer;
 // Draws a world with OpenGL 3.3 core, only from what the scene holds. The first active camera
 // gives the background and the view (a left-handed perspective looking along its +z, with its
 // field of view; an animated camera pose moves the view). Every active mesh and skinned mesh
-// renderer is drawn in its material colour under one directional light, with shadows from a map
-// fitted to the diorama, the copies of a mesh in one instanced draw; decal projectors mark the
+// renderer is drawn in its material colour under the first active Light, with shadows from a map
+// fitted to the diorama (ambient light alone without one), the copies of a mesh in one instanced draw; decal projectors mark the
 // surfaces in their boxes; line renderers and particle effects are drawn blended over them and the
 // outline highlight around the surfaces that have it switched on; with the physics debug view on,
 // the colliders, contacts and casts are drawn over it as lines; then the UI overlay covers the game
@@ -41,8 +41,6 @@ public:
     void render(engine::World& world, const Letterbox& letterbox);
     /// Draws what `paint` adds (canvas pixels) over the game area of the frame just rendered.
     void paintOverlay(const OverlayPainter& paint);
-    /// The way from the scene to the directional light (unit length).
-    static glm::vec3 toLight();
     /// How many draw calls the frame took so far, since render() began it.
     int drawCalls() const;
     /// Writes the frame just drawn (before it is shown) as a PNG; false, with the reason logged, if it cannot.

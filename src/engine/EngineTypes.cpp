@@ -16,6 +16,7 @@
 #include "engine/physics/SpringJoint.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DecalProjector.h"
+#include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshCodec.h"
 #include "engine/render/MeshFilter.h"
@@ -56,6 +57,10 @@ void registerOnce() {
         .ENGINE_FIELD(nearPlane)
         .ENGINE_FIELD(farPlane)
         .ENGINE_FIELD(background);
+    registry.add<Light>("Light")
+        .ENGINE_FIELD(color)
+        .ENGINE_FIELD(intensity)
+        .ENGINE_FIELD(shadows);
     registry.add<MeshFilter>("MeshFilter").field("mesh", [](auto& self) -> auto& { return self.sharedMesh; });
     registry.add<MeshRenderer>("MeshRenderer")
         .ENGINE_FIELD(mesh)

@@ -6,11 +6,11 @@
 // "floor" (a lit floor point beside the shadow). RenderLevelTest checks the picture against them.
 #include "app/GameSession.h"
 #include "desktop/DesktopApp.h"
-#include "desktop/Renderer.h"
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DecalProjector.h"
+#include "engine/render/Light.h"
 #include "engine/services/DeploymentSettings.h"
 #include "game_flow/BuildIndex.h"
 
@@ -83,9 +83,10 @@ int main(int argc, char** argv) {
     int exitCode = desktop::DesktopApp(world, options).run();
     engine::Camera* camera = engine::Camera::main(world);
     engine::SceneObject* head = headOf(world);
-    if (exitCode != 0 || !camera || !head)
+    engine::Light* light = engine::Light::main(world);
+    if (exitCode != 0 || !camera || !head || !light)
         return exitCode != 0 ? exitCode : 1;
-    const glm::vec3 headAt = head->pose.position(), toLight = desktop::Renderer::toLight();
+    const glm::vec3 headAt = head->pose.position(), toLight = light->toLight();
     const glm::vec3 shadowAt = headAt - toLight * ((headAt.y - floorTop) / toLight.y);
     print("head", *camera, headAt);
     print("shadow", *camera, shadowAt);

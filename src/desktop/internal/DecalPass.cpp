@@ -31,6 +31,7 @@ in vec3 worldNormal;
 uniform mat4 worldToBox;
 uniform vec3 direction;
 uniform vec3 toLight;
+uniform vec3 lightColor;
 uniform vec4 color;
 out vec4 fragment;
 void main() {
@@ -46,7 +47,7 @@ void main() {
     if (rim <= 0.0)
         discard;
     float diffuse = max(dot(normal, toLight), 0.0);
-    fragment = vec4(color.rgb * (0.4 + 0.65 * diffuse), color.a * rim);
+    fragment = vec4(color.rgb * (0.4 + 0.65 * diffuse * lightColor), color.a * rim);
 }
 )";
 
@@ -55,7 +56,7 @@ void main() {
 DecalPass::DecalPass() : program_(surfaceVertexShader(vertexShader).c_str(), fragmentShader) { program_.require("decal"); }
 
 int DecalPass::render(const engine::World& world, const SurfaceBatches& surfaces, const glm::mat4& viewProjection,
-                      glm::vec3 toLight) {
+                      const SceneLight& light) {
     int draws = 0;
     bool begun = false;
     world.forEachRoot([&](engine::SceneObject* root) {
@@ -71,7 +72,8 @@ int DecalPass::render(const engine::World& world, const SurfaceBatches& surfaces
                 glPolygonOffset(-1.0f, -4.0f);
                 program_.use();
                 glUniformMatrix4fv(program_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-                glUniform3fv(program_.uniform("toLight"), 1, glm::value_ptr(toLight));
+                glUniform3fv(program_.uniform("toLight"), 1, glm::value_ptr(light.toLight));
+                glUniform3fv(program_.uniform("lightColor"), 1, glm::value_ptr(light.color));
                 begun = true;
             }
             const DecalBox box(*projector);

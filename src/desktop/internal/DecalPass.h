@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/internal/GlProgram.h"
+#include "desktop/internal/SceneLight.h"
 
 #include <glm/glm.hpp>
 
@@ -21,7 +22,7 @@ public:
     DecalPass();
 
     /// Draws the decals of `world` over `surfaces`; returns the number of draws.
-    int render(const engine::World& world, const SurfaceBatches& surfaces, const glm::mat4& viewProjection, glm::vec3 toLight);
+    int render(const engine::World& world, const SurfaceBatches& surfaces, const glm::mat4& viewProjection, const SceneLight& light);
 
 private:
     GlProgram program_;

@@ -35,13 +35,15 @@ in vec4 lightSpace;
 in vec4 tint;
 flat in float mirrored;
 uniform vec3 toLight;
+uniform vec3 lightColor;
+uniform float shadowed;
 uniform sampler2DShadow shadowMap;
 uniform float shadowTexel;
 out vec4 fragment;
 // The share of light reaching the fragment, softened over the neighbouring texels of the map.
 float lightReaching(float facing) {
     vec3 map = lightSpace.xyz / lightSpace.w * 0.5 + 0.5;
-    if (map.z > 1.0 || any(lessThan(map.xy, vec2(0.0))) || any(greaterThan(map.xy, vec2(1.0))))
+    if (shadowed < 0.5 || map.z > 1.0 || any(lessThan(map.xy, vec2(0.0))) || any(greaterThan(map.xy, vec2(1.0))))
         return 1.0;
     float bias = mix(0.002, 0.0005, facing);
     float sum = 0.0;
@@ -55,7 +57,7 @@ void main() {
     vec3 normal = normalize(front ? worldNormal : -worldNormal);
     float facing = max(dot(normal, toLight), 0.0);
     float diffuse = facing * lightReaching(facing);
-    fragment = vec4(tint.rgb * (0.4 + 0.65 * diffuse), tint.a);
+    fragment = vec4(tint.rgb * (0.4 + 0.65 * diffuse * lightColor), tint.a);
 }
 )";
 
@@ -64,15 +66,17 @@ void main() {
 SurfacePass::SurfacePass() : program_(surfaceVertexShader(vertexShader).c_str(), fragmentShader) { program_.require("surface"); }
 
 int SurfacePass::render(const SurfaceBatches& surfaces, const glm::mat4& viewProjection, const ShadowPass& shadows,
-                        const glm::mat4& lightViewProjection, glm::vec3 toLight) {
+                        const SceneLight& light) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
     program_.use();
     glUniformMatrix4fv(program_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(program_.uniform("lightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-    glUniform3fv(program_.uniform("toLight"), 1, glm::value_ptr(toLight));
+    glUniformMatrix4fv(program_.uniform("lightViewProjection"), 1, GL_FALSE, glm::value_ptr(light.viewProjection));
+    glUniform3fv(program_.uniform("toLight"), 1, glm::value_ptr(light.toLight));
+    glUniform3fv(program_.uniform("lightColor"), 1, glm::value_ptr(light.color));
+    glUniform1f(program_.uniform("shadowed"), light.shadows ? 1.0f : 0.0f);
     glUniform1f(program_.uniform("shadowTexel"), 1.0f / static_cast<float>(ShadowPass::mapSize));
     glUniform1i(program_.uniform("shadowMap"), 1);
     shadows.bindMap(1);

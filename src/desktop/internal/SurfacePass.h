@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/internal/GlProgram.h"
+#include "desktop/internal/SceneLight.h"
 
 #include <glm/glm.hpp>
 
@@ -15,10 +16,10 @@ class SurfacePass {
 public:
     SurfacePass();
 
-    /// Draws `surfaces` through `viewProjection`, lit from `toLight`, shadowed by `shadows` as the
-    /// light sees through `lightViewProjection`; returns the number of draws.
+    /// Draws `surfaces` through `viewProjection`, lit by `light`, shadowed by the map of `shadows`
+    /// when the light casts shadows; returns the number of draws.
     int render(const SurfaceBatches& surfaces, const glm::mat4& viewProjection, const ShadowPass& shadows,
-               const glm::mat4& lightViewProjection, glm::vec3 toLight);
+               const SceneLight& light);
 
 private:
     GlProgram program_;
