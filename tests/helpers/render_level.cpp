@@ -72,12 +72,12 @@ int main(int argc, char** argv) {
         return 1;
     desktop::DesktopOptions options;
     options.size = *size;
-    options.maxFrames = 90;
+    options.maxFrames = 60;
     options.screenshotPath = argv[1];
     long frame = 0;
     options.betweenFrames = [&] {
         session.services().answerBetweenFrames();
-        if (++frame == 30)
+        if (++frame == 20)
             addDecal(world);
     };
     int exitCode = desktop::DesktopApp(world, options).run();
