@@ -50,9 +50,9 @@ void ParticleBatch::finish() {
 }
 
 void ParticleBatch::corners(glm::vec3 center, glm::vec3 right, glm::vec3 up, glm::vec4 color, EffectVertex* out) {
-    const glm::vec3 a = center - right - up, b = center + right - up, c = center + right + up, d = center - right + up;
-    for (glm::vec3 corner : {a, b, c, a, c, d})
-        *out++ = {corner, color};
+    const glm::vec2 corners[] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    for (glm::vec2 corner : corners)
+        *out++ = {center + right * corner.x + up * corner.y, color, corner};
 }
 
 } // namespace desktop

@@ -52,6 +52,8 @@ TEST_F(EffectGeometryTest, ParticlesAreCameraFacingQuadsOfTheirSizeThatFadeWithA
     EXPECT_NEAR(std::abs(glm::normalize(glm::cross(across, along)).z), 1.0f, 1e-5f) << "faces the camera";
     EXPECT_NEAR(quad[0].color.a, 0.8f * 0.5f, 0.03f) << "half its lifetime gone";
     EXPECT_EQ(glm::vec3(quad[0].color), glm::vec3(1.0f, 0.5f, 0.2f));
+    EXPECT_EQ(quad[0].disc, glm::vec2(-1.0f, -1.0f)) << "the round puff spans the quad";
+    EXPECT_EQ(quad[2].disc, glm::vec2(1.0f, 1.0f));
 }
 
 TEST_F(EffectGeometryTest, DustIsLaidFromTheFarthestToTheNearest) {

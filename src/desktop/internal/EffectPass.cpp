@@ -12,19 +12,27 @@ namespace {
 constexpr const char* vertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec4 color;
+layout(location = 2) in vec2 disc;
 uniform mat4 viewProjection;
 out vec4 tint;
+out vec2 across;
 void main() {
     tint = color;
+    across = disc;
     gl_Position = viewProjection * vec4(position, 1.0);
 }
 )";
 
 constexpr const char* fragmentShader = R"(#version 330 core
 in vec4 tint;
+in vec2 across;
 out vec4 fragment;
+// A soft round puff in a particle's square; a triangle without a disc is drawn whole.
 void main() {
-    fragment = tint;
+    float fade = 1.0 - smoothstep(0.4, 1.0, length(across));
+    if (fade <= 0.0)
+        discard;
+    fragment = vec4(tint.rgb, tint.a * fade);
 }
 )";
 
@@ -40,6 +48,8 @@ EffectPass::EffectPass() : program_(vertexShader, fragmentShader) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(offsetof(EffectVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(offsetof(EffectVertex, color)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(offsetof(EffectVertex, disc)));
 }
 
 EffectPass::~EffectPass() {
