@@ -36,23 +36,42 @@ const GpuMesh& MeshCache::engineMesh(const std::shared_ptr<engine::Mesh>& source
     return entry.gpu;
 }
 
-// Each skinned renderer of a frame gets a buffer of its own, since the shadow, surface and outline
-// passes all draw it.
-const GpuMesh& MeshCache::skinned(const engine::SkinnedMeshRenderer& renderer) {
+MeshCache::SkinnedPart MeshCache::addSkinned(const engine::SkinnedMeshRenderer& renderer, const glm::vec4& color) {
     renderer.skin(positions_, normals_);
-    skinnedData_.vertices.resize(positions_.size());
-    for (size_t v = 0; v < positions_.size(); ++v)
-        skinnedData_.vertices[v] = {positions_[v], normals_[v]};
-    skinnedData_.indices = renderer.sharedMesh->triangles;
-    if (skinnedInUse_ == skinned_.size())
-        skinned_.emplace_back();
-    GpuMesh& gpu = skinned_[skinnedInUse_++];
-    gpu.fill(skinnedData_, GL_STREAM_DRAW);
-    return gpu;
+    size_t group = 0;
+    while (group < groupColors_.size() && groupColors_[group] != color)
+        ++group;
+    if (group == groupColors_.size()) {
+        groupColors_.push_back(color);
+        if (groupData_.size() < groupColors_.size())
+            groupData_.emplace_back();
+        groupData_[group].vertices.clear();
+        groupData_[group].indices.clear();
+    }
+    MeshData& data = groupData_[group];
+    const auto base = static_cast<std::uint32_t>(data.vertices.size());
+    SkinnedPart part{group, static_cast<int>(data.indices.size()), static_cast<int>(renderer.sharedMesh->triangles.size()), {}};
+    glm::vec3 low(positions_.empty() ? glm::vec3(0.0f) : positions_.front()), high = low;
+    for (size_t v = 0; v < positions_.size(); ++v) {
+        data.vertices.push_back({positions_[v], normals_[v]});
+        low = glm::min(low, positions_[v]);
+        high = glm::max(high, positions_[v]);
+    }
+    for (std::uint32_t index : renderer.sharedMesh->triangles)
+        data.indices.push_back(base + index);
+    part.bounds = {(low + high) * 0.5f, (high - low) * 0.5f};
+    return part;
+}
+
+void MeshCache::uploadSkinned() {
+    if (skinned_.size() < groupColors_.size())
+        skinned_.resize(groupColors_.size());
+    for (size_t group = 0; group < groupColors_.size(); ++group)
+        skinned_[group].fill(groupData_[group], GL_STREAM_DRAW);
 }
 
 void MeshCache::endFrame() {
-    skinnedInUse_ = 0;
+    groupColors_.clear();
     for (auto entry = uploaded_.begin(); entry != uploaded_.end();)
         if (entry->second.source.expired()) {
             entry->second.gpu.release();

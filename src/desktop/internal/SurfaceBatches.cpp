@@ -21,51 +21,77 @@ SurfaceBatches::~SurfaceBatches() { glDeleteBuffers(1, &instanceBuffer_); }
 void SurfaceBatches::collect(engine::World& world, MeshCache& meshes) {
     surfaces_.clear();
     instances_.clear();
+    instanceMeshes_.clear();
+    skinned_.clear();
     world.forEachRoot([&](engine::SceneObject* root) {
         root->forEachInChildren<engine::MeshRenderer>([&](const engine::MeshRenderer* renderer) {
             if (!renderer->activeAndEnabled())
                 return;
             auto* filter = renderer->object().find<engine::MeshFilter>();
             const GpuMesh& gpu = filter && filter->sharedMesh ? meshes.engineMesh(filter->sharedMesh) : meshes.named(renderer->mesh);
-            add(gpu, renderer->object().pose.worldMatrix(), renderer->material.color, renderer->outline);
+            const glm::mat4& model = renderer->object().pose.worldMatrix();
+            addSurface({&gpu, addInstance(gpu, model, renderer->material.color), 0, gpu.indexCount,
+                        ShadowFit::worldBounds(gpu.bounds, model), renderer->outline});
         });
         root->forEachInChildren<engine::SkinnedMeshRenderer>([&](const engine::SkinnedMeshRenderer* renderer) {
             if (renderer->activeAndEnabled() && renderer->sharedMesh)
-                add(meshes.skinned(*renderer), glm::mat4(1.0f), renderer->material.color, renderer->outline);
+                skinned_.push_back({meshes.addSkinned(*renderer, renderer->material.color), renderer->outline});
         });
     });
+    meshes.uploadSkinned();
+    addSkinned(meshes);
     group();
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(MeshInstance)), instances_.data(),
                  GL_STREAM_DRAW);
 }
 
-void SurfaceBatches::add(const GpuMesh& mesh, const glm::mat4& model, const glm::vec4& color, bool outline) {
-    const engine::Bounds bounds = ShadowFit::worldBounds(mesh.bounds, model);
-    bounds_ = surfaces_.empty() ? bounds : ShadowFit::enclose(bounds_, bounds);
-    surfaces_.push_back({&mesh, static_cast<int>(instances_.size()), bounds, outline});
+int SurfaceBatches::addInstance(const GpuMesh& mesh, const glm::mat4& model, const glm::vec4& color) {
     instances_.push_back({model, color});
+    instanceMeshes_.push_back(&mesh);
+    return static_cast<int>(instances_.size()) - 1;
+}
+
+void SurfaceBatches::addSurface(Surface surface) {
+    bounds_ = surfaces_.empty() ? surface.bounds : ShadowFit::enclose(bounds_, surface.bounds);
+    surfaces_.push_back(surface);
+}
+
+// A merged skinned mesh is already in world space: one instance of it in its colour draws every
+// part; each part stays a surface of its own for the outline and the decals.
+void SurfaceBatches::addSkinned(const MeshCache& meshes) {
+    std::vector<int> groupInstances;
+    for (size_t group = 0; group < meshes.skinnedGroups(); ++group)
+        groupInstances.push_back(addInstance(meshes.skinnedGroup(group), glm::mat4(1.0f), meshes.skinnedColor(group)));
+    for (const Pending& pending : skinned_) {
+        const MeshCache::SkinnedPart& part = pending.part;
+        addSurface({&meshes.skinnedGroup(part.group), groupInstances[part.group], part.firstIndex, part.indexCount, part.bounds,
+                    pending.outline});
+    }
 }
 
 // Orders the instances by mesh so that each mesh's copies sit side by side in the buffer.
 void SurfaceBatches::group() {
     if (surfaces_.empty())
         bounds_ = {};
-    std::vector<size_t> order(surfaces_.size());
+    std::vector<size_t> order(instances_.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return surfaces_[a].mesh < surfaces_[b].mesh; });
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return instanceMeshes_[a] < instanceMeshes_[b]; });
     std::vector<MeshInstance> sorted;
+    std::vector<int> newIndex(instances_.size());
     sorted.reserve(instances_.size());
     batches_.clear();
     for (size_t index : order) {
-        Surface& surface = surfaces_[index];
-        if (batches_.empty() || batches_.back().mesh != surface.mesh)
-            batches_.push_back({surface.mesh, static_cast<int>(sorted.size()), 0});
+        const GpuMesh* mesh = instanceMeshes_[index];
+        if (batches_.empty() || batches_.back().mesh != mesh)
+            batches_.push_back({mesh, static_cast<int>(sorted.size()), 0});
         ++batches_.back().count;
-        sorted.push_back(instances_[static_cast<size_t>(surface.instance)]);
-        surface.instance = static_cast<int>(sorted.size()) - 1;
+        newIndex[index] = static_cast<int>(sorted.size());
+        sorted.push_back(instances_[index]);
     }
     instances_ = std::move(sorted);
+    for (Surface& surface : surfaces_)
+        surface.instance = newIndex[static_cast<size_t>(surface.instance)];
 }
 
 int SurfaceBatches::drawAll() const {
@@ -79,7 +105,8 @@ int SurfaceBatches::drawAll() const {
 int SurfaceBatches::drawOne(size_t index) const {
     const Surface& surface = surfaces_[index];
     surface.mesh->bindInstances(instanceBuffer_, surface.instance);
-    glDrawElementsInstanced(GL_TRIANGLES, surface.mesh->indexCount, GL_UNSIGNED_INT, nullptr, 1);
+    glDrawElementsInstanced(GL_TRIANGLES, surface.indexCount, GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<size_t>(surface.firstIndex) * sizeof(std::uint32_t)), 1);
     return 1;
 }
 

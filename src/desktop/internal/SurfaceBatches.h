@@ -13,13 +13,15 @@ namespace desktop::internal {
 
 // The surfaces a frame draws (active mesh and skinned mesh renderers), with their instances in one
 // GPU buffer grouped by mesh, so that the copies of one mesh (the crates of a level, the parts of
-// a floor) take one instanced draw in every pass. Draws with the program in use.
+// a floor) take one instanced draw in every pass, as do the skinned meshes of one colour, merged.
+// Draws with the program in use.
 class SurfaceBatches {
 public:
     struct Surface {
         const GpuMesh* mesh;
-        int instance;          // index into the instance buffer
-        engine::Bounds bounds; // world space
+        int instance;                    // index into the instance buffer
+        int firstIndex, indexCount;      // its triangles in the mesh (part of a merged skinned mesh)
+        engine::Bounds bounds;           // world space
         bool outline;
     };
 
@@ -45,11 +47,20 @@ private:
         int first, count;
     };
 
-    void add(const GpuMesh& mesh, const glm::mat4& model, const glm::vec4& color, bool outline);
+    struct Pending {
+        MeshCache::SkinnedPart part;
+        bool outline;
+    };
+
+    int addInstance(const GpuMesh& mesh, const glm::mat4& model, const glm::vec4& color);
+    void addSurface(Surface surface);
+    void addSkinned(const MeshCache& meshes);
     void group();
 
     std::vector<Surface> surfaces_;
     std::vector<MeshInstance> instances_;
+    std::vector<const GpuMesh*> instanceMeshes_;
+    std::vector<Pending> skinned_;
     std::vector<Batch> batches_;
     engine::Bounds bounds_;
     unsigned instanceBuffer_ = 0;
