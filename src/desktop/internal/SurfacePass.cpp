@@ -37,7 +37,7 @@ flat in float mirrored;
 uniform vec3 toLight;
 uniform vec3 lightColor;
 uniform float shadowed;
-uniform sampler2DShadow shadowMap;
+uniform highp sampler2DShadow shadowMap; // GLSL ES gives shadow samplers no default precision
 uniform float shadowTexel;
 out vec4 fragment;
 // The share of light reaching the fragment, softened over the neighbouring texels of the map.
