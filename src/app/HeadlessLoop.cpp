@@ -21,6 +21,8 @@ int HeadlessLoop::run(long frames) {
             world_.input().setTouches(touches_->frameTouches(frame, {}, world_.input().screenSize()));
         world_.advanceFrame(frameSeconds);
         settleServices_();
+        if (finished_ && finished_())
+            break;
     }
     world_.quit();
     return 0;

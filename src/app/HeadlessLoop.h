@@ -13,12 +13,14 @@ namespace app {
 // machine allows, for `frames` frames (negative: until SIGINT or SIGTERM). After each frame it
 // lets the service stand-ins give the answers due by then, so a run is the same however fast.
 // Without a touch feed no finger is down; with one, each frame runs with the touches it gives.
+// A run also ends after the frame in which `finished`, when given, turns true.
 class HeadlessLoop {
 public:
     static constexpr float frameSeconds = 1.0f / 60.0f;
 
-    HeadlessLoop(engine::World& world, std::function<void()> settleServices, engine::TouchFeed* touches = nullptr)
-        : world_(world), settleServices_(std::move(settleServices)), touches_(touches) {}
+    HeadlessLoop(engine::World& world, std::function<void()> settleServices, engine::TouchFeed* touches = nullptr,
+                 std::function<bool()> finished = {})
+        : world_(world), settleServices_(std::move(settleServices)), touches_(touches), finished_(std::move(finished)) {}
     /// Runs the frames; returns the exit code.
     int run(long frames);
 
@@ -26,6 +28,7 @@ private:
     engine::World& world_;
     std::function<void()> settleServices_;
     engine::TouchFeed* touches_;
+    std::function<bool()> finished_;
 };
 
 } // namespace app

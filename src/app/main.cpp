@@ -1,3 +1,4 @@
+#include "app/AutoPlayer.h"
 #include "app/DataDirectory.h"
 #include "app/GameSession.h"
 #include "app/HeadlessLoop.h"
@@ -29,30 +30,40 @@ struct Options {
     std::string recordFile;
     std::string replayFile;
     bool printStateHash = false;
+    bool autoplay = false;
+    int levels = 1;
     desktop::DesktopOptions window;
 };
 
-// The touch feed of a run: a replay, a recording of it or of the live touches, or none.
+// The touch feed of a run: a replay or the autoplay, a recording of it or of the live touches, or none.
 struct TouchFeeds {
     std::unique_ptr<engine::TouchReplayer> replay;
+    std::unique_ptr<app::AutoPlayer> autoplay;
     std::unique_ptr<engine::TouchRecorder> record;
 
+    engine::TouchFeed* source() const {
+        if (autoplay)
+            return autoplay.get();
+        return replay.get();
+    }
     engine::TouchFeed* feed() const {
         if (record)
             return record.get();
-        return replay.get();
+        return source();
     }
 };
 
-bool openTouchFeeds(const Options& options, TouchFeeds& feeds) {
+bool openTouchFeeds(const Options& options, engine::World& world, TouchFeeds& feeds) {
     std::string error;
     if (!options.replayFile.empty() && !(feeds.replay = engine::TouchReplayer::load(options.replayFile, error))) {
         std::cerr << error << '\n';
         return false;
     }
+    if (options.autoplay)
+        feeds.autoplay = std::make_unique<app::AutoPlayer>(world, options.levels);
     if (options.recordFile.empty())
         return true;
-    feeds.record = std::make_unique<engine::TouchRecorder>(options.recordFile, feeds.replay.get());
+    feeds.record = std::make_unique<engine::TouchRecorder>(options.recordFile, feeds.source());
     if (!feeds.record->ok())
         std::cerr << feeds.record->error() << '\n';
     return feeds.record->ok();
@@ -82,15 +93,19 @@ int play(const Options& options) {
         std::cerr << error << '\n';
         return 2;
     }
-    TouchFeeds touches;
-    if (!openTouchFeeds(options, touches))
-        return 2;
     app::GameSession session(app::resolveDataDirectory(options.dataDir), options.contentDir, *settings);
+    TouchFeeds touches;
+    if (!openTouchFeeds(options, session.world(), touches))
+        return 2;
     if (!session.start())
         return 1;
+    std::function<bool()> finished;
+    if (const app::AutoPlayer* autoplay = touches.autoplay.get())
+        finished = [autoplay] { return autoplay->done(); };
     int exitCode = 0;
     if (options.headless) {
-        exitCode = app::HeadlessLoop(session.world(), [&session] { session.services().awaitDueAnswers(); }, touches.feed())
+        exitCode = app::HeadlessLoop(session.world(), [&session] { session.services().awaitDueAnswers(); }, touches.feed(),
+                                     finished)
                        .run(options.frames);
     } else {
         desktop::DesktopOptions window = options.window;
@@ -98,7 +113,12 @@ int play(const Options& options) {
         window.screenshotPath = options.screenshot;
         window.betweenFrames = [&session] { session.services().answerBetweenFrames(); };
         window.touchFeed = touches.feed();
+        window.finished = finished;
         exitCode = desktop::DesktopApp(session.world(), window).run();
+    }
+    if (touches.autoplay && touches.autoplay->failed()) {
+        std::cerr << touches.autoplay->failure() << '\n';
+        exitCode = exitCode == 0 ? 3 : exitCode;
     }
     if (options.printStateHash)
         std::cout << "state hash " << engine::stateHashText(session.world()) << '\n';
@@ -140,9 +160,14 @@ int main(int argc, char** argv) {
     cli.add_flag("--physics-debug", options.window.physicsDebug,
                  "draw colliders, contacts and casts as lines (window only; ignored headless)");
     cli.add_option("--record", options.recordFile, "write the touches of the run to FILE, one JSON line per touch");
-    cli.add_option("--replay", options.replayFile, "feed the touches of FILE, written by --record, instead of live input");
+    auto* replayOption = cli.add_option("--replay", options.replayFile, "feed the touches of FILE, written by --record, instead of live input");
     cli.add_flag("--print-state-hash", options.printStateHash,
                  "print a hash of every object's pose as the run ends, to compare two runs");
+    cli.add_flag("--autoplay", options.autoplay,
+                 "play by itself: aim at a standing character's head, fire, continue after each win")
+        ->excludes(replayOption);
+    cli.add_option("--levels", options.levels, "with --autoplay: stop after winning this many levels (default 1)")
+        ->check(CLI::PositiveNumber);
     cli.add_flag("--print-store", options.printStore, "print every stored key as key=value, sorted, and exit");
     auto* validateOption = cli.add_option("--validate", options.validateDir, "check every data file under DIR and exit")
                                ->expected(0, 1);

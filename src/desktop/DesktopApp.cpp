@@ -345,7 +345,7 @@ bool DesktopApp::Impl::saveScreenshot() { return renderer->writeScreenshot(optio
 // One frame: events, the world's frame (or the pause screen), the screenshot when due, the swap
 // and the between-frames work; false once the run is over.
 bool DesktopApp::Impl::frame() {
-    if (options.maxFrames >= 0 && frameNumber >= options.maxFrames)
+    if ((options.maxFrames >= 0 && frameNumber >= options.maxFrames) || (options.finished && options.finished()))
         return false;
     Uint64 start = SDL_GetPerformanceCounter();
     pollEvents();

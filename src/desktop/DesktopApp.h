@@ -23,6 +23,7 @@ struct DesktopOptions {
     std::string title = "Knockabout";
     std::function<void()> betweenFrames; // when set, runs after each frame (the per-frame service pump)
     engine::TouchFeed* touchFeed = nullptr; // when set, decides each frame's touches from the live ones
+    std::function<bool()> finished;         // when set, the run ends after the frame in which it turns true
 
     /// A window size written as WIDTHxHEIGHT (both 1 to 16384), or nothing when the text is not one.
     static std::optional<glm::ivec2> parseSize(std::string_view text);

@@ -42,7 +42,7 @@ void registerOnce() {
         .ENGINE_FIELD(text)
         .ENGINE_FIELD(fontSize)
         .ENGINE_FIELD(color);
-    registry.add<Image>("Image").ENGINE_FIELD(color).ENGINE_FIELD(icon);
+    registry.add<Image>("Image").ENGINE_FIELD(color).ENGINE_FIELD(icon).ENGINE_FIELD(raycastTarget);
     registry.add<Slider>("Slider")
         .ENGINE_FIELD(minValue)
         .ENGINE_FIELD(maxValue)

@@ -15,7 +15,10 @@
 #include "game_flow/LevelData.h"
 #include "game_flow/LoadingProgress.h"
 #include "game_flow/UIManager.h"
+#include "player/Bullet.h"
+#include "player/GunSprint.h"
 #include "player/PlayerController.h"
+#include "player/automuzzleoff.h"
 #include "player/WebHandInputManager.h"
 #include "props/GeneralScript.h"
 #include "props/MeshDeformer.h"
@@ -70,6 +73,9 @@ void registerGameTypes() {
     GeneralScript::registerType();
     registerPropTypes();
     PlayerController::registerType();
+    GunSprint::registerType();
+    Bullet::registerType();
+    automuzzleoff::registerType();
     WebHandInputManager::registerType();
     SoundsManager::registerType();
     SoundToPlay::registerType();

@@ -12,6 +12,7 @@ class Image : public Component {
 public:
     glm::vec4 color{1.0f};
     std::string icon; // empty: a plain rectangle
+    bool raycastTarget = true; // false: a marker drawn over the scene lets taps through
 };
 
 } // namespace engine

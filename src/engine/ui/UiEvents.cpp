@@ -18,9 +18,12 @@ bool carriesActive(const SceneObject& object) {
     return component && component->activeAndEnabled();
 }
 
-// Text is no raycast target: a label over the scene lets taps through to it.
+// Text is no raycast target: a label over the scene lets taps through to it, as does an image
+// that says so.
 bool raycastTarget(const SceneObject& object) {
-    return carriesActive<Image>(object) || carriesActive<Button>(object) || carriesActive<Slider>(object);
+    const Image* image = object.find<Image>();
+    return (carriesActive<Image>(object) && image->raycastTarget) || carriesActive<Button>(object) ||
+           carriesActive<Slider>(object);
 }
 
 } // namespace

@@ -1,0 +1,123 @@
+#include "app/AutoPlayer.h"
+
+#include "engine/KeyValueStore.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiRect.h"
+#include "game_flow/BuildIndex.h"
+#include "game_flow/GamePlayManager.h"
+#include "game_flow/StoredKeys.h"
+#include "game_flow/UIManager.h"
+#include "player/PlayerController.h"
+#include "ragdoll/characterscript.h"
+
+namespace app {
+namespace {
+
+constexpr const char* headTag = "head";
+
+engine::SceneObject* headOf(const engine::SceneObject& character) {
+    if (character.tag == headTag)
+        return const_cast<engine::SceneObject*>(&character);
+    for (size_t i = 0; i < character.childCount(); ++i)
+        if (engine::SceneObject* head = headOf(*character.child(i)))
+            return head;
+    return nullptr;
+}
+
+// Inside the screen and above the strip where the weapon refuses touches.
+bool playable(glm::vec3 screenPoint, glm::vec2 screenSize) {
+    return screenPoint.z > 0.0f && screenPoint.x >= 0.0f && screenPoint.x <= screenSize.x &&
+           screenPoint.y > game::PlayerController::bottomStripShare * screenSize.y && screenPoint.y <= screenSize.y;
+}
+
+} // namespace
+
+AutoPlayer::AutoPlayer(engine::World& world, int levels)
+    : world_(world), levels_(levels), firstShownLevel_(shownLevel()) {}
+
+int AutoPlayer::shownLevel() const {
+    return world_.store().read(game::keys::LevelIndexToShow.name, game::keys::LevelIndexToShow.defaultValue);
+}
+
+bool AutoPlayer::finished() const { return shownLevel() >= firstShownLevel_ + levels_; }
+
+std::span<const engine::Touch> AutoPlayer::frameTouches(long, std::span<const engine::Touch>, glm::vec2 screenSize) {
+    if (fingerDown_)
+        return lift();
+    game::GamePlayManager* manager = game::GamePlayManager::Instance.get();
+    if (!manager || world_.sceneIndex() != game::buildIndex::GameScene || done())
+        return {};
+    noteLevelStart();
+    double now = world_.time().time();
+    if (manager->once && now - levelStart_ > levelSeconds) {
+        failure_ = "autoplay: level " + std::to_string(shownLevel()) + " was not won within " +
+                   std::to_string(static_cast<int>(levelSeconds)) + " s of game time";
+        return {};
+    }
+    glm::vec2 point;
+    if (winPanelPoint(*manager, screenSize, point))
+        return tap(point);
+    game::PlayerController* controller = manager->_playerController.get();
+    if (!manager->once || now < nextShotAt_ || !controller || !controller->acceptsInput())
+        return {};
+    if (!headPoint(*manager, screenSize, point))
+        return {};
+    nextShotAt_ = now + secondsBetweenShots;
+    return tap(point);
+}
+
+void AutoPlayer::noteLevelStart() {
+    if (world_.sceneLoadCount() == sceneLoads_)
+        return;
+    sceneLoads_ = world_.sceneLoadCount();
+    levelStart_ = world_.time().time();
+    nextShotAt_ = levelStart_;
+}
+
+std::span<const engine::Touch> AutoPlayer::tap(glm::vec2 point) {
+    touch_ = {0, point, engine::TouchPhase::Began};
+    fingerDown_ = true;
+    return {&touch_, 1};
+}
+
+std::span<const engine::Touch> AutoPlayer::lift() {
+    touch_.phase = engine::TouchPhase::Ended;
+    fingerDown_ = false;
+    return {&touch_, 1};
+}
+
+bool AutoPlayer::winPanelPoint(const game::GamePlayManager& manager, glm::vec2 screenSize, glm::vec2& point) const {
+    game::UIManager* ui = manager._uiManager.get();
+    engine::SceneObject* panel = ui ? ui->WinPanelBtn.get() : nullptr;
+    if (!panel || !panel->activeInHierarchy())
+        return false;
+    engine::Button* button = panel->findInChildren<engine::Button>();
+    engine::UiRect* rect = button ? button->object().find<engine::UiRect>() : nullptr;
+    if (!rect)
+        return false;
+    engine::UiRect::Rect area = rect->screenRect(screenSize);
+    point = (area.min + area.max) * 0.5f;
+    return true;
+}
+
+bool AutoPlayer::headPoint(const game::GamePlayManager& manager, glm::vec2 screenSize, glm::vec2& point) const {
+    engine::Camera* camera = engine::Camera::main(world_);
+    if (!camera || !manager.RagDollsData)
+        return false;
+    for (const auto& character : *manager.RagDollsData) {
+        engine::SceneObject* head = character ? headOf(character->object()) : nullptr;
+        if (!head)
+            continue;
+        glm::vec3 screenPoint = camera->worldToScreenPoint(head->pose.position(), screenSize);
+        if (playable(screenPoint, screenSize)) {
+            point = glm::vec2(screenPoint);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace app

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/Input.h"
+#include "engine/input/TouchFeed.h"
+
+#include <array>
+#include <string>
+
+namespace engine {
+class SceneObject;
+class World;
+} // namespace engine
+
+namespace game {
+class GamePlayManager;
+}
+
+namespace app {
+
+// Plays the game as a person would, as the touches it feeds: once a level accepts input it
+// touches the screen where a standing character's head appears, lifts the finger, waits for the
+// shot to land and goes on until the level completes; it taps the win panel's continue button
+// when that shows. It is finished once `levels` levels have been won (the displayed level number
+// moved on that many times) and fails when a level is not won within `levelSeconds` of game time.
+class AutoPlayer final : public engine::TouchFeed {
+public:
+    static constexpr float levelSeconds = 60.0f;
+    static constexpr float secondsBetweenShots = 0.4f;
+
+    AutoPlayer(engine::World& world, int levels);
+
+    std::span<const engine::Touch> frameTouches(long frame, std::span<const engine::Touch> live,
+                                                glm::vec2 screenSize) override;
+
+    /// Whether the levels asked for have been won.
+    bool finished() const;
+    /// Whether a level ran out of time; failure() names it.
+    bool failed() const { return !failure_.empty(); }
+    const std::string& failure() const { return failure_; }
+    /// Whether the run should stop: finished or failed.
+    bool done() const { return finished() || failed(); }
+
+private:
+    void noteLevelStart();
+    // The next touch of a tap at `point`: the press this frame, the release the next.
+    std::span<const engine::Touch> tap(glm::vec2 point);
+    std::span<const engine::Touch> lift();
+    bool winPanelPoint(const game::GamePlayManager& manager, glm::vec2 screenSize, glm::vec2& point) const;
+    bool headPoint(const game::GamePlayManager& manager, glm::vec2 screenSize, glm::vec2& point) const;
+    int shownLevel() const;
+
+    engine::World& world_;
+    int levels_;
+    int firstShownLevel_;
+    int sceneLoads_ = -1;
+    double levelStart_ = 0.0;
+    double nextShotAt_ = 0.0;
+    bool fingerDown_ = false;
+    engine::Touch touch_;
+    std::string failure_;
+};
+
+} // namespace app
