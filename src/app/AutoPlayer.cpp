@@ -3,6 +3,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiRect.h"
@@ -18,11 +19,11 @@ namespace {
 
 constexpr const char* headTag = "head";
 
-engine::SceneObject* headOf(const engine::SceneObject& character) {
+const engine::SceneObject* headOf(const engine::SceneObject& character) {
     if (character.tag == headTag)
-        return const_cast<engine::SceneObject*>(&character);
+        return &character;
     for (size_t i = 0; i < character.childCount(); ++i)
-        if (engine::SceneObject* head = headOf(*character.child(i)))
+        if (const engine::SceneObject* head = headOf(*character.child(i)))
             return head;
     return nullptr;
 }
@@ -40,6 +41,16 @@ AutoPlayer::AutoPlayer(engine::World& world, int levels)
 
 int AutoPlayer::shownLevel() const {
     return world_.store().read(game::keys::LevelIndexToShow.name, game::keys::LevelIndexToShow.defaultValue);
+}
+
+// The bone's origin sits at the neck; a shot aimed there can pass beside the head.
+std::optional<glm::vec3> AutoPlayer::headCentre(const engine::SceneObject& character) {
+    const engine::SceneObject* head = headOf(character);
+    if (!head)
+        return std::nullopt;
+    const engine::Collider* collider = head->find<engine::Collider>();
+    glm::vec3 centre = collider ? collider->center() : glm::vec3(0.0f);
+    return glm::vec3(head->pose.worldMatrix() * glm::vec4(centre, 1.0f));
 }
 
 bool AutoPlayer::finished() const { return shownLevel() >= firstShownLevel_ + levels_; }
@@ -108,10 +119,10 @@ bool AutoPlayer::headPoint(const game::GamePlayManager& manager, glm::vec2 scree
     if (!camera || !manager.RagDollsData)
         return false;
     for (const auto& character : *manager.RagDollsData) {
-        engine::SceneObject* head = character ? headOf(character->object()) : nullptr;
+        std::optional<glm::vec3> head = character ? headCentre(character->object()) : std::nullopt;
         if (!head)
             continue;
-        glm::vec3 screenPoint = camera->worldToScreenPoint(head->pose.position(), screenSize);
+        glm::vec3 screenPoint = camera->worldToScreenPoint(*head, screenSize);
         if (playable(screenPoint, screenSize)) {
             point = glm::vec2(screenPoint);
             return true;

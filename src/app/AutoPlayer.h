@@ -3,7 +3,7 @@
 #include "engine/Input.h"
 #include "engine/input/TouchFeed.h"
 
-#include <array>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -39,6 +39,9 @@ public:
     const std::string& failure() const { return failure_; }
     /// Whether the run should stop: finished or failed.
     bool done() const { return finished() || failed(); }
+
+    /// The world centre of the head collider under `character` (the object tagged "head"), if any.
+    static std::optional<glm::vec3> headCentre(const engine::SceneObject& character);
 
 private:
     void noteLevelStart();

@@ -1,0 +1,130 @@
+#include "engine/Audio.h"
+#include "engine/animation/ClipPlayer.h"
+#include "engine/physics/RigidBody.h"
+#include "support/WeaponFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::WeaponFixture;
+
+class GunSprintTest : public ::testing::Test, protected WeaponFixture {};
+
+struct SkinCase {
+    int skin;
+    size_t projectiles;
+    const char* sound;
+};
+
+class GunSkinTest : public GunSprintTest, public ::testing::WithParamInterface<SkinCase> {};
+
+TEST_P(GunSkinTest, EachSkinFiresItsOwnVolleyWithItsSound) {
+    world().audio().keepPlays(true);
+    selectSkin(GetParam().skin);
+    start();
+    tap();
+    EXPECT_EQ(projectiles().size(), GetParam().projectiles);
+    std::vector<std::string> clips;
+    for (const auto& play : world().audio().plays())
+        clips.push_back(play.start.clip);
+    EXPECT_EQ(clips, GetParam().sound ? std::vector<std::string>{GetParam().sound} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, GunSkinTest,
+                         ::testing::Values(SkinCase{0, 1, "pistol"}, SkinCase{1, 4, "shotgun"}, SkinCase{2, 1, "ak47one"},
+                                           SkinCase{3, 5, "m416one"}, SkinCase{4, 0, nullptr}, SkinCase{-1, 0, nullptr}),
+                         [](const auto& info) { return "Skin" + std::to_string(info.index); });
+
+TEST_F(GunSprintTest, ProjectilesFlyAlongTheAimAtTheWeaponsSpeed) {
+    start();
+    tap();
+    ASSERT_EQ(projectiles().size(), 1u);
+    game.test().step();
+    glm::vec3 velocity = projectiles().front()->_rb->velocity();
+    EXPECT_NEAR(glm::length(velocity), thrower()._bulletSpeed, 0.05f);
+    glm::vec3 towardAim = glm::normalize(game.levelManager().Pointer->pose.position() - thrower()._pistolSpawn->pose.position());
+    EXPECT_GT(glm::dot(glm::normalize(velocity), towardAim), 0.99f);
+}
+
+struct ChargeCase {
+    float heldSeconds;
+    size_t balls;
+};
+
+class CannonChargeTest : public GunSprintTest, public ::testing::WithParamInterface<ChargeCase> {};
+
+// The charge grows by each held frame's time, so the hold is set straight before the release.
+TEST_P(CannonChargeTest, AChargeOfThreeTenthsFiresThreeBallsWithTrails) {
+    start("Cannon");
+    game.test().touch({{0, playPoint, engine::TouchPhase::Began}});
+    thrower().cannonCount = GetParam().heldSeconds;
+    game.test().touch({{0, playPoint, engine::TouchPhase::Ended}});
+    std::vector<game::Bullet*> balls = projectiles();
+    ASSERT_EQ(balls.size(), GetParam().balls);
+    for (game::Bullet* ball : balls)
+        EXPECT_EQ(ball->_trail->activeSelf(), balls.size() == 3);
+    EXPECT_EQ(thrower().cannonCount, 0.0f);
+    EXPECT_TRUE(thrower().cameraAnim->playing()) << "the camera kicks";
+}
+
+INSTANTIATE_TEST_SUITE_P(Charges, CannonChargeTest,
+                         ::testing::Values(ChargeCase{0.29f, 1}, ChargeCase{0.3f, 3}, ChargeCase{0.0f, 1}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(GunSprintTest, TheCannonChargesWhileHeldShowsItsEffectAfterAQuarterSecondAndStopsNearFull) {
+    start("Cannon");
+    game.test().touch({{0, playPoint, engine::TouchPhase::Began}});
+    for (int frame = 0; frame < 14; ++frame)
+        game.test().touch({{0, playPoint, engine::TouchPhase::Stationary}});
+    EXPECT_FALSE(thrower().chargeParticle->activeSelf()) << "not yet past a quarter second";
+    for (int frame = 0; frame < 60; ++frame)
+        game.test().touch({{0, playPoint, engine::TouchPhase::Stationary}});
+    EXPECT_TRUE(thrower().chargeParticle->activeSelf());
+    EXPECT_GE(thrower().cannonCount, 0.4f);
+    EXPECT_LT(thrower().cannonCount, 0.4f + 1.0f / 60.0f + 1e-4f) << "at most one frame past full";
+    game.test().touch({{0, playPoint, engine::TouchPhase::Ended}});
+    EXPECT_FALSE(thrower().chargeParticle->activeSelf());
+    EXPECT_EQ(projectiles().size(), 3u);
+}
+
+TEST_F(GunSprintTest, ABlockedReleaseKeepsTheChargeForTheNextShot) {
+    start("Cannon");
+    thrower().cannonCount = 0.35f;
+    tap({540.0f, 100.0f}); // in the bottom strip
+    EXPECT_TRUE(projectiles().empty());
+    EXPECT_EQ(thrower().cannonCount, 0.35f);
+}
+
+TEST_F(GunSprintTest, ACannonBallFliesStraightForHalfASecondThenFalls) {
+    start("Cannon");
+    tap();
+    game::Bullet* ball = projectiles().front();
+    game.test().stepSeconds(0.45f);
+    EXPECT_FALSE(ball->_rb->usesGravity());
+    game.test().stepSeconds(0.1f);
+    EXPECT_TRUE(ball->_rb->usesGravity());
+}
+
+struct ThrowCase {
+    const char* weapon;
+    float delaySeconds;
+};
+
+class ThrowTest : public GunSprintTest, public ::testing::WithParamInterface<ThrowCase> {};
+
+TEST_P(ThrowTest, EachReleaseThrowsOneAfterItsOwnDelay) {
+    start(GetParam().weapon);
+    tap();
+    tap();
+    EXPECT_EQ(projectiles().size(), GetParam().delaySeconds > 0.0f ? 0u : 2u);
+    game.test().stepSeconds(GetParam().delaySeconds);
+    EXPECT_EQ(projectiles().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Weapons, ThrowTest,
+                         ::testing::Values(ThrowCase{"Bow", 0.0f}, ThrowCase{"Slingshot", 0.0f},
+                                           ThrowCase{"Shuriken", 0.1f}, ThrowCase{"Knife", 1.5f}),
+                         [](const auto& info) { return std::string(info.param.weapon); });
+
+} // namespace

@@ -1,0 +1,81 @@
+#include "support/WeaponFixture.h"
+
+#include "app/AutoPlayer.h"
+#include "engine/render/Camera.h"
+#include "ragdoll/characterscript.h"
+
+namespace testing_support {
+namespace {
+
+engine::SceneObject* headOf(engine::SceneObject& object) {
+    if (object.tag == "head")
+        return &object;
+    for (size_t i = 0; i < object.childCount(); ++i)
+        if (engine::SceneObject* head = headOf(*object.child(i)))
+            return head;
+    return nullptr;
+}
+
+} // namespace
+
+void HeadHitStub::onContactBegin(const engine::Contact& contact) {
+    if (!contact.other || contact.other->tag != "bullets")
+        return;
+    ++hits;
+    game::GamePlayManager* manager = game::GamePlayManager::Instance.get();
+    game::characterscript* character = object().findInParents<game::characterscript>();
+    if (!manager || !manager->RagDollsData || !character)
+        return;
+    auto& list = *manager->RagDollsData;
+    list.erase(std::remove(list.begin(), list.end(), character), list.end());
+}
+
+void WeaponFixture::start(std::string_view weapon) {
+    game.startGameScene();
+    for (std::string_view name : {"Guns", "Cannon", "Bow", "Slingshot", "Shuriken", "Knife"})
+        root(name)->setActive(name == weapon);
+    weapon_ = root(weapon);
+    game.test().stepSeconds(0.6f);
+}
+
+void WeaponFixture::tap(glm::vec2 point, int heldFrames) {
+    TestWorld& test = game.test();
+    test.touch({{0, point, engine::TouchPhase::Began}});
+    for (int frame = 0; frame < heldFrames; ++frame)
+        test.touch({{0, point, engine::TouchPhase::Stationary}});
+    test.touch({{0, point, engine::TouchPhase::Ended}});
+    world().input().setTouches({});
+}
+
+std::vector<game::Bullet*> WeaponFixture::projectiles() {
+    std::vector<game::Bullet*> found;
+    world().forEachRoot([&](engine::SceneObject* object) {
+        if (auto* bullet = object->find<game::Bullet>(); bullet && !object->destroyPending())
+            found.push_back(bullet);
+    });
+    return found;
+}
+
+glm::vec2 WeaponFixture::headOnScreen() {
+    game.waitForCharacterList();
+    glm::vec3 head = *app::AutoPlayer::headCentre(game.levelManager().RagDollsData->front()->object());
+    return glm::vec2(engine::Camera::main(world())->worldToScreenPoint(head));
+}
+
+engine::SceneObject* WeaponFixture::root(std::string_view name) {
+    engine::SceneObject* found = nullptr;
+    world().forEachRoot([&](engine::SceneObject* object) {
+        if (!found && object->name == name)
+            found = object;
+    });
+    return found;
+}
+
+void WeaponFixture::stubKnockOuts() {
+    game.waitForCharacterList();
+    for (const auto& character : *game.levelManager().RagDollsData)
+        if (engine::SceneObject* head = headOf(character->object()); head && !head->find<HeadHitStub>())
+            head->addComponent<HeadHitStub>();
+}
+
+} // namespace testing_support
