@@ -109,7 +109,9 @@ std::vector<std::vector<Touch>> touchScript() {
     frames[0] = {{0, playArea, TouchPhase::Began}};
     for (int frame = 1; frame < 10; ++frame)
         frames[frame] = {{0, playArea + glm::vec2(8.0f * frame, 4.0f * frame), TouchPhase::Moved}};
-    frames[10] = {{0, playArea + glm::vec2(80.0f, 40.0f), TouchPhase::Ended}};
+    // Lifted in the bottom strip, where the weapon refuses it: a shot creates its projectiles from
+    // their template, which allocates, and this counts the aiming frames.
+    frames[10] = {{0, glm::vec2(playArea.x, 100.0f), TouchPhase::Ended}};
     frames[15] = {{1, buttonCentre, TouchPhase::Began}};
     frames[16] = {{1, buttonCentre, TouchPhase::Ended}};
     return frames;

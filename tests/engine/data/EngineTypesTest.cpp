@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TypeCase{"UiRect", typeid(UiRect), {"anchor", "anchoredPosition", "size"}},
         TypeCase{"Text", typeid(Text), {"text", "fontSize", "color"}},
-        TypeCase{"Image", typeid(Image), {"color", "icon"}},
+        TypeCase{"Image", typeid(Image), {"color", "icon", "raycastTarget"}},
         TypeCase{"Slider", typeid(Slider), {"minValue", "maxValue", "value", "fillColor", "backgroundColor"}},
         TypeCase{"Button", typeid(Button), {"onClick", "interactable"}}),
     [](const auto& info) { return std::string(info.param.name); });
