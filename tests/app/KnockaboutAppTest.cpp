@@ -179,6 +179,24 @@ TEST(KnockaboutAppTest, ARecordedRunReplaysToTheSameHashStoreAndRecords) {
     EXPECT_EQ(gameTimeRecords(work / "second"), gameTimeRecords(work / "first"));
 }
 
+TEST(KnockaboutAppTest, AnAutoplayRunRecordsItsTouchesAndTheirReplayEndsTheSame) {
+    TempDir work;
+    const std::string run = "--headless --frames 600 --print-state-hash --data-dir ";
+    AppRun played = runApp(run + quoted(work / "first") + " --autoplay --record " + quoted(work / "autoplay.jsonl"));
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    std::ifstream tape(work / "autoplay.jsonl");
+    int touches = -1; // the screen line
+    for (std::string line; std::getline(tape, line);)
+        ++touches;
+    EXPECT_GT(touches, 2) << "the player pressed and released at least once";
+
+    AppRun replayed = runApp(run + quoted(work / "second") + " --replay " + quoted(work / "autoplay.jsonl"));
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_EQ(stateHashOf(replayed), stateHashOf(played));
+    EXPECT_EQ(runApp("--print-store --data-dir " + quoted(work / "second")).output,
+              runApp("--print-store --data-dir " + quoted(work / "first")).output);
+}
+
 TEST(KnockaboutAppTest, AnUnreadableTapeStopsTheRunBeforeItStarts) {
     TempDir work;
     std::ofstream(work / "bad.jsonl") << "{\"screen\": [540, 960]}\n{\"frame\": 1}\n";
