@@ -11,18 +11,11 @@ using testing_support::WeaponFixture;
 
 class AutoPlayerTest : public ::testing::Test, protected WeaponFixture {
 protected:
-    // Runs the world fed by the player until it is done or `seconds` of game time pass; puts the
-    // knock-out stand-in on every level's heads as the level starts.
+    // Runs the world fed by the player until it is done or `seconds` of game time pass.
     void play(app::AutoPlayer& player, float seconds) {
-        int sceneLoads = -1;
         for (long frame = 0; frame < long(seconds * 60.0f) && !player.done(); ++frame) {
             world().input().setTouches(player.frameTouches(frame, {}, world().input().screenSize()));
             game.test().step();
-            if (world().sceneLoadCount() != sceneLoads && game::GamePlayManager::Instance &&
-                game::GamePlayManager::Instance->RagDollsData) {
-                sceneLoads = world().sceneLoadCount();
-                stubKnockOuts();
-            }
         }
     }
 };
@@ -35,6 +28,7 @@ TEST_F(AutoPlayerTest, PlaysLevelsThroughTheirWinPanelsAndStopsAfterTheCountAske
     EXPECT_FALSE(player.failed()) << player.failure();
     EXPECT_EQ(game::GlobalThread::LevelIndexToShow(), 4);
     EXPECT_EQ(game::GlobalThread::LevelIndex(), 0) << "three templates, so the index wrapped";
+    EXPECT_EQ(game::GlobalThread::KilledRagDolls(), 1 + 2 + 3) << "every character of the three levels";
 }
 
 TEST_F(AutoPlayerTest, TapsTheContinueButtonWhenTheWinPanelWaitsForIt) {
@@ -49,11 +43,8 @@ TEST_F(AutoPlayerTest, TapsTheContinueButtonWhenTheWinPanelWaitsForIt) {
 TEST_F(AutoPlayerTest, ALevelNotWonInAMinuteFailsNamingIt) {
     game.startGameScene();
     app::AutoPlayer player(world(), 1);
-    // Without the stand-in nothing is knocked out, so the level cannot be won.
-    for (long frame = 0; frame < 62 * 60 && !player.done(); ++frame) {
-        world().input().setTouches(player.frameTouches(frame, {}, world().input().screenSize()));
-        game.test().step();
-    }
+    root("Guns")->setActive(false); // nothing fires, so the level cannot be won
+    play(player, 62.0f);
     ASSERT_TRUE(player.failed());
     EXPECT_NE(player.failure().find("level 1"), std::string::npos) << player.failure();
 }

@@ -179,10 +179,19 @@ TEST(KnockaboutAppTest, ARecordedRunReplaysToTheSameHashStoreAndRecords) {
     EXPECT_EQ(gameTimeRecords(work / "second"), gameTimeRecords(work / "first"));
 }
 
+TEST(KnockaboutAppTest, AutoplayWinsTheLevelsAskedForFromAFreshStore) {
+    TempDir work;
+    AppRun played = runApp("--headless --autoplay --levels 3 --data-dir " + quoted(work / "data"));
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    std::string store = runApp("--print-store --data-dir " + quoted(work / "data")).output;
+    EXPECT_NE(store.find("LevelIndex_toshow=4\n"), std::string::npos) << store;
+    EXPECT_NE(store.find("KilledRagdolls=6\n"), std::string::npos) << "one, two and three characters\n" << store;
+}
+
 TEST(KnockaboutAppTest, AnAutoplayRunRecordsItsTouchesAndTheirReplayEndsTheSame) {
     TempDir work;
     const std::string run = "--headless --frames 600 --print-state-hash --data-dir ";
-    AppRun played = runApp(run + quoted(work / "first") + " --autoplay --record " + quoted(work / "autoplay.jsonl"));
+    AppRun played = runApp(run + quoted(work / "first") + " --autoplay --levels 9 --record " + quoted(work / "autoplay.jsonl"));
     ASSERT_EQ(played.exitCode, 0) << played.output;
     std::ifstream tape(work / "autoplay.jsonl");
     int touches = -1; // the screen line

@@ -1,6 +1,7 @@
 #include "engine/Audio.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
+#include "game_flow/GlobalThread.h"
 #include "ragdoll/animatorIl.h"
 #include "support/WeaponFixture.h"
 
@@ -31,10 +32,9 @@ protected:
     }
 };
 
-TEST_F(PlayerControllerTest, ATapAtAHeadFiresAShotThatFliesIntoTheHeadAndLooksAtIt) {
+TEST_F(PlayerControllerTest, ATapAtAHeadFiresAShotThatKnocksTheCharacterOutAndCompletesTheLevel) {
     world().audio().keepPlays(true);
     start();
-    stubKnockOuts();
     glm::vec2 head = headOnScreen();
     tap(head);
     ASSERT_EQ(projectiles().size(), 1u) << "the pistol fires one bullet";
@@ -43,6 +43,8 @@ TEST_F(PlayerControllerTest, ATapAtAHeadFiresAShotThatFliesIntoTheHeadAndLooksAt
     EXPECT_NEAR(glm::distance(controller().dirtpos, game.levelManager().Pointer->pose.position()), 0.0f, 1e-4f);
     game.test().stepSeconds(0.5f);
     EXPECT_TRUE(game.levelManager().RagDollsData->empty()) << "the bullet reached the head";
+    EXPECT_EQ(game::GlobalThread::KilledRagDolls(), 1);
+    EXPECT_EQ(game::GlobalThread::LevelIndex(), 1) << "the level completed";
     EXPECT_FALSE(controller().muzzle->activeSelf()) << "the flash switches itself off";
 }
 

@@ -5,31 +5,6 @@
 #include "ragdoll/characterscript.h"
 
 namespace testing_support {
-namespace {
-
-engine::SceneObject* headOf(engine::SceneObject& object) {
-    if (object.tag == "head")
-        return &object;
-    for (size_t i = 0; i < object.childCount(); ++i)
-        if (engine::SceneObject* head = headOf(*object.child(i)))
-            return head;
-    return nullptr;
-}
-
-} // namespace
-
-void HeadHitStub::onContactBegin(const engine::Contact& contact) {
-    if (!contact.other || contact.other->tag != "bullets")
-        return;
-    ++hits;
-    game::GamePlayManager* manager = game::GamePlayManager::Instance.get();
-    game::characterscript* character = object().findInParents<game::characterscript>();
-    if (!manager || !manager->RagDollsData || !character)
-        return;
-    auto& list = *manager->RagDollsData;
-    list.erase(std::remove(list.begin(), list.end(), character), list.end());
-}
-
 void WeaponFixture::start(std::string_view weapon) {
     game.startGameScene();
     for (std::string_view name : {"Guns", "Cannon", "Bow", "Slingshot", "Shuriken", "Knife"})
@@ -69,13 +44,6 @@ engine::SceneObject* WeaponFixture::root(std::string_view name) {
             found = object;
     });
     return found;
-}
-
-void WeaponFixture::stubKnockOuts() {
-    game.waitForCharacterList();
-    for (const auto& character : *game.levelManager().RagDollsData)
-        if (engine::SceneObject* head = headOf(character->object()); head && !head->find<HeadHitStub>())
-            head->addComponent<HeadHitStub>();
 }
 
 } // namespace testing_support

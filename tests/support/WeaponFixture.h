@@ -16,15 +16,6 @@
 
 namespace testing_support {
 
-// Stands in for the knock-out in these tests: a projectile that touches the head takes its
-// character off the level's list.
-class HeadHitStub : public engine::Component {
-public:
-    int hits = 0;
-
-    void onContactBegin(const engine::Contact& contact) override;
-};
-
 // The game scene with one weapon object active and accepting input, and helpers to touch the
 // screen and count what the weapon launched.
 class WeaponFixture {
@@ -49,8 +40,6 @@ public:
     glm::vec2 headOnScreen();
     /// The first root, active or not, called `name`.
     engine::SceneObject* root(std::string_view name);
-    /// Puts a knock-out stand-in on every listed character's head.
-    void stubKnockOuts();
 
 private:
     engine::SceneObject* weapon_ = nullptr;
