@@ -2,8 +2,9 @@
 // level 3 and seven more characters (ten in all, each with its look-at on) and 30 live pistol
 // bullets drifting above them. Each frame lasts one 0.02 s physics step, so it holds frame ticks,
 // timed calls, animation, the look-at pass, the pose sync of the bodies and one Bullet step. The
-// Bullet step of the same bodies is timed inside the same frames through Bullet's profile zones, so
-// the two figures come from one run; the ratio is frame time over Bullet step time.
+// baseline is Bullet's own step of the same bodies, timed by the physics world around its call
+// into Bullet in the same frames, so both figures come from one run; the ratio is frame time over
+// Bullet step time.
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
@@ -11,7 +12,7 @@
 #include "engine/World.h"
 #include "engine/data/DataSceneSource.h"
 #include "engine/data/TemplateLibrary.h"
-#include "engine/physics/RigidBody.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/services/DeploymentSettings.h"
 #include "engine/services/LocalServices.h"
 #include "game_flow/BuildIndex.h"
@@ -24,12 +25,10 @@
 #include "ragdoll/characterscript.h"
 #include "support/RatioReporter.h"
 
-#include <LinearMath/btQuickprof.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <unistd.h>
 #include <vector>
@@ -42,31 +41,10 @@ using Clock = std::chrono::steady_clock;
 constexpr float frameSeconds = 0.02f; // one physics step per frame
 constexpr int extraCharacters = 7;
 constexpr int projectileCount = 30;
-constexpr int framesPerDrift = 300; // the bullets are put back above the level this often
+// Strikers remove themselves 1.5 s after launch, so a fresh volley replaces the bullets this often.
+constexpr int framesPerVolley = 60;
 
 double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-// Times Bullet's outermost "stepSimulation" profile zone.
-struct BulletStepClock {
-    static inline int depth = 0;
-    static inline int stepDepth = -1;
-    static inline Clock::time_point stepStart;
-    static inline double total = 0.0;
-
-    static void enter(const char* zone) {
-        if (stepDepth < 0 && std::strcmp(zone, "stepSimulation") == 0) {
-            stepDepth = depth;
-            stepStart = Clock::now();
-        }
-        ++depth;
-    }
-    static void leave() {
-        if (--depth == stepDepth) {
-            total += seconds(stepStart);
-            stepDepth = -1;
-        }
-    }
-};
 
 struct Level {
     explicit Level(const fs::path& directory)
@@ -93,13 +71,11 @@ struct Level {
             character->pose.setPosition({-3.0f + float(i), -0.9f, 2.5f});
             character->pose.setLocalEulerDegrees({0.0f, 180.0f, 0.0f});
         }
-        for (int i = 0; i < projectileCount; ++i)
-            bullets.push_back(world.instantiate(*library.get("weapons/projectiles/pistol-bullet"))->find<game::Bullet>());
         world.advanceFrame(frameSeconds);
         for (game::characterscript* character : allCharacters())
             if (character->IKAnim)
                 character->IKAnim->isActiveIk = true;
-        placeBullets();
+        launchVolley();
     }
 
     std::vector<game::characterscript*> allCharacters() {
@@ -111,12 +87,18 @@ struct Level {
         return found;
     }
 
-    // In rows above the characters, drifting slowly so that they touch nothing.
-    void placeBullets() {
+    // In rows above the characters, drifting slowly so that they touch nothing; the last volley's
+    // bullets go at the end of the frame.
+    void launchVolley() {
+        for (const engine::Ref<game::Bullet>& bullet : bullets)
+            if (bullet)
+                world.destroy(bullet->object());
+        bullets.clear();
         for (int i = 0; i < projectileCount; ++i) {
-            game::Bullet* bullet = bullets[size_t(i)];
-            bullet->object().pose.setPosition({-3.0f + 0.6f * float(i % 10), 3.5f + 0.4f * float(i / 10), -2.0f});
-            bullet->Init({0.0f, 0.0f, 1.0f});
+            engine::SceneObject* shot = world.instantiate(*library.get("weapons/projectiles/pistol-bullet"));
+            shot->pose.setPosition({-3.0f + 0.6f * float(i % 10), 3.5f + 0.4f * float(i / 10), -2.0f});
+            bullets.push_back(shot->find<game::Bullet>());
+            bullets.back()->Init({0.0f, 0.0f, 1.0f});
         }
     }
 
@@ -126,7 +108,7 @@ struct Level {
     engine::DataSceneSource scenes;
     engine::World world;
     engine::services::LocalServices services;
-    std::vector<game::Bullet*> bullets;
+    std::vector<engine::Ref<game::Bullet>> bullets;
 };
 
 Level* level = nullptr;
@@ -137,15 +119,17 @@ int liveCharacters = 0;
 void LevelFrame(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
-        if (++frames % framesPerDrift == 0)
-            level->placeBullets();
-        double bulletBefore = BulletStepClock::total;
+        if (++frames % framesPerVolley == 0) {
+            level->launchVolley();
+            level->world.advanceFrame(frameSeconds); // the old volley goes, the new one enters the physics
+        }
+        double bulletBefore = level->world.physics().bulletStepSeconds();
         Clock::time_point start = Clock::now();
         level->world.advanceFrame(frameSeconds);
         double frame = seconds(start);
         state.SetIterationTime(frame);
         frameTotal += frame;
-        bulletTotal += BulletStepClock::total - bulletBefore;
+        bulletTotal += level->world.physics().bulletStepSeconds() - bulletBefore;
     }
     state.counters["characters"] = liveCharacters;
     state.counters["projectiles"] = double(level->bullets.size());
@@ -164,10 +148,6 @@ int main(int argc, char** argv) {
         built.build();
         level = &built;
         liveCharacters = int(built.allCharacters().size());
-        btEnterProfileZoneFunc* previousEnter = btGetCurrentEnterProfileZoneFunc();
-        btLeaveProfileZoneFunc* previousLeave = btGetCurrentLeaveProfileZoneFunc();
-        btSetCustomEnterProfileZoneFunc(&BulletStepClock::enter);
-        btSetCustomLeaveProfileZoneFunc(&BulletStepClock::leave);
         benchmark::RegisterBenchmark("LevelFrame", LevelFrame)
             ->UseManualTime()
             ->MinTime(0.3)
@@ -186,8 +166,6 @@ int main(int argc, char** argv) {
                         liveCharacters, projectileCount, ratio, frameTotal > 0.0 ? 100.0 * (1.0 - bulletTotal / frameTotal) : 0.0);
         }
         benchmark::Shutdown();
-        btSetCustomEnterProfileZoneFunc(previousEnter);
-        btSetCustomLeaveProfileZoneFunc(previousLeave);
     }
     std::error_code ignored;
     fs::remove_all(directory, ignored);

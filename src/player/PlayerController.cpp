@@ -77,8 +77,12 @@ void PlayerController::onFrameTick() {
 }
 
 // Each test runs only when the one before found nothing, as a finger on a button must not also
-// reset the arm.
+// reset the arm. A frame without a touch or a change of the pointer has nothing to refuse: no
+// press, release or aim can happen in it, so it casts nothing over the UI.
 bool PlayerController::inputRefused() {
+    const engine::Input& input = world().input();
+    if (input.touchCount() == 0 && !input.pointerPressed() && !input.pointerReleased())
+        return false;
     return IsPointerOverUIElement() || IsPointerOverUIElementUsingTouch() || IsTouchInBottomThirdOfScreen();
 }
 

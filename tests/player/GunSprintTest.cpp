@@ -78,6 +78,7 @@ TEST_F(GunSprintTest, TheCannonChargesWhileHeldShowsItsEffectAfterAQuarterSecond
     for (int frame = 0; frame < 14; ++frame)
         game.test().touch({{0, playPoint, engine::TouchPhase::Stationary}});
     EXPECT_FALSE(thrower().chargeParticle->activeSelf()) << "not yet past a quarter second";
+    EXPECT_EQ(controller().Punchanimator->state, "Charge");
     for (int frame = 0; frame < 60; ++frame)
         game.test().touch({{0, playPoint, engine::TouchPhase::Stationary}});
     EXPECT_TRUE(thrower().chargeParticle->activeSelf());
@@ -86,6 +87,7 @@ TEST_F(GunSprintTest, TheCannonChargesWhileHeldShowsItsEffectAfterAQuarterSecond
     game.test().touch({{0, playPoint, engine::TouchPhase::Ended}});
     EXPECT_FALSE(thrower().chargeParticle->activeSelf());
     EXPECT_EQ(projectiles().size(), 3u);
+    EXPECT_EQ(controller().Punchanimator->state, "Throw");
 }
 
 TEST_F(GunSprintTest, ABlockedReleaseKeepsTheChargeForTheNextShot) {

@@ -39,6 +39,7 @@ TEST_F(PlayerControllerTest, ATapAtAHeadFiresAShotThatKnocksTheCharacterOutAndCo
     tap(head);
     ASSERT_EQ(projectiles().size(), 1u) << "the pistol fires one bullet";
     EXPECT_TRUE(controller().muzzle->activeSelf()) << "the muzzle flash shows at the shot";
+    EXPECT_TRUE(controller().Punchanimator->enabled()) << "the firing animation plays";
     EXPECT_EQ(clipsPlayed(), std::vector<std::string>{"pistol"});
     EXPECT_NEAR(glm::distance(controller().dirtpos, game.levelManager().Pointer->pose.position()), 0.0f, 1e-4f);
     game.test().stepSeconds(0.5f);

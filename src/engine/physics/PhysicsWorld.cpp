@@ -17,6 +17,7 @@
 #include "engine/physics/internal/ShapeBuilder.h"
 #include "engine/render/Mesh.h"
 
+#include <chrono>
 #include <algorithm>
 #include <btBulletDynamicsCommon.h>
 
@@ -545,7 +546,9 @@ void PhysicsWorld::step(float seconds) {
     followMeshes();
     refresh();
     followPoses();
+    auto start = std::chrono::steady_clock::now();
     impl_->dynamics.stepSimulation(seconds, 0);
+    bulletStepSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     writePoses();
     impl_->contacts.collect(impl_->dispatcher);
 }

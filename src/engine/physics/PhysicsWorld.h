@@ -71,6 +71,9 @@ public:
 
     /// How many bodies, static colliders and triggers Bullet holds.
     int objectCount() const;
+    /// Real seconds spent inside Bullet's own step since the world was made, for measurements
+    /// that set the rest of a frame against it.
+    double bulletStepSeconds() const { return bulletStepSeconds_; }
 
 private:
     friend class RigidBody;
@@ -102,6 +105,7 @@ private:
     std::unique_ptr<Impl> impl_;
     std::array<LayerMask, physicsLayerCount> matrix_;
     bool debugView_ = false;
+    double bulletStepSeconds_ = 0.0;
 };
 
 } // namespace engine
