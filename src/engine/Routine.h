@@ -7,11 +7,16 @@
 namespace engine {
 
 // A timed routine: a coroutine that waits across frames. Write it as a member function returning
-// Routine and wait with `co_await Routine::seconds(2)`, `co_await Routine::until(condition)` or
-// `co_await Routine::nextFrame()`; start it with Component::startRoutine.
+// Routine and wait with `co_await Routine::seconds(2)`, `co_await Routine::realSeconds(0.25f)`,
+// `co_await Routine::answer(task)`, `co_await Routine::until(condition)` or
+// `co_await Routine::nextFrame()`; start it with Component::startRoutine. Every wait ends on the
+// main thread at step 4 of a frame; none of them blocks a frame.
 class Routine {
 public:
     struct Seconds {
+        float duration;
+    };
+    struct RealSeconds {
         float duration;
     };
     struct Until {
@@ -21,13 +26,21 @@ public:
 
     /// Waits `duration` seconds of game time.
     static Seconds seconds(float duration) { return {duration}; }
+    /// Waits `duration` seconds of real time, whatever the time scale.
+    static RealSeconds realSeconds(float duration) { return {duration}; }
+    /// Waits until an asynchronous answer (a service task, ended on any thread) has ended; read its
+    /// result after the wait. The task is kept alive while the routine waits.
+    template <class Task>
+    static Until answer(Task task) {
+        return {[task = std::move(task)] { return !task.isPending(); }};
+    }
     /// Waits until `condition` holds, testing it once a frame.
     static Until until(std::function<bool()> condition) { return {std::move(condition)}; }
     /// Waits for the next frame.
     static NextFrame nextFrame() { return {}; }
 
     struct promise_type {
-        enum class Wait { None, Seconds, Until, NextFrame };
+        enum class Wait { None, Seconds, RealSeconds, Until, NextFrame };
         Wait wait = Wait::None;
         float seconds = 0.0f;
         std::function<bool()> condition;
@@ -40,6 +53,11 @@ public:
 
         std::suspend_always await_transform(Seconds wait) {
             this->wait = Wait::Seconds;
+            seconds = wait.duration;
+            return {};
+        }
+        std::suspend_always await_transform(RealSeconds wait) {
+            this->wait = Wait::RealSeconds;
             seconds = wait.duration;
             return {};
         }

@@ -343,8 +343,11 @@ void World::startRoutine(Component& owner, Routine routine) {
 
 void World::noteSuspension(RunningRoutine& running) {
     running.suspendedFrame = time_.frameCount();
-    if (!running.stopped && !running.routine.done())
-        running.resumeAt = time_.time() + running.routine.state().seconds;
+    if (running.stopped || running.routine.done())
+        return;
+    const auto& state = running.routine.state();
+    const double now = state.wait == Routine::promise_type::Wait::RealSeconds ? time_.unscaledTime() : time_.time();
+    running.resumeAt = now + state.seconds;
 }
 
 bool World::routineReady(const RunningRoutine& running) const {
@@ -353,6 +356,7 @@ bool World::routineReady(const RunningRoutine& running) const {
     auto& state = running.routine.state();
     switch (state.wait) {
     case Routine::promise_type::Wait::Seconds: return time_.time() >= running.resumeAt;
+    case Routine::promise_type::Wait::RealSeconds: return time_.unscaledTime() >= running.resumeAt;
     case Routine::promise_type::Wait::Until: return state.condition();
     default: return true;
     }
