@@ -45,7 +45,7 @@ protected:
     Journal take() { return std::exchange(journal.journal, {}); }
 
     testing_support::GameWorld game;
-    testing_support::JournalServices journal{game.services().remoteConfig()};
+    testing_support::JournalServices journal{game.services()};
     AnalyticsManager* manager = nullptr;
 };
 

@@ -13,10 +13,32 @@
 
 namespace testing_support {
 
+// Every service of `rest`; a test double overrides the ones it stands in for.
+class ForwardingServices : public engine::services::ServiceDirectory {
+public:
+    explicit ForwardingServices(engine::services::ServiceDirectory& rest) : rest_(rest) {}
+
+    engine::services::ProductAnalytics& productAnalytics() override { return rest_.productAnalytics(); }
+    engine::services::EventAnalytics& eventAnalytics() override { return rest_.eventAnalytics(); }
+    engine::services::AppMetrics& appMetrics() override { return rest_.appMetrics(); }
+    engine::services::Attribution& attribution() override { return rest_.attribution(); }
+    engine::services::RemoteConfig& remoteConfig() override { return rest_.remoteConfig(); }
+    engine::services::Haptics& haptics() override { return rest_.haptics(); }
+    engine::services::Vibration& vibration() override { return rest_.vibration(); }
+    engine::services::AdMediation& adMediation() override { return rest_.adMediation(); }
+    engine::services::SecondAdNetwork& secondAdNetwork() override { return rest_.secondAdNetwork(); }
+    engine::services::InAppReview& inAppReview() override { return rest_.inAppReview(); }
+    engine::services::ServiceOverlay& overlay() override { return rest_.overlay(); }
+    const engine::services::DeploymentSettings& settings() override { return rest_.settings(); }
+
+private:
+    engine::services::ServiceDirectory& rest_;
+};
+
 // Analytics services that write every call into one journal, so a test can see the order of
 // calls across services: "product: design GD_LVL_Start_1", "events: log game_start",
 // "metrics: GameData \"game_start\"", ...
-class JournalServices : public engine::services::ServiceDirectory,
+class JournalServices : public ForwardingServices,
                         engine::services::ProductAnalytics,
                         engine::services::EventAnalytics,
                         engine::services::AppMetrics,
@@ -24,8 +46,9 @@ class JournalServices : public engine::services::ServiceDirectory,
                         engine::services::Haptics,
                         engine::services::Vibration {
 public:
-    /// Remote configuration is not journalled; calls for it go to `remote`.
-    explicit JournalServices(engine::services::RemoteConfig& remote) : remote_(remote) {}
+    /// Remote configuration, the ad services and the review service are not journalled; calls
+    /// for them go to `rest`.
+    explicit JournalServices(engine::services::ServiceDirectory& rest) : ForwardingServices(rest) {}
 
     std::vector<std::string> journal;
 
@@ -33,7 +56,6 @@ public:
     engine::services::EventAnalytics& eventAnalytics() override { return *this; }
     engine::services::AppMetrics& appMetrics() override { return *this; }
     engine::services::Attribution& attribution() override { return *this; }
-    engine::services::RemoteConfig& remoteConfig() override { return remote_; }
     engine::services::Haptics& haptics() override { return *this; }
     engine::services::Vibration& vibration() override { return *this; }
 
@@ -68,8 +90,6 @@ private:
     void vibrate(engine::services::VibrationPreset) override {}
     void cancel() override {}
     bool hasVibrator() override { return true; }
-
-    engine::services::RemoteConfig& remote_;
 };
 
 } // namespace testing_support

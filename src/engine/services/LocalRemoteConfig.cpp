@@ -31,21 +31,9 @@ LocalRemoteConfig::LocalRemoteConfig(RemoteConfigBehaviour behaviour, const std:
                                      CallRecorder::Clock clock, const MainThreadQueue& mainThread,
                                      BackgroundWork work)
     : behaviour_(std::move(behaviour)), remoteFile_(behaviour_.resolvedFile(dataDir)),
-      clock_(clock), recorder_("remote_config", dataDir, std::move(clock), mainThread) {
-    if (work == BackgroundWork::OwnThreads)
-        worker_ = std::thread([this] { runWorker(); });
-}
+      recorder_("remote_config", dataDir, clock, mainThread), answers_(clock, work) {}
 
-LocalRemoteConfig::~LocalRemoteConfig() {
-    if (!worker_.joinable())
-        return;
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    worker_.join();
-}
+LocalRemoteConfig::~LocalRemoteConfig() = default;
 
 Task<DependencyStatus> LocalRemoteConfig::checkAndFixDependencies() {
     recorder_.record("checkDependencies");
@@ -255,77 +243,13 @@ nlohmann::json LocalRemoteConfig::toJson(const FetchInfo& info) {
             {"lastFetchTime", millisecondsSinceEpoch(info.lastFetchTime)}};
 }
 
-bool LocalRemoteConfig::later(const Answer& a, const Answer& b) {
-    return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
-}
-
 void LocalRemoteConfig::answerAfter(int latencyMs, std::function<void()> work) {
-    if (latencyMs < 0)
-        return; // this answer never comes
-    {
-        std::lock_guard lock(mutex_);
-        const double due = clock_() + latencyMs / 1000.0;
-        answers_.push_back({due, nextSequence_++, std::move(work)});
-        std::push_heap(answers_.begin(), answers_.end(), later);
-    }
-    wake_.notify_all();
+    // A negative latency: this answer never comes.
+    answers_.after(latencyMs < 0 ? -1.0 : latencyMs / 1000.0, std::move(work));
 }
 
-void LocalRemoteConfig::runWorker() {
-    std::unique_lock lock(mutex_);
-    while (!stopping_) {
-        if (answers_.empty()) {
-            wake_.wait(lock);
-            continue;
-        }
-        // Latencies run in game time, so a headless run at full speed sees the answers after as
-        // many frames as a windowed one; the worker looks at the clock every millisecond.
-        if (clock_() < answers_.front().due) {
-            wake_.wait_for(lock, std::chrono::milliseconds(1));
-            continue;
-        }
-        auto work = takeFirstAnswer();
-        answering_ = true;
-        lock.unlock();
-        work();
-        lock.lock();
-        answering_ = false;
-        answered_.notify_all();
-    }
-}
+void LocalRemoteConfig::awaitDueAnswers() { answers_.awaitDue(); }
 
-std::function<void()> LocalRemoteConfig::takeFirstAnswer() {
-    std::pop_heap(answers_.begin(), answers_.end(), later);
-    auto work = std::move(answers_.back().work);
-    answers_.pop_back();
-    return work;
-}
-
-void LocalRemoteConfig::giveDueAnswers() {
-    std::unique_lock lock(mutex_);
-    while (!answers_.empty() && answers_.front().due <= clock_()) {
-        auto work = takeFirstAnswer();
-        lock.unlock();
-        work();
-        lock.lock();
-    }
-}
-
-void LocalRemoteConfig::answerBetweenFrames() {
-    if (!worker_.joinable())
-        giveDueAnswers();
-}
-
-void LocalRemoteConfig::awaitDueAnswers() {
-    if (!worker_.joinable()) {
-        giveDueAnswers();
-        return;
-    }
-    std::unique_lock lock(mutex_);
-    wake_.notify_all();
-    answered_.wait_for(lock, std::chrono::milliseconds(200), [this] {
-        return stopping_ || (!answering_ && (answers_.empty() || answers_.front().due > clock_()));
-    });
-}
+void LocalRemoteConfig::answerBetweenFrames() { answers_.answerBetweenFrames(); }
 
 } // namespace engine::services

@@ -4,14 +4,11 @@
 #include "engine/services/CallRecorder.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/services/RemoteConfigBehaviour.h"
+#include "engine/services/internal/AnswerScheduler.h"
 
 #include <chrono>
-#include <condition_variable>
-#include <cstdint>
 #include <mutex>
 #include <optional>
-#include <thread>
-#include <vector>
 
 namespace engine::services {
 
@@ -64,17 +61,11 @@ public:
 private:
     using RemoteValues = std::map<std::string, RemoteDefault, std::less<>>;
 
-    struct Answer {
-        double due; // game seconds
-        std::uint64_t sequence;
-        std::function<void()> work;
-    };
     struct Lookup {
         RemoteDefault value;
         const char* source;
     };
 
-    static bool later(const Answer& a, const Answer& b);
     static double toNumber(const RemoteDefault& value);
     static bool toBoolean(const RemoteDefault& value);
     static nlohmann::json toJson(const RemoteDefault& value);
@@ -86,13 +77,9 @@ private:
     void finishFetch(Task<void> task);
     void fetchRemoteFile(Task<void>& task);
     void failFetch(Task<void>& task, FetchFailureReason reason, std::string message);
-    void runWorker();
-    std::function<void()> takeFirstAnswer();
-    void giveDueAnswers();
 
     const RemoteConfigBehaviour behaviour_;
     const std::filesystem::path remoteFile_;
-    const CallRecorder::Clock clock_;
     CallRecorder recorder_;
 
     mutable std::mutex mutex_;
@@ -101,13 +88,7 @@ private:
     RemoteValues active_;
     FetchInfo info_;
 
-    std::condition_variable wake_;
-    std::condition_variable answered_;
-    bool answering_ = false; // the worker is giving an answer outside the lock
-    std::vector<Answer> answers_; // a min-heap by due time, then sequence
-    std::uint64_t nextSequence_ = 0;
-    bool stopping_ = false;
-    std::thread worker_;
+    internal::AnswerScheduler answers_; // last: its worker stops before what the answers use goes
 };
 
 } // namespace engine::services

@@ -1,32 +1,37 @@
 #pragma once
 
 #include "engine/services/DeploymentSettings.h"
+#include "engine/services/LocalAdMediation.h"
 #include "engine/services/LocalAppMetrics.h"
 #include "engine/services/LocalAttribution.h"
 #include "engine/services/LocalEventAnalytics.h"
 #include "engine/services/LocalHaptics.h"
+#include "engine/services/LocalInAppReview.h"
 #include "engine/services/LocalProductAnalytics.h"
 #include "engine/services/LocalRemoteConfig.h"
+#include "engine/services/LocalSecondAdNetwork.h"
 #include "engine/services/LocalVibration.h"
 #include "engine/services/ServiceDirectory.h"
 
 namespace engine::services {
 
-// One local stand-in of each outside service, built from the deployment settings, recording under
-// the data directory. Destroy it before `mainThread`, the queue its tasks continue on.
+// One local stand-in of each outside service, built from the deployment settings (the ad
+// stand-ins' behaviour overridden by the data directory's file, see AdBehaviour), recording under
+// the data directory. Destroy it before `mainThread`, the queue its tasks continue on, and run no
+// frame after: work it handed to the queue may still wait there.
 class LocalServices final : public ServiceDirectory {
 public:
     /// Builds every stand-in; `clock` gives the game time of each record and may be called from the
     /// remote-configuration worker.
     LocalServices(const DeploymentSettings& settings, const std::filesystem::path& dataDir,
-                  CallRecorder::Clock clock, const MainThreadQueue& mainThread,
+                  CallRecorder::Clock clock, MainThreadQueue& mainThread,
                   BackgroundWork work = defaultBackgroundWork);
 
     /// Waits, a moment at most, until every service answer due by the clock has been given.
-    void awaitDueAnswers() { remoteConfig_.awaitDueAnswers(); }
+    void awaitDueAnswers();
     /// The per-frame pump of stand-ins that work between frames: gives their answers due by the
     /// clock on this thread. Stand-ins with threads of their own answer without it.
-    void answerBetweenFrames() { remoteConfig_.answerBetweenFrames(); }
+    void answerBetweenFrames();
 
     ProductAnalytics& productAnalytics() override { return productAnalytics_; }
     EventAnalytics& eventAnalytics() override { return eventAnalytics_; }
@@ -35,6 +40,10 @@ public:
     RemoteConfig& remoteConfig() override { return remoteConfig_; }
     Haptics& haptics() override { return haptics_; }
     Vibration& vibration() override { return vibration_; }
+    AdMediation& adMediation() override { return adMediation_; }
+    SecondAdNetwork& secondAdNetwork() override { return secondAdNetwork_; }
+    InAppReview& inAppReview() override { return inAppReview_; }
+    ServiceOverlay& overlay() override { return overlay_; }
 
     /// The calls the product-analytics stand-in received.
     const CallRecorder& productAnalyticsCalls() const { return productAnalytics_.recorder(); }
@@ -50,8 +59,16 @@ public:
     const CallRecorder& hapticsCalls() const { return haptics_.recorder(); }
     /// The calls the vibration stand-in received.
     const CallRecorder& vibrationCalls() const { return vibration_.recorder(); }
+    /// The calls and answers of the ad mediation stand-in.
+    const CallRecorder& mediationCalls() const { return adMediation_.recorder(); }
+    /// The calls and callbacks of the second ad network stand-in.
+    const CallRecorder& secondNetworkCalls() const { return secondAdNetwork_.recorder(); }
+    /// The calls and answers of the in-app review stand-in.
+    const CallRecorder& reviewCalls() const { return inAppReview_.recorder(); }
 
 private:
+    const AdBehaviour ads_;
+    ServiceOverlay overlay_;
     LocalProductAnalytics productAnalytics_;
     LocalEventAnalytics eventAnalytics_;
     LocalAppMetrics appMetrics_;
@@ -59,6 +76,9 @@ private:
     LocalRemoteConfig remoteConfig_;
     LocalHaptics haptics_;
     LocalVibration vibration_;
+    LocalAdMediation adMediation_;
+    LocalSecondAdNetwork secondAdNetwork_;
+    LocalInAppReview inAppReview_;
 };
 
 } // namespace engine::services

@@ -2,12 +2,16 @@
 
 namespace engine::services {
 
+class AdMediation;
 class AppMetrics;
 class Attribution;
 class EventAnalytics;
 class Haptics;
+class InAppReview;
 class ProductAnalytics;
 class RemoteConfig;
+class SecondAdNetwork;
+class ServiceOverlay;
 class Vibration;
 
 // The outside services the game may call, as the world hands them to its components.
@@ -28,6 +32,14 @@ public:
     virtual Haptics& haptics() = 0;
     /// The device vibration service.
     virtual Vibration& vibration() = 0;
+    /// The ad mediation service.
+    virtual AdMediation& adMediation() = 0;
+    /// The second ad network.
+    virtual SecondAdNetwork& secondAdNetwork() = 0;
+    /// The app store's in-app review service.
+    virtual InAppReview& inAppReview() = 0;
+    /// What the services show over the game.
+    virtual ServiceOverlay& overlay() = 0;
 };
 
 } // namespace engine::services

@@ -1,0 +1,95 @@
+#include "engine/services/internal/AnswerScheduler.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace engine::services::internal {
+
+AnswerScheduler::AnswerScheduler(Clock clock, BackgroundWork work) : clock_(std::move(clock)) {
+    if (work == BackgroundWork::OwnThreads)
+        worker_ = std::thread([this] { runWorker(); });
+}
+
+AnswerScheduler::~AnswerScheduler() {
+    if (!worker_.joinable())
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    worker_.join();
+}
+
+bool AnswerScheduler::later(const Work& a, const Work& b) {
+    return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
+}
+
+void AnswerScheduler::after(double delaySeconds, std::function<void()> work) {
+    if (delaySeconds < 0.0)
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back({clock_() + delaySeconds, nextSequence_++, std::move(work)});
+        std::push_heap(queue_.begin(), queue_.end(), later);
+    }
+    wake_.notify_all();
+}
+
+void AnswerScheduler::runWorker() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        if (queue_.empty()) {
+            wake_.wait(lock);
+            continue;
+        }
+        // The clock is game time, which no event announces: look at it every millisecond.
+        if (clock_() < queue_.front().due) {
+            wake_.wait_for(lock, std::chrono::milliseconds(1));
+            continue;
+        }
+        auto work = takeFirst();
+        running_ = true;
+        lock.unlock();
+        work();
+        lock.lock();
+        running_ = false;
+        ran_.notify_all();
+    }
+}
+
+std::function<void()> AnswerScheduler::takeFirst() {
+    std::pop_heap(queue_.begin(), queue_.end(), later);
+    auto work = std::move(queue_.back().run);
+    queue_.pop_back();
+    return work;
+}
+
+void AnswerScheduler::runDue() {
+    std::unique_lock lock(mutex_);
+    while (!queue_.empty() && queue_.front().due <= clock_()) {
+        auto work = takeFirst();
+        lock.unlock();
+        work();
+        lock.lock();
+    }
+}
+
+void AnswerScheduler::answerBetweenFrames() {
+    if (!worker_.joinable())
+        runDue();
+}
+
+void AnswerScheduler::awaitDue() {
+    if (!worker_.joinable()) {
+        runDue();
+        return;
+    }
+    std::unique_lock lock(mutex_);
+    wake_.notify_all();
+    ran_.wait_for(lock, std::chrono::milliseconds(200), [this] {
+        return stopping_ || (!running_ && (queue_.empty() || queue_.front().due > clock_()));
+    });
+}
+
+} // namespace engine::services::internal
