@@ -6,6 +6,7 @@
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
 #include "engine/services/AppMetrics.h"
+#include "engine/services/Attribution.h"
 #include "engine/services/EventAnalytics.h"
 #include "engine/services/ProductAnalytics.h"
 #include "engine/services/ServiceDirectory.h"
@@ -28,6 +29,27 @@ std::string_view categoryName(AnalyticsManager::AnalyticsType category) {
 }
 
 std::string joined(std::string_view first, std::string_view second) { return std::string(first) + std::string(second); }
+
+using engine::services::AdRevenue;
+
+// The app-metrics service has its own app-open type, but app-open revenue goes in as other.
+AdRevenue::AdType appMetricsTypeOf(AdFormat format) {
+    switch (format) {
+    case AdFormat::Banner: return AdRevenue::AdType::Banner;
+    case AdFormat::MREC: return AdRevenue::AdType::MediumRectangle;
+    case AdFormat::Interstitial: return AdRevenue::AdType::Interstitial;
+    case AdFormat::Rewarded: return AdRevenue::AdType::Rewarded;
+    case AdFormat::NativeAd: return AdRevenue::AdType::Native;
+    default: return AdRevenue::AdType::Other;
+    }
+}
+
+// Impressions of these networks are the second network's own; its paid events report them.
+bool servedBySecondNetwork(std::string_view network) {
+    return network == "AdMob" || network == "Google Ad Manager Native" || network == "Google AdMob";
+}
+
+constexpr std::string_view secondNetworkName = "Admob_Native";
 
 } // namespace
 
@@ -120,6 +142,52 @@ void AnalyticsManager::SentDesignEvent(std::string_view name, int level) { SentD
 void AnalyticsManager::ExtraEvent() {
     unsigned processors = std::thread::hardware_concurrency();
     sendAppMetricsEvent(AnalyticsType::Extras, {"DeviceInfo", "ProcessorCount", std::to_string(processors)});
+}
+
+// ---- ad revenue ---------------------------------------------------------------------------
+
+AdFormat AnalyticsManager::formatOf(std::string_view formatText) {
+    if (formatText == "BANNER")
+        return AdFormat::Banner;
+    if (formatText == "INTER")
+        return AdFormat::Interstitial;
+    if (formatText == "REWARDED")
+        return AdFormat::Rewarded;
+    if (formatText == "APPOPEN")
+        return AdFormat::AppOpen;
+    return AdFormat::None;
+}
+
+void AnalyticsManager::AdjustRevReport_Max(std::string_view, const engine::services::AdMediation::AdInfo& info) {
+    services().attribution().trackAdRevenue(
+        {.source = "applovin_max_sdk", .amount = info.revenue, .network = info.network, .adUnit = info.format + "_" + info.adUnit});
+    services().appMetrics().reportAdRevenue({.amount = info.revenue,
+                                             .network = info.network,
+                                             .adUnit = info.adUnit,
+                                             .adType = appMetricsTypeOf(formatOf(info.format))});
+    if (!firebasecall::firebaseInitialized)
+        return;
+    const engine::services::EventParameters parameters{
+        {"ad_platform", std::string("AppLovin")}, {"ad_source", info.network}, {"ad_unit_name", info.adUnit},
+        {"ad_format", info.format},               {"value", info.revenue},     {"currency", std::string("USD")}};
+    if (servedBySecondNetwork(info.network))
+        return;
+    engine::services::EventAnalytics& events = services().eventAnalytics();
+    events.logEvent("ad_impression", parameters);
+    if (info.format == "INTER")
+        events.logEvent("paid_int_" + GlobalConstant::ad_placement_name_inter, parameters);
+    if (info.format == "REWARDED")
+        events.logEvent("paid_Rwd_" + GlobalConstant::ad_placement_name_rwd, parameters);
+}
+
+void AnalyticsManager::AdjustRevReport_Admob(double amountMicros, AdFormat format, std::string_view adUnit) {
+    const double amount = amountMicros / 1'000'000.0;
+    services().attribution().trackAdRevenue(
+        {.source = "admob_sdk", .amount = amount, .network = std::string(secondNetworkName), .adUnit = std::string(adUnit)});
+    services().appMetrics().reportAdRevenue({.amount = amount,
+                                             .network = std::string(secondNetworkName),
+                                             .adUnit = std::string(adUnit),
+                                             .adType = appMetricsTypeOf(format)});
 }
 
 // ---- the services -------------------------------------------------------------------------

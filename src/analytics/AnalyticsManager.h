@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ads/AdFormat.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/services/AdMediation.h"
 
 #include <string>
 #include <string_view>
@@ -42,6 +44,15 @@ public:
     static void SentDesignEvent(std::string_view name, int level);
     /// App-metrics report of the device's processor count.
     void ExtraEvent();
+
+    /// A paid mediation impression: attribution and app-metrics revenue records, and event-analytics
+    /// events unless the second network's own networks served it. The ad unit argument is not used.
+    void AdjustRevReport_Max(std::string_view adUnit, const engine::services::AdMediation::AdInfo& info);
+    /// A paid second-network event of `amountMicros` millionths of a US dollar: attribution and
+    /// app-metrics revenue records.
+    void AdjustRevReport_Admob(double amountMicros, AdFormat format, std::string_view adUnit);
+    /// The format of a mediation format text: "BANNER", "INTER", "REWARDED", "APPOPEN", else None.
+    static AdFormat formatOf(std::string_view formatText);
 
     void FB_ProgressionEvent(eventType id, std::string_view mode, int level);
     void GA_ProgressionEvent(eventType id, std::string_view mode, int level);

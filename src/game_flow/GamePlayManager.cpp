@@ -1,5 +1,6 @@
 #include "game_flow/GamePlayManager.h"
 
+#include "ads/AdsManager_Max.h"
 #include "analytics/AnalyticsManager.h"
 #include "analytics/firebasecall.h"
 #include "audio/SoundsManager.h"
@@ -137,6 +138,39 @@ void GamePlayManager::Delay() {
     GlobalThread::LevelIndexToShow(GlobalThread::LevelIndexToShow() + 1);
     if (_uiManager)
         _uiManager->Restart();
+}
+
+// The timer stops growing at 100 s, so a required interval above 100 is never met.
+void GamePlayManager::advanceInterstitialTimer() {
+    if (Interstitial_TimeCount < 100.0f)
+        Interstitial_TimeCount += world().time().deltaTime();
+}
+
+// The interval each band of stored level index asks for. An index of exactly 40, 60 or 80 belongs
+// to the band below it: "after N" means above N, as 21 to 39 is "after 20". From 100 on, after100.
+bool GamePlayManager::interstitialDue(int levelIndex, double secondsSinceLast) {
+    const double L = levelIndex;
+    if (L >= 100)
+        return secondsSinceLast >= firebasecall::inter_frequencyvalue_after100;
+    if (L > 80)
+        return secondsSinceLast >= firebasecall::inter_frequencyvalue_after80;
+    if (L > 60)
+        return secondsSinceLast >= firebasecall::inter_frequencyvalue_after60;
+    if (L > 40)
+        return secondsSinceLast >= firebasecall::inter_frequencyvalue_after40;
+    if (L > 20)
+        return secondsSinceLast >= firebasecall::inter_frequencyvalue_after20;
+    return secondsSinceLast >= firebasecall::int_frequencyvalue_before20 && L >= firebasecall::int_first_ad;
+}
+
+// Runs after the stored index has advanced, while the displayed number is still the level just won.
+void GamePlayManager::runLevelEndInterstitialStep() {
+    const int levelIndex = GlobalThread::LevelIndex();
+    if (!interstitialDue(levelIndex, Interstitial_TimeCount))
+        return;
+    if (AdsManager_Max* ads = AdsManager_Max::Instance.get())
+        ads->ShowInterstitial("LevelComplete" + std::to_string(GlobalThread::LevelIndexToShow()));
+    AnalyticsManager::SentNewDesignEvent("int_level" + std::to_string(levelIndex + 1));
 }
 
 void GamePlayManager::ChangeLookAtUsingIK(glm::vec3 position) { Targethead = position; }

@@ -92,6 +92,9 @@ public:
     void panelOn();
     /// Ends the level: game over, interstitial step, next displayed number, reload.
     void Delay();
+    /// Whether the pacing rule asks for an interstitial at a level end with stored level index
+    /// `levelIndex` and `secondsSinceLast` on the interstitial timer.
+    static bool interstitialDue(int levelIndex, double secondsSinceLast);
     /// Remembers where the characters should look.
     void ChangeLookAtUsingIK(glm::vec3 position);
 
@@ -117,8 +120,8 @@ private:
     // Steps of the level that later subsystems fill; each runs at its place in the sequence.
     void runModeUnlockChecks() {}         // mode roster: unlocks by displayed level
     void showNewModePanelOrHighlighter() {} // mode roster: new-mode panel and highlighter
-    void advanceInterstitialTimer() {}    // interstitial pacing: the per-frame timer
-    void runLevelEndInterstitialStep() {} // interstitial pacing: the request at level end
+    void advanceInterstitialTimer();
+    void runLevelEndInterstitialStep();
     void runBlendStep();                  // character: the "animChange" blend
 
     LevelData* levelData() const;

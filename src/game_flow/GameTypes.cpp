@@ -1,5 +1,10 @@
 #include "game_flow/GameTypes.h"
 
+#include "ads/AdTestScript.h"
+#include "ads/AdsManager_Max.h"
+#include "ads/GoogleAdMobController.h"
+#include "ads/RewardedAdsController.h"
+#include "ads/rectbannershow.h"
 #include "analytics/AnalyticsManager.h"
 #include "analytics/firebasecall.h"
 #include "audio/SoundToPlay.h"
@@ -40,6 +45,8 @@
 #include "ragdoll/animatorIl.h"
 #include "ragdoll/characterscript.h"
 #include "ragdoll/destroyDecal.h"
+#include "ui/Rateus.h"
+#include "ui/rmanger.h"
 
 namespace game {
 
@@ -88,6 +95,13 @@ void registerGameTypes() {
     LoadingProgress::registerType();
     AnalyticsManager::registerType();
     firebasecall::registerType();
+    AdsManager_Max::registerType();
+    GoogleAdMobController::registerType();
+    RewardedAdsController::registerType();
+    AdTestScript::registerType();
+    rectbannershow::registerType();
+    Rateus::registerType();
+    rmanger::registerType();
 }
 
 } // namespace game

@@ -4,7 +4,7 @@ namespace engine::services {
 
 LocalServices::LocalServices(const DeploymentSettings& settings, const std::filesystem::path& dataDir,
                              CallRecorder::Clock clock, MainThreadQueue& mainThread, BackgroundWork work)
-    : ads_(AdBehaviour::resolve(settings.ads, dataDir)), overlay_(ads_.draw),
+    : settings_(settings), ads_(AdBehaviour::resolve(settings.ads, dataDir)), overlay_(ads_.draw),
       productAnalytics_(settings.productAnalytics, dataDir, clock, mainThread),
       eventAnalytics_(dataDir, clock, mainThread), appMetrics_(dataDir, clock, mainThread),
       attribution_(dataDir, clock, mainThread), remoteConfig_(settings.remoteConfig, dataDir, clock, mainThread, work),

@@ -44,6 +44,7 @@ public:
     SecondAdNetwork& secondAdNetwork() override { return secondAdNetwork_; }
     InAppReview& inAppReview() override { return inAppReview_; }
     ServiceOverlay& overlay() override { return overlay_; }
+    const DeploymentSettings& settings() override { return settings_; }
 
     /// The calls the product-analytics stand-in received.
     const CallRecorder& productAnalyticsCalls() const { return productAnalytics_.recorder(); }
@@ -67,6 +68,7 @@ public:
     const CallRecorder& reviewCalls() const { return inAppReview_.recorder(); }
 
 private:
+    const DeploymentSettings settings_;
     const AdBehaviour ads_;
     ServiceOverlay overlay_;
     LocalProductAnalytics productAnalytics_;

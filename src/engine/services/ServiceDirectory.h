@@ -3,6 +3,7 @@
 namespace engine::services {
 
 class AdMediation;
+class DeploymentSettings;
 class AppMetrics;
 class Attribution;
 class EventAnalytics;
@@ -40,6 +41,8 @@ public:
     virtual InAppReview& inAppReview() = 0;
     /// What the services show over the game.
     virtual ServiceOverlay& overlay() = 0;
+    /// The deployment's identifiers: the ad units the game asks for come from here only.
+    virtual const DeploymentSettings& settings() = 0;
 };
 
 } // namespace engine::services
