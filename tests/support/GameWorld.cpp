@@ -8,6 +8,7 @@
 #include "game_flow/UIManager.h"
 
 #include <cassert>
+#include <fstream>
 
 namespace testing_support {
 
@@ -34,6 +35,16 @@ void GameWorld::startLoadingScene() {
     bool loaded = world().loadSceneNow(game::buildIndex::LoadingScene);
     assert(loaded && "the loading scene must load");
     (void)loaded;
+}
+
+engine::services::DeploymentSettings GameWorld::withAds(nlohmann::json ads) {
+    engine::services::DeploymentSettings settings = quickServices();
+    settings.ads = std::move(ads);
+    return settings;
+}
+
+void GameWorld::writeRemoteValues(const nlohmann::json& values) {
+    std::ofstream(test_->dir() / "remote_config.json") << values.dump();
 }
 
 void GameWorld::startGameScene() {

@@ -24,6 +24,10 @@ public:
 
     /// Local services that answer within a few milliseconds.
     static engine::services::DeploymentSettings quickServices();
+    /// Quick services whose ad stand-ins behave as `ads` says (the "ads" deployment object).
+    static engine::services::DeploymentSettings withAds(nlohmann::json ads);
+    /// Writes the values the remote-configuration stand-in's fetches find.
+    void writeRemoteValues(const nlohmann::json& values);
 
     TestWorld& test() { return *test_; }
     engine::World& world() { return test_->world(); }

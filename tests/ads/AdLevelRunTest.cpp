@@ -1,0 +1,129 @@
+#include "engine/World.h"
+#include "game_flow/BuildIndex.h"
+#include "game_flow/GamePlayManager.h"
+#include "support/GameWorld.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace {
+
+using nlohmann::json;
+using testing_support::GameWorld;
+
+constexpr int levelsInARow = 25;
+constexpr double frame = 1.0 / 60.0;
+
+json everyFormat(bool fills) {
+    json format = {{"fill", fills}, {"load_latency_ms", 100}, {"display_seconds", 1.0}, {"revenue", 0.02},
+                   {"network", "Local Exchange"}};
+    return {{"mediation",
+             {{"init_latency_ms", 20}, {"interstitial", format}, {"rewarded", format}, {"banner", format}, {"app_open", format}}},
+            {"second_network",
+             {{"init_latency_ms", 20}, {"rewarded_interstitial", format}, {"app_open", format}, {"medium_rectangle", format}}}};
+}
+
+// Plays the real game: the loading scene, then level after level, each won after `playSeconds`
+// by knocking everyone out. Returns, per level, how many interstitial requests its end made.
+class AdLevelRunTest : public ::testing::Test {
+protected:
+    std::vector<int> playLevels(GameWorld& game, float playSeconds) {
+        game.writeRemoteValues({{"int_first_ad", 2}});
+        game.startLoadingScene();
+        for (int i = 0; i < 600 && game.world().sceneIndex() != game::buildIndex::GameScene; ++i)
+            game.test().step();
+        std::vector<int> requests;
+        for (int level = 0; level < levelsInARow; ++level) {
+            game.waitForCharacterList();
+            game.test().stepSeconds(playSeconds);
+            const size_t before = interstitialRequests(game);
+            const int loads = game.world().sceneLoadCount();
+            game.knockOutEveryone();
+            for (int i = 0; i < 300 && game.world().sceneLoadCount() == loads; ++i)
+                game.test().step();
+            requests.push_back(static_cast<int>(interstitialRequests(game) - before));
+        }
+        return requests;
+    }
+
+    static size_t interstitialRequests(GameWorld& game) {
+        size_t count = 0;
+        for (const json& call : game.services().mediationCalls().callsNamed("isReady"))
+            count += call["format"] == "Interstitial";
+        return count;
+    }
+
+    // With three level templates and "int_first_ad" 2, the stored index after a win is 1, 2, 0,
+    // 1, 2, 0...: only the wins that bring it to 2 ask for an interstitial.
+    static std::vector<int> allowedRequests() {
+        std::vector<int> expected;
+        for (int level = 1; level <= levelsInARow; ++level)
+            expected.push_back(level % 3 == 2 ? 1 : 0);
+        return expected;
+    }
+};
+
+TEST_F(AdLevelRunTest, EveryFormatFilledSetsUpTheFourFormatsAndReportsRevenueAtTheThreeServices) {
+    GameWorld game(GameWorld::withAds(everyFormat(true)));
+    EXPECT_EQ(playLevels(game, 0.5f), allowedRequests());
+    // The first return from the background clears the flag the interstitials raised; the second
+    // shows the second network's app-open ad.
+    for (int trip = 0; trip < 2; ++trip) {
+        game.world().setPaused(true);
+        game.world().setPaused(false);
+        game.test().stepSeconds(2.0f);
+    }
+
+    const auto& mediation = game.services().mediationCalls();
+    EXPECT_EQ(mediation.callsNamed("initialize").size(), 1u);
+    EXPECT_EQ(mediation.callsNamed("initialized").size(), 1u);
+    std::vector<std::string> setUp;
+    for (const json& call : mediation.callsNamed("setCallbacks"))
+        setUp.push_back(call["format"]);
+    EXPECT_EQ(setUp, (std::vector<std::string>{"Interstitial", "Banner", "AppOpen", "Rewarded"}));
+    EXPECT_EQ(mediation.callsNamed("createBanner").size(), 1u);
+    EXPECT_EQ(mediation.callsNamed("show").size(), 8u) << "every allowed request finds an ad ready";
+
+    std::set<std::string> sources;
+    for (const json& call : game.services().attributionCalls().callsNamed("trackAdRevenue"))
+        sources.insert(call["source"]);
+    EXPECT_EQ(sources, (std::set<std::string>{"applovin_max_sdk", "admob_sdk"}));
+    EXPECT_GE(game.services().appMetricsCalls().callsNamed("reportAdRevenue").size(), 10u);
+    std::set<std::string> events;
+    for (const json& call : game.services().eventAnalyticsCalls().callsNamed("logEvent"))
+        events.insert(call["name"]);
+    EXPECT_TRUE(events.contains("ad_impression"));
+    EXPECT_TRUE(events.contains("paid_int_LevelComplete2"));
+}
+
+TEST_F(AdLevelRunTest, EveryLoadFailingStillCompletesTheLevelsAndRetriesAlongTheBackOff) {
+    GameWorld game(GameWorld::withAds(everyFormat(false)));
+    EXPECT_EQ(playLevels(game, 5.0f), allowedRequests());
+    EXPECT_TRUE(game.services().mediationCalls().callsNamed("show").empty());
+
+    // Every failure has its retry exactly 2, 4, ... 64, 64 ... seconds later; the loads that
+    // level-end requests start in between count as failures too.
+    std::vector<double> loads, failures;
+    for (const json& call : game.services().mediationCalls().calls()) {
+        if (call.value("format", "") != "Interstitial")
+            continue;
+        if (call["call"] == "load")
+            loads.push_back(call["time"]);
+        if (call["call"] == "loadResult")
+            failures.push_back(call["time"]);
+    }
+    ASSERT_GE(failures.size(), 8u);
+    const double runEnd = game.world().time().time();
+    for (size_t k = 1; k <= failures.size(); ++k) {
+        const double retry = failures[k - 1] + std::pow(2.0, std::min<double>(6, static_cast<double>(k)));
+        if (retry > runEnd)
+            break;
+        EXPECT_TRUE(std::any_of(loads.begin(), loads.end(), [&](double load) { return std::abs(load - retry) < 1.5 * frame; }))
+            << "no retry " << std::pow(2.0, std::min<double>(6, static_cast<double>(k))) << " s after failure " << k;
+    }
+    EXPECT_GE(failures.back() - failures.front(), 128.0) << "the run lasts long enough to see 64 s twice";
+}
+
+} // namespace
