@@ -1,0 +1,127 @@
+#include "ads/GoogleAdMobController.h"
+#include "analytics/AnalyticsManager.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "engine/services/AppMetrics.h"
+#include "engine/services/Attribution.h"
+#include "engine/services/SecondAdNetwork.h"
+#include "support/GameWorld.h"
+#include "support/JournalServices.h"
+
+#include <gtest/gtest.h>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using engine::services::SecondAdNetwork;
+
+// A second network whose callbacks the test makes itself, from threads of its own.
+class HandMadeNetwork final : public SecondAdNetwork {
+public:
+    class Ad final : public FullScreenAd {
+    public:
+        bool canShowAd() const override { return true; }
+        std::string responseInfo() const override { return "{}"; }
+        void setEvents(FullScreenEvents set) override {
+            std::lock_guard lock(mutex);
+            events = std::move(set);
+        }
+        void show(std::function<void(const Reward&)>) override {}
+        void destroy() override {}
+        FullScreenEvents handlers() const {
+            std::lock_guard lock(mutex);
+            return events;
+        }
+
+    private:
+        mutable std::mutex mutex;
+        FullScreenEvents events;
+    };
+
+    std::function<void()> initialized;
+    LoadCallback rewardedLoaded;
+
+    void initialize(std::function<void()> done) override { initialized = std::move(done); }
+    void loadRewardedInterstitial(std::string_view, const AdRequest&, LoadCallback loaded) override {
+        rewardedLoaded = std::move(loaded);
+    }
+    void loadAppOpen(std::string_view, const AdRequest&, LoadCallback) override {}
+    std::shared_ptr<BannerView> createBannerView(std::string_view, BannerSize, BannerPosition) override { return nullptr; }
+};
+
+// The revenue services count what reaches them and whether it came on the main thread.
+class CountingServices final : public testing_support::ForwardingServices,
+                               engine::services::Attribution,
+                               engine::services::AppMetrics {
+public:
+    CountingServices(engine::services::ServiceDirectory& rest, SecondAdNetwork& network, std::thread::id mainThread)
+        : ForwardingServices(rest), network_(network), mainThread_(mainThread) {}
+
+    std::vector<std::int64_t> attributed, reported;
+    bool offMainThread = false;
+
+    engine::services::Attribution& attribution() override { return *this; }
+    engine::services::AppMetrics& appMetrics() override { return *this; }
+    SecondAdNetwork& secondAdNetwork() override { return network_; }
+
+private:
+    void trackAdRevenue(const engine::services::AdRevenue& revenue) override { note(attributed, revenue); }
+    void reportAdRevenue(const engine::services::AdRevenue& revenue) override { note(reported, revenue); }
+    void reportEvent(std::string_view, std::string_view) override {}
+    void note(std::vector<std::int64_t>& into, const engine::services::AdRevenue& revenue) {
+        offMainThread |= std::this_thread::get_id() != mainThread_;
+        into.push_back(std::llround(revenue.amount * 1e6));
+    }
+
+    SecondAdNetwork& network_;
+    std::thread::id mainThread_;
+};
+
+TEST(SecondNetworkThreadsTest, EveryCallbackFromEightThreadsIsHandledOnceOnTheMainThreadWhileFramesRun) {
+    constexpr int threads = 8, callbacksPerThread = 12'500, total = threads * callbacksPerThread;
+    testing_support::GameWorld game;
+    HandMadeNetwork network;
+    CountingServices services(game.services(), network, std::this_thread::get_id());
+    game.world().setServices(&services);
+    game.world().createObject("Analytics").addComponent<game::AnalyticsManager>();
+    game.world().createObject("Second Ad Network").addComponent<game::GoogleAdMobController>();
+    game.test().step();
+
+    std::thread([&] { network.initialized(); }).join();
+    game.test().step();
+    auto ad = std::make_shared<HandMadeNetwork::Ad>();
+    std::thread([&] { network.rewardedLoaded(ad, std::nullopt); }).join();
+    game.test().step();
+    const SecondAdNetwork::FullScreenEvents events = ad->handlers();
+    ASSERT_TRUE(events.paid) << "the loaded ad got its handlers on the main thread";
+
+    std::atomic<int> running = threads;
+    std::vector<std::thread> callers;
+    for (int t = 0; t < threads; ++t)
+        callers.emplace_back([&, t] {
+            for (int i = 1; i <= callbacksPerThread; ++i)
+                events.paid({SecondAdNetwork::AdValue::Precision::Precise, t * callbacksPerThread + i, "USD"});
+            --running;
+        });
+    int frames = 0;
+    while ((running > 0 || services.attributed.size() < static_cast<size_t>(total)) && frames < 100'000) {
+        game.test().step();
+        ++frames;
+    }
+    for (auto& caller : callers)
+        caller.join();
+    game.test().step();
+
+    EXPECT_GT(frames, 1) << "the frames ran while the callbacks came";
+    EXPECT_FALSE(services.offMainThread);
+    ASSERT_EQ(services.attributed.size(), static_cast<size_t>(total));
+    ASSERT_EQ(services.reported.size(), static_cast<size_t>(total));
+    std::sort(services.attributed.begin(), services.attributed.end());
+    for (int value = 1; value <= total; ++value)
+        ASSERT_EQ(services.attributed[value - 1], value) << "each paid event is reported exactly once";
+}
+
+} // namespace
