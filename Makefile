@@ -24,13 +24,14 @@ test: setup build/test/build.ninja
 	cmake --build build/test -j $(JOBS)
 	ctest --test-dir build/test --output-on-failure -j $(JOBS)
 
-# The tests that hand work between threads (suites named *Threads*), under ThreadSanitizer.
+# The tests that hand work between threads (suites named *Threads*, and the level run over every
+# ad stand-in), under ThreadSanitizer.
 build/tsan-threads/build.ninja: | setup
 	cmake -S . -B build/tsan-threads -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKNOCKABOUT_SANITIZE_THREADS=ON -DKNOCKABOUT_BENCH=OFF
 
 tsan-threads: setup build/tsan-threads/build.ninja
 	cmake --build build/tsan-threads -j $(JOBS) --target knockabout_tests
-	TSAN_OPTIONS=halt_on_error=1 build/tsan-threads/tests/knockabout_tests --gtest_filter='*Threads*'
+	TSAN_OPTIONS=halt_on_error=1 build/tsan-threads/tests/knockabout_tests --gtest_filter='*Threads*:AdLevelRun*'
 
 bench: setup build/release/build.ninja
 	cmake --build build/release -j $(JOBS)

@@ -205,11 +205,11 @@ void LocalSecondAdNetwork::LocalBanner::show() {
         std::lock_guard lock(mutex_);
         card_ = card;
     }
-    network_.answers_.after(behaviour().loadLatencyMs / 1000.0, [this, self = shared_from_this()] {
+    network_.answers_.after(behaviour().loadLatencyMs / 1000.0, [this, self = shared_from_this(), card] {
         bool paying = false;
         {
             std::lock_guard lock(mutex_);
-            paying = loaded_ && card_ != 0;
+            paying = loaded_ && card_ == card; // still the appearance that scheduled this
         }
         if (!paying)
             return;
