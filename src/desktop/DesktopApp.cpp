@@ -1,5 +1,6 @@
 #include "desktop/DesktopApp.h"
 
+#include "desktop/AdCardPainter.h"
 #include "desktop/AppIcon.h"
 #include "desktop/AudioDevice.h"
 #include "desktop/FramePacer.h"
@@ -16,6 +17,8 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/input/TouchFeed.h"
+#include "engine/services/ServiceDirectory.h"
+#include "engine/ui/UiRect.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -106,6 +109,7 @@ struct DesktopApp::Impl {
     void onKey(const SDL_KeyboardEvent& key);
     void onPointerEvent(const SDL_Event& event);
     void pressed(int fingerId, glm::vec2 at, bool isMouse);
+    bool pressServiceCard(glm::vec2 gamePoint);
     void applyPause();
     void toggleFullscreen();
     void runFrame(float seconds);
@@ -274,14 +278,30 @@ void DesktopApp::Impl::onPointerEvent(const SDL_Event& event) {
     }
 }
 
-// A press while paused only resumes; the game never hears of it.
+// A press while paused only resumes; the game never hears of it. Nor does it hear of a press on a
+// card of the services (its moves and release then find no contact and go nowhere).
 void DesktopApp::Impl::pressed(int fingerId, glm::vec2 at, bool isMouse) {
     if (pause.paused())
         pause.resumeByPlayer();
+    else if (pressServiceCard(isMouse ? letterbox.fromWindow(at) : letterbox.fromWindowFraction(at)))
+        return;
     else if (isMouse)
         pointers.mouseDown(at);
     else
         pointers.fingerDown(fingerId, at);
+}
+
+// A card takes the touches that land on it; its close button closes it.
+bool DesktopApp::Impl::pressServiceCard(glm::vec2 gamePoint) {
+    if (!world.hasServices())
+        return false;
+    engine::services::ServiceOverlay& overlay = world.services().overlay();
+    const glm::vec2 canvasPoint = gamePoint / glm::vec2(letterbox.gameArea().size) * engine::UiRect::canvasSize;
+    if (const auto card = AdCardPainter::closeButtonAt(overlay, canvasPoint)) {
+        overlay.pressClose(*card);
+        return true;
+    }
+    return AdCardPainter::covers(overlay, canvasPoint);
 }
 
 void DesktopApp::Impl::applyPause() {

@@ -1,5 +1,6 @@
 #include "desktop/Renderer.h"
 
+#include "desktop/AdCardPainter.h"
 #include "desktop/Letterbox.h"
 #include "desktop/LineStrips.h"
 #include "desktop/OverlayMesh.h"
@@ -21,6 +22,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/services/ServiceDirectory.h"
 #include "engine/ui/UiRect.h"
 
 #include <algorithm>
@@ -64,6 +66,7 @@ void main() {
 struct Renderer::Impl {
     TextRenderer text;
     UiPainter painter{text};
+    AdCardPainter cards{text};
     OverlayMesh overlay{text.solidUv()};
     internal::GlProgram overlayProgram{overlayVertexShader, overlayFragmentShader};
     internal::MeshCache meshes;
@@ -219,7 +222,11 @@ void Renderer::render(engine::World& world, const Letterbox& letterbox) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (camera)
         impl_->drawScene(world, *camera, area);
-    paintOverlay([&](OverlayMesh& mesh, const TextRenderer&) { impl_->painter.paint(world, mesh); });
+    paintOverlay([&](OverlayMesh& mesh, const TextRenderer&) {
+        impl_->painter.paint(world, mesh);
+        if (world.hasServices())
+            impl_->cards.paint(world.services().overlay(), mesh);
+    });
 }
 
 void Renderer::paintOverlay(const OverlayPainter& paint) {

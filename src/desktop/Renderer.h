@@ -23,7 +23,8 @@ class TextRenderer;
 // surfaces in their boxes; line renderers and particle effects are drawn blended over them and the
 // outline highlight around the surfaces that have it switched on; with the physics debug view on,
 // the colliders, contacts and casts are drawn over it as lines; then the UI overlay covers the game
-// area, stretched from the 1080 x 1920 canvas just as UiRect::screenRect maps it for taps.
+// area, stretched from the 1080 x 1920 canvas just as UiRect::screenRect maps it for taps, with the
+// cards of the services' overlay (AdCardPainter) over it.
 // Everything is drawn into the letterbox's game area, with black bars around it. Without an active
 // camera the game area is black behind the UI. Needs a current context (with a stencil buffer, for
 // the outlines) for its whole life.

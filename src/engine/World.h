@@ -155,6 +155,8 @@ public:
     services::ServiceDirectory& services();
     /// Hands the world the outside services.
     void setServices(services::ServiceDirectory* services) { services_ = services; }
+    /// Whether the world has been given the outside services.
+    bool hasServices() const { return services_ != nullptr; }
     /// Keeps the screen awake while the game runs (the window honours it).
     void setScreenNeverSleeps(bool neverSleeps) { screenNeverSleeps_ = neverSleeps; }
     /// Whether the screen is kept awake.

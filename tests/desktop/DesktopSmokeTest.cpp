@@ -113,6 +113,21 @@ TEST_F(DesktopSmokeTest, ThePhysicsDebugViewDrawsCollidersAsLines) {
     EXPECT_GT(whiteWhereTheColliderIs(Picture::load(dir / "shot.png")), 100);
 }
 
+// The real game after its first win: the interstitial's card covers the game area.
+TEST_F(DesktopSmokeTest, AnInterstitialAfterALevelDrawsItsCardWithACloseButton) {
+    if (testing_support::virtualDisplayMissing())
+        GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
+    const std::string command = std::string(virtualDisplay) + " '" + KNOCKABOUT_TEST_BIN_DIR + "/ad_card_smoke' '" +
+                                (dir / "card.png").string() + "' '" + dir.path().string() + "' > '" +
+                                (dir / "log.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << readFile(dir / "log.txt");
+    Picture shot = Picture::load(dir / "card.png");
+    ASSERT_EQ(shot.width, 540);
+    EXPECT_TRUE(near(shot.at(8, 480), {15, 18, 26})) << "the card's shade over the game";
+    EXPECT_TRUE(near(shot.at(60, 300), {46, 51, 71})) << "the card itself";
+    EXPECT_TRUE(near(shot.at(462, 55), glm::ivec3(255))) << "the close button at the top right";
+}
+
 TEST_F(DesktopSmokeTest, WithoutADisplayItFailsWithAClearMessage) {
     EXPECT_NE(runSmoke("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11"), 0);
     EXPECT_NE(log.find("cannot open the game window"), std::string::npos) << log;

@@ -1,0 +1,124 @@
+#include "desktop/AdCardPainter.h"
+
+#include "desktop/IconShapes.h"
+#include "desktop/OverlayMesh.h"
+#include "desktop/TextRenderer.h"
+#include "engine/ui/UiRect.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace desktop {
+namespace {
+
+using Card = engine::services::ServiceOverlay::Card;
+using Kind = engine::services::ServiceOverlay::Kind;
+
+struct Box {
+    glm::vec2 min, max;
+    bool contains(glm::vec2 point) const {
+        return point.x >= min.x && point.y >= min.y && point.x <= max.x && point.y <= max.y;
+    }
+};
+
+constexpr glm::vec2 canvas = engine::UiRect::canvasSize;
+const Box wholeCanvas{{0, 0}, canvas};
+const Box fullScreenClose{{canvas.x - 180, canvas.y - 180}, {canvas.x - 40, canvas.y - 40}};
+const Box bannerStrip{{0, 0}, {canvas.x, 170}};
+const Box mediumRectangle{{canvas.x / 2 - 360, canvas.y / 2 - 300}, {canvas.x / 2 + 360, canvas.y / 2 + 300}};
+const Box reviewCard{{canvas.x / 2 - 420, canvas.y / 2 - 280}, {canvas.x / 2 + 420, canvas.y / 2 + 280}};
+const Box reviewClose{{canvas.x / 2 - 200, canvas.y / 2 - 250}, {canvas.x / 2 + 200, canvas.y / 2 - 150}};
+
+const glm::vec4 white{1, 1, 1, 1}, shade{0.06f, 0.07f, 0.1f, 0.97f}, panel{0.18f, 0.2f, 0.28f, 1},
+    accent{0.95f, 0.75f, 0.2f, 1}, muted{0.75f, 0.78f, 0.85f, 1}, stripColour{0.92f, 0.92f, 0.95f, 1},
+    ink{0.15f, 0.15f, 0.2f, 1};
+
+std::string upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+std::optional<Box> closeButtonOf(const Card& card) {
+    if (card.kind == Kind::FullScreen)
+        return fullScreenClose;
+    if (card.kind == Kind::Review)
+        return reviewClose;
+    return std::nullopt;
+}
+
+Box areaOf(const Card& card) {
+    switch (card.kind) {
+    case Kind::FullScreen: return wholeCanvas;
+    case Kind::Banner: return bannerStrip;
+    case Kind::MediumRectangle: return mediumRectangle;
+    case Kind::Review: return reviewCard;
+    }
+    return wholeCanvas;
+}
+
+} // namespace
+
+void AdCardPainter::paint(const engine::services::ServiceOverlay& overlay, OverlayMesh& mesh) const {
+    if (!overlay.drawn())
+        return;
+    for (const Card& card : overlay.cards()) {
+        switch (card.kind) {
+        case Kind::FullScreen: paintFullScreen(card, mesh); break;
+        case Kind::Banner:
+            mesh.addRect(bannerStrip.min, bannerStrip.max, stripColour);
+            text_.addCentred(mesh, "BANNER AD", bannerStrip.min, bannerStrip.max, 56, ink);
+            break;
+        case Kind::MediumRectangle:
+            mesh.addRect(mediumRectangle.min, mediumRectangle.max, stripColour);
+            text_.addCentred(mesh, "MEDIUM RECTANGLE AD", mediumRectangle.min, mediumRectangle.max, 56, ink);
+            break;
+        case Kind::Review: paintReview(mesh); break;
+        }
+    }
+}
+
+void AdCardPainter::paintFullScreen(const Card& card, OverlayMesh& mesh) const {
+    mesh.addRect(wholeCanvas.min, wholeCanvas.max, shade);
+    const glm::vec2 centre = canvas / 2.0f;
+    mesh.addRect({80, centre.y - 420}, {canvas.x - 80, centre.y + 420}, panel);
+    text_.addCentred(mesh, upper(card.title) + " AD", {80, centre.y + 180}, {canvas.x - 80, centre.y + 340}, 96, accent);
+    const std::string placement = card.placement.empty() ? "no placement" : "placement " + card.placement;
+    text_.addCentred(mesh, placement, {80, centre.y - 20}, {canvas.x - 80, centre.y + 120}, 60, white);
+    text_.addCentred(mesh, "a local stand-in ad", {80, centre.y - 300}, {canvas.x - 80, centre.y - 180}, 48, muted);
+    const glm::vec2 middle = (fullScreenClose.min + fullScreenClose.max) / 2.0f;
+    mesh.addEllipse(middle, (fullScreenClose.max - fullScreenClose.min) / 2.0f, white);
+    IconShapes::add(mesh, "cross", fullScreenClose.min + 30.0f, fullScreenClose.max - 30.0f, ink);
+}
+
+void AdCardPainter::paintReview(OverlayMesh& mesh) const {
+    mesh.addRect(reviewCard.min, reviewCard.max, white);
+    text_.addCentred(mesh, "RATE THIS GAME", {reviewCard.min.x, reviewCard.max.y - 150}, {reviewCard.max.x, reviewCard.max.y - 40}, 64,
+                     ink);
+    for (int star = 0; star < 5; ++star) {
+        const glm::vec2 min{canvas.x / 2 - 330 + star * 135.0f, canvas.y / 2 - 90};
+        IconShapes::add(mesh, "star", min, min + glm::vec2(120, 120), accent);
+    }
+    mesh.addRect(reviewClose.min, reviewClose.max, panel);
+    text_.addCentred(mesh, "NOT NOW", reviewClose.min, reviewClose.max, 52, white);
+}
+
+std::optional<std::uint64_t> AdCardPainter::closeButtonAt(const engine::services::ServiceOverlay& overlay,
+                                                          glm::vec2 canvasPoint) {
+    if (!overlay.drawn())
+        return std::nullopt;
+    const auto cards = overlay.cards();
+    for (auto card = cards.rbegin(); card != cards.rend(); ++card)
+        if (const auto button = closeButtonOf(*card); button && button->contains(canvasPoint))
+            return card->id;
+    return std::nullopt;
+}
+
+bool AdCardPainter::covers(const engine::services::ServiceOverlay& overlay, glm::vec2 canvasPoint) {
+    if (!overlay.drawn())
+        return false;
+    const auto cards = overlay.cards();
+    return std::any_of(cards.begin(), cards.end(), [&](const Card& card) { return areaOf(card).contains(canvasPoint); });
+}
+
+} // namespace desktop

@@ -1,0 +1,46 @@
+#include "desktop/AdCardPainter.h"
+#include "desktop/OverlayMesh.h"
+#include "desktop/TextRenderer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using desktop::AdCardPainter;
+using engine::services::ServiceOverlay;
+
+const glm::vec2 topRight{970, 1810}, centre{540, 960}, bottom{540, 80};
+
+TEST(AdCardPainterTest, AFullScreenCardTakesEveryTouchAndClosesByItsButton) {
+    ServiceOverlay overlay;
+    int closed = 0;
+    const auto card = overlay.open(ServiceOverlay::Kind::FullScreen, "Interstitial", [&] { ++closed; });
+    EXPECT_TRUE(AdCardPainter::covers(overlay, centre));
+    EXPECT_FALSE(AdCardPainter::closeButtonAt(overlay, centre));
+    ASSERT_EQ(AdCardPainter::closeButtonAt(overlay, topRight), card);
+    EXPECT_TRUE(overlay.pressClose(card));
+    EXPECT_FALSE(overlay.pressClose(card)) << "a card closes once";
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(AdCardPainter::covers(overlay, centre));
+}
+
+TEST(AdCardPainterTest, TheBannerTakesOnlyTheBottomStripAndHasNoCloseButton) {
+    ServiceOverlay overlay;
+    overlay.open(ServiceOverlay::Kind::Banner, "Banner");
+    EXPECT_TRUE(AdCardPainter::covers(overlay, bottom));
+    EXPECT_FALSE(AdCardPainter::covers(overlay, centre));
+    EXPECT_FALSE(AdCardPainter::closeButtonAt(overlay, bottom));
+}
+
+TEST(AdCardPainterTest, WithDrawingSwitchedOffNothingIsDrawnOrTouched) {
+    ServiceOverlay overlay(false);
+    overlay.open(ServiceOverlay::Kind::FullScreen, "Interstitial");
+    desktop::TextRenderer text;
+    desktop::OverlayMesh mesh(text.solidUv());
+    AdCardPainter(text).paint(overlay, mesh);
+    EXPECT_TRUE(mesh.vertices().empty());
+    EXPECT_FALSE(AdCardPainter::covers(overlay, centre));
+    EXPECT_FALSE(AdCardPainter::closeButtonAt(overlay, topRight));
+}
+
+} // namespace
