@@ -51,6 +51,18 @@ bool servedBySecondNetwork(std::string_view network) {
 
 constexpr std::string_view secondNetworkName = "Admob_Native";
 
+// An attribution record (with its source label) or, without one, an app-metrics record; in USD.
+AdRevenue revenueRecord(std::string source, double amount, std::string network, std::string adUnit,
+                        AdRevenue::AdType type = AdRevenue::AdType::Other) {
+    AdRevenue revenue;
+    revenue.source = std::move(source);
+    revenue.amount = amount;
+    revenue.network = std::move(network);
+    revenue.adUnit = std::move(adUnit);
+    revenue.adType = type;
+    return revenue;
+}
+
 } // namespace
 
 void AnalyticsManager::onCreated() {
@@ -160,11 +172,9 @@ AdFormat AnalyticsManager::formatOf(std::string_view formatText) {
 
 void AnalyticsManager::AdjustRevReport_Max(std::string_view, const engine::services::AdMediation::AdInfo& info) {
     services().attribution().trackAdRevenue(
-        {.source = "applovin_max_sdk", .amount = info.revenue, .network = info.network, .adUnit = info.format + "_" + info.adUnit});
-    services().appMetrics().reportAdRevenue({.amount = info.revenue,
-                                             .network = info.network,
-                                             .adUnit = info.adUnit,
-                                             .adType = appMetricsTypeOf(formatOf(info.format))});
+        revenueRecord("applovin_max_sdk", info.revenue, info.network, info.format + "_" + info.adUnit));
+    services().appMetrics().reportAdRevenue(
+        revenueRecord("", info.revenue, info.network, info.adUnit, appMetricsTypeOf(formatOf(info.format))));
     if (!firebasecall::firebaseInitialized)
         return;
     const engine::services::EventParameters parameters{
@@ -183,11 +193,9 @@ void AnalyticsManager::AdjustRevReport_Max(std::string_view, const engine::servi
 void AnalyticsManager::AdjustRevReport_Admob(double amountMicros, AdFormat format, std::string_view adUnit) {
     const double amount = amountMicros / 1'000'000.0;
     services().attribution().trackAdRevenue(
-        {.source = "admob_sdk", .amount = amount, .network = std::string(secondNetworkName), .adUnit = std::string(adUnit)});
-    services().appMetrics().reportAdRevenue({.amount = amount,
-                                             .network = std::string(secondNetworkName),
-                                             .adUnit = std::string(adUnit),
-                                             .adType = appMetricsTypeOf(format)});
+        revenueRecord("admob_sdk", amount, std::string(secondNetworkName), std::string(adUnit)));
+    services().appMetrics().reportAdRevenue(
+        revenueRecord("", amount, std::string(secondNetworkName), std::string(adUnit), appMetricsTypeOf(format)));
 }
 
 // ---- the services -------------------------------------------------------------------------

@@ -123,6 +123,8 @@ struct RatingTextCase {
     std::string event;
 };
 
+std::ostream& operator<<(std::ostream& out, const RatingTextCase& c) { return out << c.event; }
+
 class RatingTextTest : public ::testing::TestWithParam<RatingTextCase> {};
 
 TEST_P(RatingTextTest, TheEventAnalyticsTextJoinsTheStarsAndTheRemoteValueWithoutSpaces) {

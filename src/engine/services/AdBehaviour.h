@@ -24,21 +24,28 @@ struct AdFormatBehaviour {
     double revenue = 0.0;             // "revenue": paid per impression, in currency units
     std::string network = "Local Ad Exchange"; // "network": the network that served it
     std::string format;               // "format": the format text of the impression information
+
+    /// The defaults, with `formatText` as the impression's format text.
+    static AdFormatBehaviour withFormat(std::string formatText) {
+        AdFormatBehaviour behaviour;
+        behaviour.format = std::move(formatText);
+        return behaviour;
+    }
 };
 
 struct AdBehaviour {
     struct Mediation {
         int initLatencyMs = 50; // "init_latency_ms"
-        AdFormatBehaviour interstitial{.format = "INTER"};
-        AdFormatBehaviour rewarded{.format = "REWARDED"};
-        AdFormatBehaviour banner{.format = "BANNER"};
-        AdFormatBehaviour appOpen{.format = "APPOPEN"};
+        AdFormatBehaviour interstitial = AdFormatBehaviour::withFormat("INTER");
+        AdFormatBehaviour rewarded = AdFormatBehaviour::withFormat("REWARDED");
+        AdFormatBehaviour banner = AdFormatBehaviour::withFormat("BANNER");
+        AdFormatBehaviour appOpen = AdFormatBehaviour::withFormat("APPOPEN");
     };
     struct SecondNetwork {
         int initLatencyMs = 50; // "init_latency_ms"
-        AdFormatBehaviour rewardedInterstitial{.format = "REWARDED_INTERSTITIAL"};
-        AdFormatBehaviour appOpen{.format = "APP_OPEN"};
-        AdFormatBehaviour mediumRectangle{.format = "MEDIUM_RECTANGLE"};
+        AdFormatBehaviour rewardedInterstitial = AdFormatBehaviour::withFormat("REWARDED_INTERSTITIAL");
+        AdFormatBehaviour appOpen = AdFormatBehaviour::withFormat("APP_OPEN");
+        AdFormatBehaviour mediumRectangle = AdFormatBehaviour::withFormat("MEDIUM_RECTANGLE");
     };
     struct Review {
         int latencyMs = 100;         // "latency_ms": until the ticket request ends
