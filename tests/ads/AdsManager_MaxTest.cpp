@@ -63,8 +63,9 @@ TEST_P(InterstitialPacingTest, TheLevelEndAsksForAnInterstitialExactlyWhenTheRul
 
     EXPECT_EQ(world.mediationCount("isReady", "Interstitial"), c.requested ? 1u : 0u);
     EXPECT_EQ(world.designCount("int_level" + std::to_string(c.levelIndex + 1)), c.requested ? 1u : 0u);
-    if (c.requested)
+    if (c.requested) {
         EXPECT_EQ(game::GlobalConstant::ad_placement_name_inter, "LevelComplete7") << "the number of the level just won";
+    }
 }
 
 // Index 40, 60 and 80 belong to the band below them: 40 asks for the after-20 interval.
@@ -160,6 +161,20 @@ TEST(InterstitialClickTest, AClickResetsTheRetryCountAndReportsWithTheRequestPla
     EXPECT_EQ(world.designCount("Max_Interstitial_Clicked_LevelComplete4"), 1u);
 }
 
+TEST(InterstitialDisplayFailureTest, ADisplayFailureLoadsAgainAtOnceAndReportsNothingMore) {
+    json ads = AdWorld::everyFormat(true);
+    ads["mediation"]["interstitial"]["display_fails"] = true;
+    AdWorld world(ads);
+    const size_t loads = world.mediationCount("load", "Interstitial");
+    world.ads().ShowInterstitial("LevelComplete6");
+    EXPECT_EQ(GamePlayManager::Interstitial_TimeCount, 0.0f) << "reset by the request, and it stays so";
+    world.game.test().step(2);
+    EXPECT_EQ(world.mediationCount("displayFailed", "Interstitial"), 1u);
+    EXPECT_EQ(world.mediationCount("load", "Interstitial"), loads + 1);
+    world.game.test().stepSeconds(2.0f);
+    EXPECT_EQ(world.designCount("Max_Interstitial_Closed_LevelComplete6"), 0u);
+}
+
 // ---- rewarded -----------------------------------------------------------------------------
 
 struct RewardedSpacing {
@@ -226,6 +241,26 @@ TEST(BannerTest, TheBannerShowsWhenItLoadsAndHidesAroundAnAppOpenAd) {
     EXPECT_TRUE(AdsManager_Max::isBannerAdPresent) << "hidden for the ad, still meant to be visible";
     world.game.test().stepSeconds(1.2f);
     EXPECT_EQ(world.mediation().callsNamed("showBanner").size(), 2u) << "the close brings the banner back";
+}
+
+TEST(BannerTest, ABannerCreatedAgainAfterAFailureShowsOnceWhenItLoads) {
+    json ads = AdWorld::everyFormat(true);
+    ads["mediation"]["banner"]["load_failures"] = {2};
+    AdWorld world(ads);
+    EXPECT_EQ(world.mediation().callsNamed("createBanner").size(), 2u);
+    EXPECT_EQ(world.mediation().callsNamed("showBanner").size(), 1u);
+    EXPECT_TRUE(AdsManager_Max::isBannerAdPresent);
+}
+
+TEST(BannerTest, AHiddenBannerStaysHiddenAfterTheMediationAppOpenAd) {
+    AdWorld world;
+    world.ads().HideBanner();
+    world.ads().ShowAdIfReady();
+    EXPECT_EQ(world.designCount("Max_AppOpen_Show_appopen"), 1u);
+    world.game.test().stepSeconds(1.2f);
+    EXPECT_EQ(world.designCount("Max_AppOpen_Closed_AppOpen"), 1u);
+    EXPECT_EQ(world.mediation().callsNamed("showBanner").size(), 1u) << "only the one when it first loaded";
+    EXPECT_FALSE(AdsManager_Max::isBannerAdPresent);
 }
 
 TEST(PauseTest, EveryPauseAndResumeReportsGameExitAndOnlyTheFirstResumeClearsTheFlag) {
