@@ -34,8 +34,10 @@ const glm::vec4 white{1, 1, 1, 1}, shade{0.06f, 0.07f, 0.1f, 0.97f}, panel{0.18f
     accent{0.95f, 0.75f, 0.2f, 1}, muted{0.75f, 0.78f, 0.85f, 1}, stripColour{0.92f, 0.92f, 0.95f, 1},
     ink{0.15f, 0.15f, 0.2f, 1};
 
+// "App open" and "APP_OPEN" both read "APP OPEN".
 std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return c == '_' ? ' ' : static_cast<char>(std::toupper(c)); });
     return text;
 }
 

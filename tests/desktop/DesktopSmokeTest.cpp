@@ -128,6 +128,25 @@ TEST_F(DesktopSmokeTest, AnInterstitialAfterALevelDrawsItsCardWithACloseButton) 
     EXPECT_TRUE(near(shot.at(462, 55), glm::ivec3(255))) << "the close button at the top right";
 }
 
+// A player's click on the close button, sent to the window, dismisses the card long before its
+// display time would.
+TEST_F(DesktopSmokeTest, TheCloseButtonOfTheInterstitialCardDismissesIt) {
+    if (testing_support::virtualDisplayMissing() || std::system("command -v xdotool > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+    std::ofstream(dir / "ads.json") << R"({"mediation": {"interstitial": {"display_seconds": 600}}})";
+    std::ofstream(dir / "player.sh") << "'" << KNOCKABOUT_TEST_BIN_DIR << "/ad_card_smoke' - '" << dir.path().string()
+                                     << "' & game=$!\n"
+                                        "window=$(xdotool search --sync --name '^Knockabout$' | head -1)\n"
+                                        "sleep 1; xdotool mousemove --window $window 485 55 click 1\n"
+                                        "wait $game\n";
+    const std::string command = "SDL_AUDIODRIVER=dummy timeout 30 xvfb-run -a sh '" + (dir / "player.sh").string() +
+                                "' > '" + (dir / "log.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << readFile(dir / "log.txt");
+    const std::string records = readFile(dir / "records" / "mediation.jsonl");
+    EXPECT_NE(records.find(R"("call":"show","format":"Interstitial")"), std::string::npos);
+    EXPECT_NE(records.find(R"("call":"hidden","format":"Interstitial")"), std::string::npos) << records;
+}
+
 TEST_F(DesktopSmokeTest, WithoutADisplayItFailsWithAClearMessage) {
     EXPECT_NE(runSmoke("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11"), 0);
     EXPECT_NE(log.find("cannot open the game window"), std::string::npos) << log;

@@ -1,5 +1,6 @@
 // Plays the first level of the real game without a window, wins it, and opens the window on the
-// interstitial its end asks for; writes a screenshot of the card. DesktopAdCardTest checks it.
+// interstitial its end asks for. Given a screenshot path it writes a picture of the card; given
+// "-" it runs four seconds of paced frames, for a player (xdotool) to press the card's button.
 #include "desktop/DesktopApp.h"
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
@@ -15,7 +16,7 @@
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: ad_card_smoke <screenshot.png> <data dir>\n");
+        std::fprintf(stderr, "usage: ad_card_smoke <screenshot.png | -> <data dir>\n");
         return 2;
     }
     const std::filesystem::path data = argv[2];
@@ -51,8 +52,11 @@ int main(int argc, char** argv) {
         frame();
 
     desktop::DesktopOptions options;
-    options.maxFrames = 3;
-    options.screenshotPath = argv[1];
+    const std::string screenshot = argv[1];
+    options.maxFrames = screenshot == "-" ? 240 : 3;
+    options.pauseOnFocusLoss = false;
+    if (screenshot != "-")
+        options.screenshotPath = screenshot;
     const int status = desktop::DesktopApp(world, options).run();
     world.setServices(nullptr);
     return status;

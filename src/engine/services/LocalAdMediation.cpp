@@ -129,7 +129,8 @@ void LocalAdMediation::show(Format format, std::string_view adUnit) {
 // The card opens with the show; its callbacks follow in the next frames, as the service's own would.
 void LocalAdMediation::display(Format format, const std::string& adUnit) {
     const AdFormatBehaviour& behaviour = behaviourOf(format);
-    const std::uint64_t card = overlay_.open(cardKind(format), std::string(formatName(format)), [this, format] {
+    const std::string title = format == Format::AppOpen ? "App open" : std::string(formatName(format));
+    const std::uint64_t card = overlay_.open(cardKind(format), title, [this, format] {
         const std::uint64_t pressed = slot(format).shown;
         onMainThreadAfter(0.0, [this, format, pressed] { dismiss(format, pressed); });
     });
