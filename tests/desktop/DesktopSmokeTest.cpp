@@ -137,7 +137,7 @@ TEST_F(DesktopSmokeTest, TheCloseButtonOfTheInterstitialCardDismissesIt) {
     std::ofstream(dir / "player.sh") << "'" << KNOCKABOUT_TEST_BIN_DIR << "/ad_card_smoke' - '" << dir.path().string()
                                      << "' & game=$!\n"
                                         "window=$(xdotool search --sync --name '^Knockabout$' | head -1)\n"
-                                        "sleep 1; xdotool mousemove --window $window 485 55 click 1\n"
+                                        "sleep 0.5; xdotool mousemove --window $window 485 55 click 1\n"
                                         "wait $game\n";
     const std::string command = "SDL_AUDIODRIVER=dummy timeout 30 xvfb-run -a sh '" + (dir / "player.sh").string() +
                                 "' > '" + (dir / "log.txt").string() + "' 2>&1";
