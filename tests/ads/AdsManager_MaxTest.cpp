@@ -68,19 +68,29 @@ TEST_P(InterstitialPacingTest, TheLevelEndAsksForAnInterstitialExactlyWhenTheRul
     }
 }
 
-// Index 40, 60 and 80 belong to the band below them: 40 asks for the after-20 interval.
-INSTANTIATE_TEST_SUITE_P(
-    Bands, InterstitialPacingTest,
-    ::testing::Values(PacingCase{1, 0, false, true}, PacingCase{4, 0, false, true}, PacingCase{20, 0, false, true},
-                      PacingCase{21, 9.9f, false, false}, PacingCase{21, 10, false, true}, PacingCase{100, 10, false, true},
-                      PacingCase{1, 50, true, false}, PacingCase{2, 50, true, false}, PacingCase{3, 50, true, false},
-                      PacingCase{4, 50, true, false}, PacingCase{5, 0, true, true}, PacingCase{20, 0, true, true},
-                      PacingCase{0, 50, true, false}, PacingCase{21, 19.9f, true, false}, PacingCase{21, 20, true, true},
-                      PacingCase{39, 20, true, true}, PacingCase{40, 19.9f, true, false}, PacingCase{40, 20, true, true},
-                      PacingCase{41, 39.9f, true, false}, PacingCase{41, 40, true, true}, PacingCase{60, 40, true, true},
-                      PacingCase{60, 39.9f, true, false}, PacingCase{80, 60, true, true}, PacingCase{80, 59.9f, true, false},
-                      PacingCase{99, 79.9f, true, false}, PacingCase{99, 80, true, true}, PacingCase{100, 98.9f, true, false},
-                      PacingCase{100, 99, true, true}));
+// Before the fetch every band from 21 on asks for 10 s and the first levels ask for nothing.
+std::vector<PacingCase> casesBeforeFetch() {
+    std::vector<PacingCase> cases;
+    for (int L : {1, 2, 3, 4, 5, 20})
+        cases.push_back({L, 0, false, true});
+    for (int L : {21, 39, 40, 41, 60, 80, 99, 100}) {
+        cases.push_back({L, 9.9f, false, false});
+        cases.push_back({L, 10, false, true});
+    }
+    return cases;
+}
+
+// After it, index 40, 60 and 80 belong to the band below them: 40 asks for the after-20 interval.
+const PacingCase casesAfterFetch[] = {
+    {1, 50, true, false},   {2, 50, true, false},    {3, 50, true, false},   {4, 50, true, false},
+    {5, 0, true, true},     {20, 0, true, true},     {0, 50, true, false},   {21, 19.9f, true, false},
+    {21, 20, true, true},   {39, 20, true, true},    {40, 19.9f, true, false}, {40, 20, true, true},
+    {41, 39.9f, true, false}, {41, 40, true, true},  {60, 40, true, true},   {60, 39.9f, true, false},
+    {80, 60, true, true},   {80, 59.9f, true, false}, {99, 79.9f, true, false}, {99, 80, true, true},
+    {100, 98.9f, true, false}, {100, 99, true, true}};
+
+INSTANTIATE_TEST_SUITE_P(BeforeFetch, InterstitialPacingTest, ::testing::ValuesIn(casesBeforeFetch()));
+INSTANTIATE_TEST_SUITE_P(AfterFetch, InterstitialPacingTest, ::testing::ValuesIn(casesAfterFetch));
 
 // ---- the interstitial ---------------------------------------------------------------------
 

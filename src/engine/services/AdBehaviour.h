@@ -25,6 +25,13 @@ struct AdFormatBehaviour {
     std::string network = "Local Ad Exchange"; // "network": the network that served it
     std::string format;               // "format": the format text of the impression information
 
+    /// How load number `attempt` (from 0) ends: 0 when it fills, else the scripted error code or,
+    /// without one, `noFillCode`.
+    int loadOutcome(int attempt, int noFillCode) const {
+        if (attempt < static_cast<int>(loadFailures.size()))
+            return loadFailures[static_cast<size_t>(attempt)];
+        return fill ? 0 : noFillCode;
+    }
     /// The defaults, with `formatText` as the impression's format text.
     static AdFormatBehaviour withFormat(std::string formatText) {
         AdFormatBehaviour behaviour;

@@ -86,8 +86,7 @@ void LocalAdMediation::startLoad(Format format, std::string_view adUnit) {
 
 void LocalAdMediation::finishLoad(Format format, const std::string& adUnit, int attempt) {
     const AdFormatBehaviour& behaviour = behaviourOf(format);
-    const bool scriptedFailure = attempt < static_cast<int>(behaviour.loadFailures.size());
-    const int code = scriptedFailure ? behaviour.loadFailures[attempt] : behaviour.fill ? 0 : noFillCode;
+    const int code = behaviour.loadOutcome(attempt, noFillCode);
     nlohmann::json result = what(format, adUnit);
     result["loaded"] = code == 0;
     result["code"] = code;

@@ -178,8 +178,7 @@ void LocalSecondAdNetwork::LocalBanner::load(const AdRequest&) {
         attempt = network_.bannerLoads_++;
     }
     network_.answers_.after(behaviour().loadLatencyMs / 1000.0, [this, self = shared_from_this(), attempt] {
-        const auto& failures = behaviour().loadFailures;
-        const int code = attempt < static_cast<int>(failures.size()) ? failures[attempt] : behaviour().fill ? 0 : noFillCode;
+        const int code = behaviour().loadOutcome(attempt, noFillCode);
         network_.recorder_.record("loadResult", {{"format", "MEDIUM_RECTANGLE"}, {"adUnit", adUnit_}, {"loaded", code == 0}, {"code", code}});
         {
             std::lock_guard lock(mutex_);
@@ -257,8 +256,7 @@ void LocalSecondAdNetwork::load(std::string_view call, std::string_view format, 
     }
     answers_.after(behaviour.loadLatencyMs / 1000.0, [this, format = std::string(format), &behaviour,
                                                        unit = std::string(adUnit), loaded = std::move(loaded), attempt] {
-        const bool scripted = attempt < static_cast<int>(behaviour.loadFailures.size());
-        const int code = scripted ? behaviour.loadFailures[attempt] : behaviour.fill ? 0 : noFillCode;
+        const int code = behaviour.loadOutcome(attempt, noFillCode);
         recorder_.record("loadResult", {{"format", format}, {"adUnit", unit}, {"loaded", code == 0}, {"code", code}});
         if (code != 0)
             loaded(nullptr, AdError{code, code == noFillCode ? "No fill" : "Load failed"});
