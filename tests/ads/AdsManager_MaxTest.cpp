@@ -144,6 +144,24 @@ TEST(InterstitialUnfilledTest, AnUnreadyRequestReportsFailLoadsAndLeavesTheTimer
     EXPECT_EQ(world.mediationCount("show", "Interstitial"), 0u);
 }
 
+TEST(MediationSilentTest, AServiceThatNeverInitialisesSetsUpNothingAndEveryRequestFails) {
+    json ads = AdWorld::everyFormat(true);
+    ads["mediation"]["init_latency_ms"] = -1;
+    AdWorld world(ads);
+    world.game.startGameScene();
+    EXPECT_TRUE(world.mediation().callsNamed("setCallbacks").empty());
+    world.ads().ShowInterstitial("LevelComplete1");
+    world.ads().ShowRewardedAd([] {}, "Shop");
+    EXPECT_EQ(world.designCount("Max_Interstitial_Fail_LevelComplete1"), 1u);
+    EXPECT_EQ(world.designCount("Max_Rewarded_Fail_Shop"), 1u);
+    EXPECT_EQ(world.designCount("Admob_Rewarded_Inter_Show_Shop"), 1u) << "the second network stands in";
+    world.game.waitForCharacterList();
+    const int loads = world.game.world().sceneLoadCount();
+    world.game.knockOutEveryone();
+    world.game.test().stepSeconds(2.2f);
+    EXPECT_EQ(world.game.world().sceneLoadCount(), loads + 1) << "the level moves on all the same";
+}
+
 TEST(InterstitialRetryTest, FailedLoadsRetryAfterTwoToTheAttemptsUpToSixtyFourSeconds) {
     json ads = AdWorld::everyFormat(true);
     ads["mediation"]["interstitial"]["load_failures"] = {1, 1, 1, 1, 1, 1, 1};
