@@ -19,7 +19,9 @@ namespace game {
 namespace {
 
 // 2, 4, 8, 16, 32, 64, then 64 seconds for every further consecutive failure.
-float retryDelay(int attempt) { return static_cast<float>(std::pow(2.0, std::min(6, attempt))); }
+float retryDelay(int attempt) {
+    return static_cast<float>(std::pow(2.0, std::min(6, attempt)));
+}
 
 void reportAd(std::string_view adType, std::string_view action, std::string_view placement) {
     if (AnalyticsManager* analytics = AnalyticsManager::instance.get())
@@ -36,7 +38,9 @@ std::function<void(const Args&...)> AdsManager_Max::handler(void (AdsManager_Max
     };
 }
 
-engine::services::AdMediation& AdsManager_Max::mediation() const { return world().services().adMediation(); }
+engine::services::AdMediation& AdsManager_Max::mediation() const {
+    return world().services().adMediation();
+}
 
 // ---- start-up -----------------------------------------------------------------------------
 
@@ -82,7 +86,9 @@ void AdsManager_Max::OnAdRevenuePaidEvent(const std::string& adUnit, const AdInf
         analytics->AdjustRevReport_Max(adUnit, info);
 }
 
-void AdsManager_Max::ShowDebugger() { mediation().showDebugger(); }
+void AdsManager_Max::ShowDebugger() {
+    mediation().showDebugger();
+}
 
 // ---- interstitial -------------------------------------------------------------------------
 
@@ -99,7 +105,9 @@ void AdsManager_Max::InitializeInterstitialAds() {
     LoadInterstitial();
 }
 
-void AdsManager_Max::LoadInterstitial() { mediation().load(Format::Interstitial, InterstitialAdUnitId); }
+void AdsManager_Max::LoadInterstitial() {
+    mediation().load(Format::Interstitial, InterstitialAdUnitId);
+}
 
 bool AdsManager_Max::isAnyInterstitialLoaded() {
     const bool ready = mediation().isReady(Format::Interstitial, InterstitialAdUnitId);
@@ -169,7 +177,9 @@ void AdsManager_Max::InitializeRewardedAds() {
     LoadRewardedAd();
 }
 
-void AdsManager_Max::LoadRewardedAd() { mediation().load(Format::Rewarded, RewardedAdUnitId); }
+void AdsManager_Max::LoadRewardedAd() {
+    mediation().load(Format::Rewarded, RewardedAdUnitId);
+}
 
 bool AdsManager_Max::isRewardedAdLoaded() {
     const bool ready = mediation().isReady(Format::Rewarded, RewardedAdUnitId);
@@ -223,12 +233,15 @@ void AdsManager_Max::OnRewardedAdFailedEvent(const std::string&, const ErrorInfo
     invoke("LoadRewardedAd", retryDelay(rewardedRetryAttempt));
 }
 
-void AdsManager_Max::OnRewardedAdFailedToDisplayEvent(const std::string&, const ErrorInfo& error, const AdInfo&) {
+void AdsManager_Max::OnRewardedAdFailedToDisplayEvent(const std::string&, const ErrorInfo& error,
+                                                      const AdInfo&) {
     engine::Log::info("Rewarded ad failed to display with error code: " + error.message);
     LoadRewardedAd();
 }
 
-void AdsManager_Max::OnRewardedAdDisplayedEvent(const std::string&, const AdInfo&) { engine::Log::info("Rewarded ad displayed"); }
+void AdsManager_Max::OnRewardedAdDisplayedEvent(const std::string&, const AdInfo&) {
+    engine::Log::info("Rewarded ad displayed");
+}
 
 void AdsManager_Max::OnRewardedAdClickedEvent(const std::string&, const AdInfo&) {
     reportAd("Rewarded", "Clicked", GlobalConstant::ad_placement_name_rwd);
@@ -240,7 +253,8 @@ void AdsManager_Max::OnRewardedAdDismissedEvent(const std::string&, const AdInfo
     reportAd("Rewarded", "Closed", GlobalConstant::ad_placement_name_rwd);
 }
 
-void AdsManager_Max::OnRewardedAdReceivedRewardEvent(const std::string&, const engine::services::AdMediation::Reward&,
+void AdsManager_Max::OnRewardedAdReceivedRewardEvent(const std::string&,
+                                                     const engine::services::AdMediation::Reward&,
                                                      const AdInfo&) {
     giveReward = true;
 }
@@ -272,9 +286,13 @@ void AdsManager_Max::HideBanner() {
     isBannerAdPresent = false;
 }
 
-void AdsManager_Max::HideBannerAppOpen() { mediation().hideBanner(BannerAdUnitId); }
+void AdsManager_Max::HideBannerAppOpen() {
+    mediation().hideBanner(BannerAdUnitId);
+}
 
-void AdsManager_Max::ShowLogs(std::string_view text) { engine::Log::info("Logs : " + std::string(text)); }
+void AdsManager_Max::ShowLogs(std::string_view text) {
+    engine::Log::info("Logs : " + std::string(text));
+}
 
 void AdsManager_Max::OnBannerAdLoadedEvent(const std::string&, const AdInfo&) {
     ShowLogs("Banner Loaded");
@@ -296,7 +314,9 @@ void AdsManager_Max::InitializeAppOpen() {
     LoadAppOpen();
 }
 
-void AdsManager_Max::LoadAppOpen() { mediation().load(Format::AppOpen, AppOpenAdUnitId); }
+void AdsManager_Max::LoadAppOpen() {
+    mediation().load(Format::AppOpen, AppOpenAdUnitId);
+}
 
 void AdsManager_Max::ShowAdIfReady() {
     if (mediation().isReady(Format::AppOpen, AppOpenAdUnitId)) {

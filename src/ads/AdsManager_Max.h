@@ -85,7 +85,8 @@ private:
     void InitializeInterstitialAds();
     void OnInterstitialLoadedEvent(const std::string& adUnit, const AdInfo& info);
     void OnInterstitialFailedEvent(const std::string& adUnit, const ErrorInfo& error);
-    void OnInterstitialFailedToDisplayEvent(const std::string& adUnit, const ErrorInfo& error, const AdInfo& info);
+    void OnInterstitialFailedToDisplayEvent(const std::string& adUnit, const ErrorInfo& error,
+                                            const AdInfo& info);
     void OnInterstitialDismissedEvent(const std::string& adUnit, const AdInfo& info);
     void OnInterstitialClickedEvent(const std::string& adUnit, const AdInfo& info);
     void OnInterstitialDisplayedEvent(const std::string& adUnit, const AdInfo& info);
@@ -94,11 +95,13 @@ private:
     engine::Routine RewardedRequest(std::function<void()> reward, std::string placement);
     void OnRewardedAdLoadedEvent(const std::string& adUnit, const AdInfo& info);
     void OnRewardedAdFailedEvent(const std::string& adUnit, const ErrorInfo& error);
-    void OnRewardedAdFailedToDisplayEvent(const std::string& adUnit, const ErrorInfo& error, const AdInfo& info);
+    void OnRewardedAdFailedToDisplayEvent(const std::string& adUnit, const ErrorInfo& error,
+                                          const AdInfo& info);
     void OnRewardedAdDisplayedEvent(const std::string& adUnit, const AdInfo& info);
     void OnRewardedAdClickedEvent(const std::string& adUnit, const AdInfo& info);
     void OnRewardedAdDismissedEvent(const std::string& adUnit, const AdInfo& info);
-    void OnRewardedAdReceivedRewardEvent(const std::string& adUnit, const engine::services::AdMediation::Reward& reward,
+    void OnRewardedAdReceivedRewardEvent(const std::string& adUnit,
+                                         const engine::services::AdMediation::Reward& reward,
                                          const AdInfo& info);
 
     void CreateBanner();

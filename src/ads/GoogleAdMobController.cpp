@@ -21,7 +21,8 @@ void reportAd(std::string_view adType, std::string_view action, std::string_view
         analytics->SendAdEvent("Admob", adType, action, placement);
 }
 
-void reportRevenue(const engine::services::SecondAdNetwork::AdValue& value, AdFormat format, const std::string& adUnit) {
+void reportRevenue(const engine::services::SecondAdNetwork::AdValue& value, AdFormat format,
+                   const std::string& adUnit) {
     if (AnalyticsManager* analytics = AnalyticsManager::instance.get())
         analytics->AdjustRevReport_Admob(static_cast<double>(value.valueMicros), format, adUnit);
 }
@@ -30,15 +31,18 @@ void reportRevenue(const engine::services::SecondAdNetwork::AdValue& value, AdFo
 
 template <class... Args, class Work>
 std::function<void(Args...)> GoogleAdMobController::onMainThread(Work work) {
-    return [queue = &world().mainThread(), self = engine::Ref<GoogleAdMobController>(this), work](Args... args) {
-        queue->post([self, work, args...] {
-            if (self.get())
-                work(args...);
-        });
-    };
+    return
+        [queue = &world().mainThread(), self = engine::Ref<GoogleAdMobController>(this), work](Args... args) {
+            queue->post([self, work, args...] {
+                if (self.get())
+                    work(args...);
+            });
+        };
 }
 
-GoogleAdMobController::Network& GoogleAdMobController::network() const { return world().services().secondAdNetwork(); }
+GoogleAdMobController::Network& GoogleAdMobController::network() const {
+    return world().services().secondAdNetwork();
+}
 
 // ---- start-up, pause and resume -----------------------------------------------------------
 
@@ -107,7 +111,8 @@ void GoogleAdMobController::OnRewardedInterstitialLoaded(const std::shared_ptr<N
     ad->setEvents(rewardedInterstitialEvents(adUnit));
 }
 
-GoogleAdMobController::Network::FullScreenEvents GoogleAdMobController::rewardedInterstitialEvents(const std::string& adUnit) {
+GoogleAdMobController::Network::FullScreenEvents
+GoogleAdMobController::rewardedInterstitialEvents(const std::string& adUnit) {
     Network::FullScreenEvents events;
     events.opened = onMainThread<>([] { Log::info("Rewarded intersitial ad opening."); });
     events.closed = onMainThread<>([this] {
@@ -136,14 +141,16 @@ bool GoogleAdMobController::IsRewardedInterLoaded() const {
     return rewardedInterstitialAd && rewardedInterstitialAd->canShowAd();
 }
 
-void GoogleAdMobController::ShowRewardedInterstitialAd(std::function<void()> reward, std::string_view placement) {
+void GoogleAdMobController::ShowRewardedInterstitialAd(std::function<void()> reward,
+                                                       std::string_view placement) {
     GlobalConstant::ad_placement_name_rwdInt = placement;
     reportAd("Rewarded_Inter", "Click", placement);
     if (rewardedInterstitialAd) {
         RewardAction = std::move(reward);
         AdsManager_Max::isInterstialAdPresent = true;
         // The network grants the reward on its own thread: the handler only raises the flag.
-        rewardedInterstitialAd->show([this](const Network::Reward& earned) { HandleUserEarnerRewardInter(earned); });
+        rewardedInterstitialAd->show(
+            [this](const Network::Reward& earned) { HandleUserEarnerRewardInter(earned); });
         world().services().overlay().namePlacement(placement);
         reportAd("Rewarded_Inter", "Show", placement);
         firebasecall::Event("Admob_RewInter_Show");
@@ -155,7 +162,9 @@ void GoogleAdMobController::ShowRewardedInterstitialAd(std::function<void()> rew
     firebasecall::Event("Admob_RewInter_Fail");
 }
 
-void GoogleAdMobController::HandleUserEarnerRewardInter(const Network::Reward&) { giveReward = true; }
+void GoogleAdMobController::HandleUserEarnerRewardInter(const Network::Reward&) {
+    giveReward = true;
+}
 
 void GoogleAdMobController::GiveRewardAftertime() {
     if (RewardAction)
@@ -170,17 +179,20 @@ void GoogleAdMobController::RequestAndLoadAppOpenAd() {
         appOpenAd->destroy();
         appOpenAd = nullptr;
     }
-    network().loadAppOpen(appOpenAdUnitId, CreateAdRequest(),
-                          onMainThread<std::shared_ptr<Network::FullScreenAd>, std::optional<Network::AdError>>(
-                              [this, unit = appOpenAdUnitId](const auto& ad, const auto& error) {
-                                  OnAppOpenLoaded(ad, error, unit);
-                              }));
+    network().loadAppOpen(
+        appOpenAdUnitId, CreateAdRequest(),
+        onMainThread<std::shared_ptr<Network::FullScreenAd>, std::optional<Network::AdError>>(
+            [this, unit = appOpenAdUnitId](const auto& ad, const auto& error) {
+                OnAppOpenLoaded(ad, error, unit);
+            }));
 }
 
 void GoogleAdMobController::OnAppOpenLoaded(const std::shared_ptr<Network::FullScreenAd>& ad,
-                                            const std::optional<Network::AdError>& error, const std::string& adUnit) {
+                                            const std::optional<Network::AdError>& error,
+                                            const std::string& adUnit) {
     if (!ad || error) {
-        Log::error("app open ad failed to load an ad with error : " + (error ? error->message : std::string()));
+        Log::error("app open ad failed to load an ad with error : " +
+                   (error ? error->message : std::string()));
         return;
     }
     Log::info("App open ad loaded with response : " + ad->responseInfo());
@@ -188,7 +200,8 @@ void GoogleAdMobController::OnAppOpenLoaded(const std::shared_ptr<Network::FullS
     ad->setEvents(appOpenEvents(adUnit));
 }
 
-GoogleAdMobController::Network::FullScreenEvents GoogleAdMobController::appOpenEvents(const std::string& adUnit) {
+GoogleAdMobController::Network::FullScreenEvents
+GoogleAdMobController::appOpenEvents(const std::string& adUnit) {
     Network::FullScreenEvents events;
     events.paid = onMainThread<Network::AdValue>([adUnit](const Network::AdValue& value) {
         Log::info("App open ad paid " + std::to_string(value.valueMicros) + " " + value.currencyCode + ".");
@@ -210,7 +223,9 @@ GoogleAdMobController::Network::FullScreenEvents GoogleAdMobController::appOpenE
     return events;
 }
 
-bool GoogleAdMobController::IsAdAvailable() const { return appOpenAd && appOpenAd->canShowAd(); }
+bool GoogleAdMobController::IsAdAvailable() const {
+    return appOpenAd && appOpenAd->canShowAd();
+}
 
 void GoogleAdMobController::ShowAppOpenAd() {
     if (!IsAdAvailable()) {
@@ -266,7 +281,8 @@ void GoogleAdMobController::registerType() {
     engine::TypeRegistry::instance()
         .add<GoogleAdMobController>("GoogleAdMobController")
         .method("GiveRewardAftertime", &GoogleAdMobController::GiveRewardAftertime)
-        .method("RequestAndLoadRewardedInterstitialAd", &GoogleAdMobController::RequestAndLoadRewardedInterstitialAd)
+        .method("RequestAndLoadRewardedInterstitialAd",
+                &GoogleAdMobController::RequestAndLoadRewardedInterstitialAd)
         .method("RequestAndLoadAppOpenAd", &GoogleAdMobController::RequestAndLoadAppOpenAd)
         .method("ShowAppOpenAd", &GoogleAdMobController::ShowAppOpenAd)
         .method("ShowRectBanner", &GoogleAdMobController::ShowRectBanner)

@@ -63,15 +63,15 @@ private:
     Network::AdRequest CreateAdRequest() const { return {}; }
     void HandleUserEarnerRewardInter(const Network::Reward& reward);
     void OnRewardedInterstitialLoaded(const std::shared_ptr<Network::FullScreenAd>& ad,
-                                      const std::optional<Network::AdError>& error, const std::string& adUnit);
-    void OnAppOpenLoaded(const std::shared_ptr<Network::FullScreenAd>& ad, const std::optional<Network::AdError>& error,
-                         const std::string& adUnit);
+                                      const std::optional<Network::AdError>& error,
+                                      const std::string& adUnit);
+    void OnAppOpenLoaded(const std::shared_ptr<Network::FullScreenAd>& ad,
+                         const std::optional<Network::AdError>& error, const std::string& adUnit);
     Network::FullScreenEvents rewardedInterstitialEvents(const std::string& adUnit);
     Network::FullScreenEvents appOpenEvents(const std::string& adUnit);
 
     /// A network callback that runs `work` on the main thread, as long as this controller lives.
-    template <class... Args, class Work>
-    std::function<void(Args...)> onMainThread(Work work);
+    template <class... Args, class Work> std::function<void(Args...)> onMainThread(Work work);
 };
 
 } // namespace game

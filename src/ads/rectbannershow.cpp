@@ -15,6 +15,8 @@ void rectbannershow::onDeactivated() {
         controller->hideRectBanner();
 }
 
-void rectbannershow::registerType() { engine::TypeRegistry::instance().add<rectbannershow>("rectbannershow"); }
+void rectbannershow::registerType() {
+    engine::TypeRegistry::instance().add<rectbannershow>("rectbannershow");
+}
 
 } // namespace game

@@ -51,10 +51,14 @@ std::optional<Box> closeButtonOf(const Card& card) {
 
 Box areaOf(const Card& card) {
     switch (card.kind) {
-    case Kind::FullScreen: return wholeCanvas;
-    case Kind::Banner: return bannerStrip;
-    case Kind::MediumRectangle: return mediumRectangle;
-    case Kind::Review: return reviewCard;
+    case Kind::FullScreen:
+        return wholeCanvas;
+    case Kind::Banner:
+        return bannerStrip;
+    case Kind::MediumRectangle:
+        return mediumRectangle;
+    case Kind::Review:
+        return reviewCard;
     }
     return wholeCanvas;
 }
@@ -66,7 +70,9 @@ void AdCardPainter::paint(const engine::services::ServiceOverlay& overlay, Overl
         return;
     for (const Card& card : overlay.cards()) {
         switch (card.kind) {
-        case Kind::FullScreen: paintFullScreen(card, mesh); break;
+        case Kind::FullScreen:
+            paintFullScreen(card, mesh);
+            break;
         case Kind::Banner:
             mesh.addRect(bannerStrip.min, bannerStrip.max, stripColour);
             text_.addCentred(mesh, "BANNER AD", bannerStrip.min, bannerStrip.max, 56, ink);
@@ -75,7 +81,9 @@ void AdCardPainter::paint(const engine::services::ServiceOverlay& overlay, Overl
             mesh.addRect(mediumRectangle.min, mediumRectangle.max, stripColour);
             text_.addCentred(mesh, "MEDIUM RECTANGLE AD", mediumRectangle.min, mediumRectangle.max, 56, ink);
             break;
-        case Kind::Review: paintReview(mesh); break;
+        case Kind::Review:
+            paintReview(mesh);
+            break;
         }
     }
 }
@@ -84,10 +92,12 @@ void AdCardPainter::paintFullScreen(const Card& card, OverlayMesh& mesh) const {
     mesh.addRect(wholeCanvas.min, wholeCanvas.max, shade);
     const glm::vec2 centre = canvas / 2.0f;
     mesh.addRect({80, centre.y - 420}, {canvas.x - 80, centre.y + 420}, panel);
-    text_.addCentred(mesh, upper(card.title) + " AD", {80, centre.y + 180}, {canvas.x - 80, centre.y + 340}, 96, accent);
+    text_.addCentred(mesh, upper(card.title) + " AD", {80, centre.y + 180}, {canvas.x - 80, centre.y + 340},
+                     96, accent);
     const std::string placement = card.placement.empty() ? "no placement" : "placement " + card.placement;
     text_.addCentred(mesh, placement, {80, centre.y - 20}, {canvas.x - 80, centre.y + 120}, 60, white);
-    text_.addCentred(mesh, "a local stand-in ad", {80, centre.y - 300}, {canvas.x - 80, centre.y - 180}, 48, muted);
+    text_.addCentred(mesh, "a local stand-in ad", {80, centre.y - 300}, {canvas.x - 80, centre.y - 180}, 48,
+                     muted);
     const glm::vec2 middle = (fullScreenClose.min + fullScreenClose.max) / 2.0f;
     mesh.addEllipse(middle, (fullScreenClose.max - fullScreenClose.min) / 2.0f, white);
     IconShapes::add(mesh, "cross", fullScreenClose.min + 30.0f, fullScreenClose.max - 30.0f, ink);
@@ -95,8 +105,8 @@ void AdCardPainter::paintFullScreen(const Card& card, OverlayMesh& mesh) const {
 
 void AdCardPainter::paintReview(OverlayMesh& mesh) const {
     mesh.addRect(reviewCard.min, reviewCard.max, white);
-    text_.addCentred(mesh, "RATE THIS GAME", {reviewCard.min.x, reviewCard.max.y - 150}, {reviewCard.max.x, reviewCard.max.y - 40}, 64,
-                     ink);
+    text_.addCentred(mesh, "RATE THIS GAME", {reviewCard.min.x, reviewCard.max.y - 150},
+                     {reviewCard.max.x, reviewCard.max.y - 40}, 64, ink);
     for (int star = 0; star < 5; ++star) {
         const glm::vec2 min{canvas.x / 2 - 330 + star * 135.0f, canvas.y / 2 - 90};
         IconShapes::add(mesh, "star", min, min + glm::vec2(120, 120), accent);
@@ -120,7 +130,8 @@ bool AdCardPainter::covers(const engine::services::ServiceOverlay& overlay, glm:
     if (!overlay.drawn())
         return false;
     const auto cards = overlay.cards();
-    return std::any_of(cards.begin(), cards.end(), [&](const Card& card) { return areaOf(card).contains(canvasPoint); });
+    return std::any_of(cards.begin(), cards.end(),
+                       [&](const Card& card) { return areaOf(card).contains(canvasPoint); });
 }
 
 } // namespace desktop

@@ -49,7 +49,8 @@ void Rateus::Rateusbtn(int stars) {
         setActive(start[i], true);
     setActive(hand, false);
     writeStored(keys::RateUsCounter, 1);
-    firebasecall::Event("RateUS_Count :" + std::to_string(stars) + "FB_Value" + shortestDecimal(firebasecall::rateus_show));
+    firebasecall::Event("RateUS_Count :" + std::to_string(stars) + "FB_Value" +
+                        shortestDecimal(firebasecall::rateus_show));
     world().services().productAnalytics().designEvent(ratingEvents[stars - 1]);
     if (stars >= 4) {
         setActive(rateuspop, true);

@@ -7,14 +7,16 @@ namespace game {
 
 using engine::services::InAppReview;
 
-void rmanger::onFirstFrame() { startRoutine(RequestReview()); }
+void rmanger::onFirstFrame() {
+    startRoutine(RequestReview());
+}
 
 engine::Routine rmanger::RequestReview() {
     _reviewManager = world().services().inAppReview().createManager();
     auto request = _reviewManager->requestReviewFlow();
     co_await engine::Routine::answer(request);
-    if (request.status() != engine::services::TaskStatus::Completed || request.value().error != InAppReview::Error::NoError ||
-        !request.value().ticket)
+    if (request.status() != engine::services::TaskStatus::Completed ||
+        request.value().error != InAppReview::Error::NoError || !request.value().ticket)
         co_return; // nothing is retried or reported
     _playReviewInfo = request.value().ticket;
     auto launch = _reviewManager->launchReviewFlow(*_playReviewInfo);
@@ -22,6 +24,8 @@ engine::Routine rmanger::RequestReview() {
     _playReviewInfo.reset();
 }
 
-void rmanger::registerType() { engine::TypeRegistry::instance().add<rmanger>("rmanger").field("count", &rmanger::count); }
+void rmanger::registerType() {
+    engine::TypeRegistry::instance().add<rmanger>("rmanger").field("count", &rmanger::count);
+}
 
 } // namespace game

@@ -3,9 +3,9 @@
 #include "game_flow/GamePlayManager.h"
 #include "support/GameWorld.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <set>
 
 namespace {
@@ -17,12 +17,22 @@ constexpr int levelsInARow = 25;
 constexpr double frame = 1.0 / 60.0;
 
 json everyFormat(bool fills) {
-    json format = {{"fill", fills}, {"load_latency_ms", 100}, {"display_seconds", 1.0}, {"revenue", 0.02},
+    json format = {{"fill", fills},
+                   {"load_latency_ms", 100},
+                   {"display_seconds", 1.0},
+                   {"revenue", 0.02},
                    {"network", "Local Exchange"}};
     return {{"mediation",
-             {{"init_latency_ms", 20}, {"interstitial", format}, {"rewarded", format}, {"banner", format}, {"app_open", format}}},
+             {{"init_latency_ms", 20},
+              {"interstitial", format},
+              {"rewarded", format},
+              {"banner", format},
+              {"app_open", format}}},
             {"second_network",
-             {{"init_latency_ms", 20}, {"rewarded_interstitial", format}, {"app_open", format}, {"medium_rectangle", format}}}};
+             {{"init_latency_ms", 20},
+              {"rewarded_interstitial", format},
+              {"app_open", format},
+              {"medium_rectangle", format}}}};
 }
 
 // Plays the real game: the loading scene, then level after level, each won after `playSeconds`
@@ -120,8 +130,10 @@ TEST_F(AdLevelRunTest, EveryLoadFailingStillCompletesTheLevelsAndRetriesAlongThe
         const double retry = failures[k - 1] + std::pow(2.0, std::min<double>(6, static_cast<double>(k)));
         if (retry > runEnd)
             break;
-        EXPECT_TRUE(std::any_of(loads.begin(), loads.end(), [&](double load) { return std::abs(load - retry) < 1.5 * frame; }))
-            << "no retry " << std::pow(2.0, std::min<double>(6, static_cast<double>(k))) << " s after failure " << k;
+        EXPECT_TRUE(std::any_of(loads.begin(), loads.end(),
+                                [&](double load) { return std::abs(load - retry) < 1.5 * frame; }))
+            << "no retry " << std::pow(2.0, std::min<double>(6, static_cast<double>(k)))
+            << " s after failure " << k;
     }
     EXPECT_GE(failures.back() - failures.front(), 128.0) << "the run lasts long enough to see 64 s twice";
 }

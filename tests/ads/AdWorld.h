@@ -16,7 +16,10 @@ namespace testing_support {
 class AdWorld {
 public:
     static nlohmann::json format(bool fills, double displaySeconds = 1.0) {
-        return {{"fill", fills}, {"load_latency_ms", 50}, {"display_seconds", displaySeconds}, {"revenue", 0.02},
+        return {{"fill", fills},
+                {"load_latency_ms", 50},
+                {"display_seconds", displaySeconds},
+                {"revenue", 0.02},
                 {"network", "Local Exchange"}};
     }
     static nlohmann::json everyFormat(bool fills) {

@@ -1,19 +1,19 @@
+#include "ads/AdWorld.h"
 #include "analytics/AnalyticsManager.h"
 #include "analytics/firebasecall.h"
 #include "engine/services/ServiceOverlay.h"
 #include "game_flow/GamePlayManager.h"
 #include "game_flow/GlobalConstant.h"
 #include "game_flow/GlobalThread.h"
-#include "ads/AdWorld.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using game::AdsManager_Max;
+using game::firebasecall;
 using game::GamePlayManager;
 using game::GlobalThread;
-using game::firebasecall;
 using nlohmann::json;
 using testing_support::AdWorld;
 
@@ -64,7 +64,8 @@ TEST_P(InterstitialPacingTest, TheLevelEndAsksForAnInterstitialExactlyWhenTheRul
     EXPECT_EQ(world.mediationCount("isReady", "Interstitial"), c.requested ? 1u : 0u);
     EXPECT_EQ(world.designCount("int_level" + std::to_string(c.levelIndex + 1)), c.requested ? 1u : 0u);
     if (c.requested) {
-        EXPECT_EQ(game::GlobalConstant::ad_placement_name_inter, "LevelComplete7") << "the number of the level just won";
+        EXPECT_EQ(game::GlobalConstant::ad_placement_name_inter, "LevelComplete7")
+            << "the number of the level just won";
     }
 }
 
@@ -82,11 +83,11 @@ std::vector<PacingCase> casesBeforeFetch() {
 
 // After it, index 40, 60 and 80 belong to the band below them: 40 asks for the after-20 interval.
 const PacingCase casesAfterFetch[] = {
-    {1, 50, true, false},   {2, 50, true, false},    {3, 50, true, false},   {4, 50, true, false},
-    {5, 0, true, true},     {20, 0, true, true},     {0, 50, true, false},   {21, 19.9f, true, false},
-    {21, 20, true, true},   {39, 20, true, true},    {40, 19.9f, true, false}, {40, 20, true, true},
-    {41, 39.9f, true, false}, {41, 40, true, true},  {60, 40, true, true},   {60, 39.9f, true, false},
-    {80, 60, true, true},   {80, 59.9f, true, false}, {99, 79.9f, true, false}, {99, 80, true, true},
+    {1, 50, true, false},      {2, 50, true, false},     {3, 50, true, false},     {4, 50, true, false},
+    {5, 0, true, true},        {20, 0, true, true},      {0, 50, true, false},     {21, 19.9f, true, false},
+    {21, 20, true, true},      {39, 20, true, true},     {40, 19.9f, true, false}, {40, 20, true, true},
+    {41, 39.9f, true, false},  {41, 40, true, true},     {60, 40, true, true},     {60, 39.9f, true, false},
+    {80, 60, true, true},      {80, 59.9f, true, false}, {99, 79.9f, true, false}, {99, 80, true, true},
     {100, 98.9f, true, false}, {100, 99, true, true}};
 
 INSTANTIATE_TEST_SUITE_P(BeforeFetch, InterstitialPacingTest, ::testing::ValuesIn(casesBeforeFetch()));
@@ -220,7 +221,8 @@ TEST_P(RewardedSpacingTest, ARequestWithinAQuarterSecondOfTheLastIsIgnored) {
     EXPECT_EQ(world.designCount("Max_Rewarded_Click_Shop"), GetParam().handledRequests);
 }
 
-INSTANTIATE_TEST_SUITE_P(Spacing, RewardedSpacingTest, ::testing::Values(RewardedSpacing{100, 1}, RewardedSpacing{300, 2}));
+INSTANTIATE_TEST_SUITE_P(Spacing, RewardedSpacingTest,
+                         ::testing::Values(RewardedSpacing{100, 1}, RewardedSpacing{300, 2}));
 
 TEST(RewardedTest, AnEarnedRewardRunsItsActionOnceATenthOfASecondAfterTheNextFrame) {
     AdWorld world;
@@ -248,8 +250,8 @@ TEST(RewardedFallbackTest, AnEmptyMediationFallsBackToTheSecondNetworkWithTheRep
     const auto logged = world.loggedEvents();
     EXPECT_EQ(std::vector<std::string>(logged.begin() + static_cast<long>(before), logged.end()),
               (std::vector<std::string>{"Max_Rewarded_Click_Shop", "Admob_Rewarded_Inter_Click_Shop",
-                                        "Admob_Rewarded_Inter_Show_Shop", "Admob_RewInter_Show", "Max_Rewarded_Fail_Shop",
-                                        "Max_Rew_Fail"}));
+                                        "Admob_Rewarded_Inter_Show_Shop", "Admob_RewInter_Show",
+                                        "Max_Rewarded_Fail_Shop", "Max_Rew_Fail"}));
     world.game.test().stepSeconds(1.5f);
     EXPECT_EQ(rewards, 1) << "the second network's reward runs the same action";
 }
@@ -299,7 +301,8 @@ TEST(PauseTest, EveryPauseAndResumeReportsGameExitAndOnlyTheFirstResumeClearsThe
     world.ads().ShowInterstitial("LevelComplete5");
     world.game.world().setPaused(true);
     world.game.world().setPaused(false);
-    EXPECT_TRUE(world.network().callsNamed("show").empty()) << "returning from an interstitial shows no app-open ad";
+    EXPECT_TRUE(world.network().callsNamed("show").empty())
+        << "returning from an interstitial shows no app-open ad";
     world.game.test().stepSeconds(1.5f);
     world.game.world().setPaused(true);
     world.game.world().setPaused(false);
@@ -325,7 +328,8 @@ TEST_P(MediationRevenueTest, AMediationImpressionReachesEachServiceAsItsNetworkA
     game::GlobalConstant::ad_placement_name_inter = "LevelComplete8";
     game::GlobalConstant::ad_placement_name_rwd = "Revive";
     const size_t before = world.loggedEvents().size();
-    game::AnalyticsManager::instance->AdjustRevReport_Max("unit", {"abcdef0123456789", c.format, c.network, 0.004});
+    game::AnalyticsManager::instance->AdjustRevReport_Max("unit",
+                                                          {"abcdef0123456789", c.format, c.network, 0.004});
 
     const auto attribution = world.game.services().attributionCalls().callsNamed("trackAdRevenue").back();
     EXPECT_EQ(attribution["source"], "applovin_max_sdk");
@@ -341,13 +345,15 @@ TEST_P(MediationRevenueTest, AMediationImpressionReachesEachServiceAsItsNetworkA
 
 INSTANTIATE_TEST_SUITE_P(
     Impressions, MediationRevenueTest,
-    ::testing::Values(MediationRevenueCase{"Google AdMob", "INTER", "interstitial", {}},
-                      MediationRevenueCase{"AdMob", "REWARDED", "rewarded", {}},
-                      MediationRevenueCase{"Local Exchange", "BANNER", "banner", {"ad_impression"}},
-                      MediationRevenueCase{"Local Exchange", "INTER", "interstitial", {"ad_impression", "paid_int_LevelComplete8"}},
-                      MediationRevenueCase{"Local Exchange", "REWARDED", "rewarded", {"ad_impression", "paid_Rwd_Revive"}},
-                      MediationRevenueCase{"Local Exchange", "MREC", "other", {"ad_impression"}},
-                      MediationRevenueCase{"Local Exchange", "APPOPEN", "other", {"ad_impression"}}));
+    ::testing::Values(
+        MediationRevenueCase{"Google AdMob", "INTER", "interstitial", {}},
+        MediationRevenueCase{"AdMob", "REWARDED", "rewarded", {}},
+        MediationRevenueCase{"Local Exchange", "BANNER", "banner", {"ad_impression"}},
+        MediationRevenueCase{
+            "Local Exchange", "INTER", "interstitial", {"ad_impression", "paid_int_LevelComplete8"}},
+        MediationRevenueCase{"Local Exchange", "REWARDED", "rewarded", {"ad_impression", "paid_Rwd_Revive"}},
+        MediationRevenueCase{"Local Exchange", "MREC", "other", {"ad_impression"}},
+        MediationRevenueCase{"Local Exchange", "APPOPEN", "other", {"ad_impression"}}));
 
 TEST(SecondNetworkRevenueTest, TwentyFiveThousandMillionthsReachBothServicesAsTwoAndAHalfCents) {
     json ads = AdWorld::everyFormat(true);

@@ -1,7 +1,7 @@
+#include "ads/AdWorld.h"
 #include "ads/rectbannershow.h"
 #include "engine/SceneObject.h"
 #include "engine/services/ServiceOverlay.h"
-#include "ads/AdWorld.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -22,14 +22,16 @@ protected:
     AdWorld world;
 };
 
-TEST_F(SecondNetworkRewardThreadsTest, AWorkerThreadRewardRunsOnceOnTheMainThreadATenthOfASecondAfterTheNextFrame) {
+TEST_F(SecondNetworkRewardThreadsTest,
+       AWorkerThreadRewardRunsOnceOnTheMainThreadATenthOfASecondAfterTheNextFrame) {
     std::thread::id ranOn;
     int rewards = 0;
     showUntilEarned([&] {
         ++rewards;
         ranOn = std::this_thread::get_id();
     });
-    EXPECT_FALSE(world.network().callsNamed("rewardEarned").back()["mainThread"]) << "granted on the network's thread";
+    EXPECT_FALSE(world.network().callsNamed("rewardEarned").back()["mainThread"])
+        << "granted on the network's thread";
     const double earnedAt = world.game.world().time().time();
     while (rewards == 0 && world.game.world().time().time() < earnedAt + 1.0)
         world.game.test().step();

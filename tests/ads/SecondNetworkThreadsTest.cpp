@@ -8,9 +8,9 @@
 #include "support/GameWorld.h"
 #include "support/JournalServices.h"
 
-#include <gtest/gtest.h>
 #include <atomic>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
 
@@ -49,7 +49,9 @@ public:
         rewardedLoaded = std::move(loaded);
     }
     void loadAppOpen(std::string_view, const AdRequest&, LoadCallback) override {}
-    std::shared_ptr<BannerView> createBannerView(std::string_view, BannerSize, BannerPosition) override { return nullptr; }
+    std::shared_ptr<BannerView> createBannerView(std::string_view, BannerSize, BannerPosition) override {
+        return nullptr;
+    }
 };
 
 // The revenue services count what reaches them and whether it came on the main thread.
@@ -57,7 +59,8 @@ class CountingServices final : public testing_support::ForwardingServices,
                                engine::services::Attribution,
                                engine::services::AppMetrics {
 public:
-    CountingServices(engine::services::ServiceDirectory& rest, SecondAdNetwork& network, std::thread::id mainThread)
+    CountingServices(engine::services::ServiceDirectory& rest, SecondAdNetwork& network,
+                     std::thread::id mainThread)
         : ForwardingServices(rest), network_(network), mainThread_(mainThread) {}
 
     std::vector<std::int64_t> attributed, reported;
@@ -103,7 +106,8 @@ TEST(SecondNetworkThreadsTest, EveryCallbackFromEightThreadsIsHandledOnceOnTheMa
     for (int t = 0; t < threads; ++t)
         callers.emplace_back([&, t] {
             for (int i = 1; i <= callbacksPerThread; ++i)
-                events.paid({SecondAdNetwork::AdValue::Precision::Precise, t * callbacksPerThread + i, "USD"});
+                events.paid(
+                    {SecondAdNetwork::AdValue::Precision::Precise, t * callbacksPerThread + i, "USD"});
             --running;
         });
     int frames = 0;

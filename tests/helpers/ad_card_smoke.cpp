@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path data = argv[2];
     std::ofstream(data / "remote_config.json") << R"({"int_first_ad": 0})";
     std::string error;
-    auto settings = engine::services::DeploymentSettings::load(engine::services::DeploymentSettings::shippedFile(), error);
+    auto settings = engine::services::DeploymentSettings::load(
+        engine::services::DeploymentSettings::shippedFile(), error);
     if (!settings) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
@@ -32,15 +33,16 @@ int main(int argc, char** argv) {
     engine::TemplateLibrary library(KNOCKABOUT_CONTENT_DIR);
     engine::DataSceneSource scenes(library);
     engine::World world(store, &scenes);
-    engine::services::LocalServices services(*settings, data, [&world] { return world.publishedTime(); },
-                                             world.mainThread());
+    engine::services::LocalServices services(
+        *settings, data, [&world] { return world.publishedTime(); }, world.mainThread());
     world.setServices(&services);
     auto frame = [&] {
         world.advanceFrame(1.0f / 60.0f);
         services.awaitDueAnswers();
     };
     world.loadSceneNow(game::buildIndex::LoadingScene);
-    for (int i = 0; i < 1200 && !(game::GamePlayManager::Instance && game::GamePlayManager::Instance->RagDollsData); ++i)
+    for (int i = 0;
+         i < 1200 && !(game::GamePlayManager::Instance && game::GamePlayManager::Instance->RagDollsData); ++i)
         frame();
     if (!game::GamePlayManager::Instance || !game::GamePlayManager::Instance->RagDollsData) {
         std::fprintf(stderr, "the first level did not start\n");

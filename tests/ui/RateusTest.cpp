@@ -1,3 +1,4 @@
+#include "ui/Rateus.h"
 #include "analytics/firebasecall.h"
 #include "engine/SceneObject.h"
 #include "engine/services/ServiceOverlay.h"
@@ -5,14 +6,13 @@
 #include "game_flow/StoredKeys.h"
 #include "game_flow/UIManager.h"
 #include "support/GameWorld.h"
-#include "ui/Rateus.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using game::GlobalThread;
 using game::firebasecall;
+using game::GlobalThread;
 using nlohmann::json;
 using testing_support::GameWorld;
 
@@ -98,8 +98,8 @@ TEST_F(RateusTest, FiveStarsLightEveryStarAndAskTheStoreForItsReviewDialog) {
     EXPECT_EQ(litStars(), std::vector<bool>(5, true));
     EXPECT_TRUE(prompt->rateuspop->activeSelf());
     game.test().stepSeconds(0.5f);
-    EXPECT_EQ(reviewCalls(),
-              (std::vector<std::string>{"createManager", "requestReviewFlow", "ticketResult", "launchReviewFlow"}));
+    EXPECT_EQ(reviewCalls(), (std::vector<std::string>{"createManager", "requestReviewFlow", "ticketResult",
+                                                       "launchReviewFlow"}));
     const auto cards = game.services().overlay().cards();
     ASSERT_EQ(cards.size(), 1u);
     EXPECT_EQ(cards[0].kind, engine::services::ServiceOverlay::Kind::Review);
@@ -113,7 +113,8 @@ protected:
 TEST_F(RateusReviewErrorTest, AFailedTicketRequestEndsTheReviewSilently) {
     prompt->Rateusbtn(4);
     game.test().stepSeconds(0.5f);
-    EXPECT_EQ(reviewCalls(), (std::vector<std::string>{"createManager", "requestReviewFlow", "ticketResult"}));
+    EXPECT_EQ(reviewCalls(),
+              (std::vector<std::string>{"createManager", "requestReviewFlow", "ticketResult"}));
     EXPECT_TRUE(game.services().overlay().cards().empty());
 }
 
@@ -123,7 +124,9 @@ struct RatingTextCase {
     std::string event;
 };
 
-std::ostream& operator<<(std::ostream& out, const RatingTextCase& c) { return out << c.event; }
+std::ostream& operator<<(std::ostream& out, const RatingTextCase& c) {
+    return out << c.event;
+}
 
 class RatingTextTest : public ::testing::TestWithParam<RatingTextCase> {};
 

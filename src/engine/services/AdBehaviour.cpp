@@ -13,15 +13,23 @@ using nlohmann::json;
 // Reads typed values out of one JSON object, remembering the first problem.
 class Reader {
 public:
-    Reader(const json& object, std::string path, std::string& error) : object_(object), path_(std::move(path)), error_(error) {}
+    Reader(const json& object, std::string path, std::string& error)
+        : object_(object), path_(std::move(path)), error_(error) {}
 
-    void read(const char* key, bool& out) { take(key, out, "a boolean", [](const json& v) { return v.is_boolean(); }); }
-    void read(const char* key, int& out) {
-        take(key, out, "a 32-bit integer",
-             [](const json& v) { return v.is_number_integer() && v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX; });
+    void read(const char* key, bool& out) {
+        take(key, out, "a boolean", [](const json& v) { return v.is_boolean(); });
     }
-    void read(const char* key, double& out) { take(key, out, "a number", [](const json& v) { return v.is_number(); }); }
-    void read(const char* key, std::string& out) { take(key, out, "text", [](const json& v) { return v.is_string(); }); }
+    void read(const char* key, int& out) {
+        take(key, out, "a 32-bit integer", [](const json& v) {
+            return v.is_number_integer() && v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX;
+        });
+    }
+    void read(const char* key, double& out) {
+        take(key, out, "a number", [](const json& v) { return v.is_number(); });
+    }
+    void read(const char* key, std::string& out) {
+        take(key, out, "text", [](const json& v) { return v.is_string(); });
+    }
     void read(const char* key, std::filesystem::path& out) {
         std::string text = out.string();
         read(key, text);
@@ -29,7 +37,8 @@ public:
     }
     void read(const char* key, std::vector<int>& out) {
         take(key, out, "a list of 32-bit integers", [](const json& v) {
-            return v.is_array() && std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number_integer(); });
+            return v.is_array() &&
+                   std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number_integer(); });
         });
     }
     /// A reader of the object under `key` (an empty one when absent).
@@ -41,8 +50,7 @@ public:
     }
 
 private:
-    template <class T, class Check>
-    void take(const char* key, T& out, const char* expected, Check check) {
+    template <class T, class Check> void take(const char* key, T& out, const char* expected, Check check) {
         const auto found = object_.find(key);
         if (found == object_.end())
             return;

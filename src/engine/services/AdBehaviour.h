@@ -14,16 +14,16 @@ namespace engine::services {
 // part of it for one run, as the remote-configuration stand-in's values file does. Latencies and
 // display times run in game time.
 struct AdFormatBehaviour {
-    bool fill = true;                 // "fill": a load that is not scripted to fail succeeds
-    int loadLatencyMs = 200;          // "load_latency_ms"
-    std::vector<int> loadFailures;    // "load_failures": error codes of the first loads, in order
-    bool displayFails = false;        // "display_fails": a show fails instead of displaying
-    double displaySeconds = 3.0;      // "display_seconds": how long a shown ad stays up
-    bool clicked = false;             // "clicked": the player clicks every shown ad
-    bool rewardEarned = true;         // "reward_earned": a rewarded format grants its reward
-    double revenue = 0.0;             // "revenue": paid per impression, in currency units
+    bool fill = true;                          // "fill": a load that is not scripted to fail succeeds
+    int loadLatencyMs = 200;                   // "load_latency_ms"
+    std::vector<int> loadFailures;             // "load_failures": error codes of the first loads, in order
+    bool displayFails = false;                 // "display_fails": a show fails instead of displaying
+    double displaySeconds = 3.0;               // "display_seconds": how long a shown ad stays up
+    bool clicked = false;                      // "clicked": the player clicks every shown ad
+    bool rewardEarned = true;                  // "reward_earned": a rewarded format grants its reward
+    double revenue = 0.0;                      // "revenue": paid per impression, in currency units
     std::string network = "Local Ad Exchange"; // "network": the network that served it
-    std::string format;               // "format": the format text of the impression information
+    std::string format;                        // "format": the format text of the impression information
 
     /// How load number `attempt` (from 0) ends: 0 when it fills, else the scripted error code or,
     /// without one, `noFillCode`.

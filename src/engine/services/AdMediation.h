@@ -60,7 +60,8 @@ public:
     virtual void show(Format format, std::string_view adUnit) = 0;
     /// Creates (again) the banner of `adUnit`; it loads, and shows when asked.
     virtual void createBanner(std::string_view adUnit, BannerPosition position) = 0;
-    virtual void setBannerExtraParameter(std::string_view adUnit, std::string_view name, std::string_view value) = 0;
+    virtual void setBannerExtraParameter(std::string_view adUnit, std::string_view name,
+                                         std::string_view value) = 0;
     virtual void setBannerBackgroundColour(std::string_view adUnit, Colour colour) = 0;
     virtual void showBanner(std::string_view adUnit) = 0;
     virtual void hideBanner(std::string_view adUnit) = 0;

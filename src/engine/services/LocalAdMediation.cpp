@@ -7,11 +7,11 @@ constexpr int noFillCode = 204;
 constexpr int notReadyCode = -24;
 
 ServiceOverlay::Kind cardKind(AdMediation::Format format) {
-    return format == AdMediation::Format::Banner ? ServiceOverlay::Kind::Banner : ServiceOverlay::Kind::FullScreen;
+    return format == AdMediation::Format::Banner ? ServiceOverlay::Kind::Banner
+                                                 : ServiceOverlay::Kind::FullScreen;
 }
 
-template <class Callback, class... Args>
-void call(const Callback& callback, const Args&... args) {
+template <class Callback, class... Args> void call(const Callback& callback, const Args&... args) {
     if (callback)
         callback(args...);
 }
@@ -20,26 +20,35 @@ void call(const Callback& callback, const Args&... args) {
 
 std::string_view formatName(AdMediation::Format format) {
     switch (format) {
-    case AdMediation::Format::Interstitial: return "Interstitial";
-    case AdMediation::Format::Rewarded: return "Rewarded";
-    case AdMediation::Format::Banner: return "Banner";
-    case AdMediation::Format::AppOpen: return "AppOpen";
+    case AdMediation::Format::Interstitial:
+        return "Interstitial";
+    case AdMediation::Format::Rewarded:
+        return "Rewarded";
+    case AdMediation::Format::Banner:
+        return "Banner";
+    case AdMediation::Format::AppOpen:
+        return "AppOpen";
     }
     return "Interstitial";
 }
 
-LocalAdMediation::LocalAdMediation(const DeploymentSettings::Mediation& keys, AdBehaviour::Mediation behaviour,
-                                   ServiceOverlay& overlay, const std::filesystem::path& dataDir,
-                                   CallRecorder::Clock clock, MainThreadQueue& mainThread, BackgroundWork work)
-    : keySet_(!keys.sdkKey.empty()), behaviour_(std::move(behaviour)), overlay_(overlay), mainThread_(mainThread),
-      recorder_("mediation", dataDir, clock, mainThread), answers_(clock, work) {}
+LocalAdMediation::LocalAdMediation(const DeploymentSettings::Mediation& keys,
+                                   AdBehaviour::Mediation behaviour, ServiceOverlay& overlay,
+                                   const std::filesystem::path& dataDir, CallRecorder::Clock clock,
+                                   MainThreadQueue& mainThread, BackgroundWork work)
+    : keySet_(!keys.sdkKey.empty()), behaviour_(std::move(behaviour)), overlay_(overlay),
+      mainThread_(mainThread), recorder_("mediation", dataDir, clock, mainThread), answers_(clock, work) {}
 
 const AdFormatBehaviour& LocalAdMediation::behaviourOf(Format format) const {
     switch (format) {
-    case Format::Interstitial: return behaviour_.interstitial;
-    case Format::Rewarded: return behaviour_.rewarded;
-    case Format::Banner: return behaviour_.banner;
-    case Format::AppOpen: return behaviour_.appOpen;
+    case Format::Interstitial:
+        return behaviour_.interstitial;
+    case Format::Rewarded:
+        return behaviour_.rewarded;
+    case Format::Banner:
+        return behaviour_.banner;
+    case Format::AppOpen:
+        return behaviour_.appOpen;
     }
     return behaviour_.interstitial;
 }
@@ -58,7 +67,9 @@ void LocalAdMediation::onMainThreadAfter(double seconds, std::function<void()> w
     answers_.after(seconds, [this, work = std::move(work)] { mainThread_.post(work); });
 }
 
-void LocalAdMediation::setInitializedCallback(std::function<void()> initialized) { initialized_ = std::move(initialized); }
+void LocalAdMediation::setInitializedCallback(std::function<void()> initialized) {
+    initialized_ = std::move(initialized);
+}
 
 void LocalAdMediation::initialize() {
     recorder_.record("initialize", {{"sdkKeySet", keySet_}});
@@ -80,8 +91,9 @@ void LocalAdMediation::load(Format format, std::string_view adUnit) {
 
 void LocalAdMediation::startLoad(Format format, std::string_view adUnit) {
     const int attempt = slot(format).loads++;
-    onMainThreadAfter(behaviourOf(format).loadLatencyMs / 1000.0,
-                      [this, format, unit = std::string(adUnit), attempt] { finishLoad(format, unit, attempt); });
+    onMainThreadAfter(
+        behaviourOf(format).loadLatencyMs / 1000.0,
+        [this, format, unit = std::string(adUnit), attempt] { finishLoad(format, unit, attempt); });
 }
 
 void LocalAdMediation::finishLoad(Format format, const std::string& adUnit, int attempt) {
@@ -94,7 +106,8 @@ void LocalAdMediation::finishLoad(Format format, const std::string& adUnit, int 
     Slot& state = slot(format);
     state.adUnit = adUnit;
     if (code != 0) {
-        call(state.callbacks.loadFailed, adUnit, ErrorInfo{code, code == noFillCode ? "No fill" : "Load failed"});
+        call(state.callbacks.loadFailed, adUnit,
+             ErrorInfo{code, code == noFillCode ? "No fill" : "Load failed"});
         return;
     }
     state.ready = true;
@@ -117,7 +130,8 @@ void LocalAdMediation::show(Format format, std::string_view adUnit) {
         state.ready = false;
         onMainThreadAfter(0.0, [this, format, unit] {
             recorder_.record("displayFailed", what(format, unit));
-            call(slot(format).callbacks.displayFailed, unit, ErrorInfo{notReadyCode, "Display failed"}, infoOf(format, unit));
+            call(slot(format).callbacks.displayFailed, unit, ErrorInfo{notReadyCode, "Display failed"},
+                 infoOf(format, unit));
         });
         return;
     }
@@ -181,7 +195,8 @@ void LocalAdMediation::createBanner(std::string_view adUnit, BannerPosition) {
     startLoad(Format::Banner, adUnit);
 }
 
-void LocalAdMediation::setBannerExtraParameter(std::string_view adUnit, std::string_view name, std::string_view value) {
+void LocalAdMediation::setBannerExtraParameter(std::string_view adUnit, std::string_view name,
+                                               std::string_view value) {
     recorder_.record("setBannerExtraParameter", {{"adUnit", adUnit}, {"name", name}, {"value", value}});
 }
 
@@ -210,6 +225,8 @@ void LocalAdMediation::hideBanner(std::string_view adUnit) {
     banner.shown = 0;
 }
 
-void LocalAdMediation::showDebugger() { recorder_.record("showDebugger"); }
+void LocalAdMediation::showDebugger() {
+    recorder_.record("showDebugger");
+}
 
 } // namespace engine::services

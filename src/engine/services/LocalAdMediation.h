@@ -39,7 +39,8 @@ public:
     bool isReady(Format format, std::string_view adUnit) override;
     void show(Format format, std::string_view adUnit) override;
     void createBanner(std::string_view adUnit, BannerPosition position) override;
-    void setBannerExtraParameter(std::string_view adUnit, std::string_view name, std::string_view value) override;
+    void setBannerExtraParameter(std::string_view adUnit, std::string_view name,
+                                 std::string_view value) override;
     void setBannerBackgroundColour(std::string_view adUnit, Colour colour) override;
     void showBanner(std::string_view adUnit) override;
     void hideBanner(std::string_view adUnit) override;
@@ -58,8 +59,8 @@ private:
         Callbacks callbacks;
         int loads = 0;
         bool ready = false;
-        bool visible = false;     // the banner is on screen
-        std::uint64_t shown = 0;  // the card of the ad on screen, 0 when none
+        bool visible = false;    // the banner is on screen
+        std::uint64_t shown = 0; // the card of the ad on screen, 0 when none
         std::string adUnit;
     };
 

@@ -10,7 +10,8 @@ public:
         service_.recorder_.record("requestReviewFlow");
         Task<TicketAnswer> task;
         // The work holds the service, not this manager, which the game may drop meanwhile.
-        service_.answers_.after(service_.behaviour_.latencyMs / 1000.0, [service = &service_, task]() mutable {
+        service_.answers_.after(service_.behaviour_.latencyMs / 1000.0, [service = &service_,
+                                                                         task]() mutable {
             TicketAnswer answer{static_cast<Error>(service->behaviour_.requestError), std::nullopt};
             if (answer.error == Error::NoError)
                 answer.ticket = Ticket{service->nextTicket_++};
@@ -29,11 +30,13 @@ public:
             if (task.complete())
                 recorder->record("launchEnded", {{"ticket", ticket.id}});
         };
-        const std::uint64_t card = service_.overlay_.open(ServiceOverlay::Kind::Review, "Rate this game", end);
-        service_.answers_.after(service_.behaviour_.displaySeconds, [overlay = &service_.overlay_, card, end]() mutable {
-            overlay->close(card);
-            end();
-        });
+        const std::uint64_t card =
+            service_.overlay_.open(ServiceOverlay::Kind::Review, "Rate this game", end);
+        service_.answers_.after(service_.behaviour_.displaySeconds,
+                                [overlay = &service_.overlay_, card, end]() mutable {
+                                    overlay->close(card);
+                                    end();
+                                });
         return task;
     }
 

@@ -18,9 +18,9 @@ namespace engine::services {
 // "launchReviewFlow" {ticket}, "launchEnded" {ticket}.
 class LocalInAppReview final : public InAppReview {
 public:
-    LocalInAppReview(AdBehaviour::Review behaviour, ServiceOverlay& overlay, const std::filesystem::path& dataDir,
-                     CallRecorder::Clock clock, const MainThreadQueue& mainThread,
-                     BackgroundWork work = defaultBackgroundWork);
+    LocalInAppReview(AdBehaviour::Review behaviour, ServiceOverlay& overlay,
+                     const std::filesystem::path& dataDir, CallRecorder::Clock clock,
+                     const MainThreadQueue& mainThread, BackgroundWork work = defaultBackgroundWork);
 
     std::shared_ptr<Manager> createManager() override;
 

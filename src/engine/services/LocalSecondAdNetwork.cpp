@@ -12,8 +12,7 @@ SecondAdNetwork::AdValue paidValue(const AdFormatBehaviour& behaviour) {
     return {SecondAdNetwork::AdValue::Precision::Precise, std::llround(behaviour.revenue * 1e6), "USD"};
 }
 
-template <class Callback, class... Args>
-void call(const Callback& callback, const Args&... args) {
+template <class Callback, class... Args> void call(const Callback& callback, const Args&... args) {
     if (callback)
         callback(args...);
 }
@@ -23,16 +22,20 @@ void call(const Callback& callback, const Args&... args) {
 // A loaded full-screen ad. The game calls it on the main thread; its events come from the worker,
 // so its state sits behind a lock and events are called outside it. It lives no longer than its
 // network (the game's services outlive every scene object that holds an ad).
-class LocalSecondAdNetwork::LocalAd final : public FullScreenAd, public std::enable_shared_from_this<LocalAd> {
+class LocalSecondAdNetwork::LocalAd final : public FullScreenAd,
+                                            public std::enable_shared_from_this<LocalAd> {
 public:
-    LocalAd(LocalSecondAdNetwork& network, std::string format, const AdFormatBehaviour& behaviour, std::string adUnit)
+    LocalAd(LocalSecondAdNetwork& network, std::string format, const AdFormatBehaviour& behaviour,
+            std::string adUnit)
         : network_(network), format_(std::move(format)), behaviour_(behaviour), adUnit_(std::move(adUnit)) {}
 
     bool canShowAd() const override {
         std::lock_guard lock(mutex_);
         return !shown_ && !destroyed_;
     }
-    std::string responseInfo() const override { return "{\"network\":\"" + behaviour_.network + "\",\"format\":\"" + format_ + "\"}"; }
+    std::string responseInfo() const override {
+        return "{\"network\":\"" + behaviour_.network + "\",\"format\":\"" + format_ + "\"}";
+    }
     void setEvents(FullScreenEvents events) override {
         std::lock_guard lock(mutex_);
         events_ = std::move(events);
@@ -80,9 +83,10 @@ void LocalSecondAdNetwork::LocalAd::show(std::function<void(const Reward&)> earn
         });
         return;
     }
-    const std::uint64_t card = network_.overlay_.open(ServiceOverlay::Kind::FullScreen, format_, [this, self = shared_from_this(), earned] {
-        network_.answers_.after(0.0, [this, self, earned] { close(earned); });
-    });
+    const std::uint64_t card = network_.overlay_.open(
+        ServiceOverlay::Kind::FullScreen, format_, [this, self = shared_from_this(), earned] {
+            network_.answers_.after(0.0, [this, self, earned] { close(earned); });
+        });
     {
         std::lock_guard lock(mutex_);
         card_ = card;
@@ -122,9 +126,11 @@ void LocalSecondAdNetwork::LocalAd::close(std::function<void(const Reward&)> ear
 }
 
 // The medium-rectangle banner view; locked like LocalAd.
-class LocalSecondAdNetwork::LocalBanner final : public BannerView, public std::enable_shared_from_this<LocalBanner> {
+class LocalSecondAdNetwork::LocalBanner final : public BannerView,
+                                                public std::enable_shared_from_this<LocalBanner> {
 public:
-    LocalBanner(LocalSecondAdNetwork& network, std::string adUnit) : network_(network), adUnit_(std::move(adUnit)) {}
+    LocalBanner(LocalSecondAdNetwork& network, std::string adUnit)
+        : network_(network), adUnit_(std::move(adUnit)) {}
 
     void setEvents(BannerEvents events) override {
         std::lock_guard lock(mutex_);
@@ -179,7 +185,9 @@ void LocalSecondAdNetwork::LocalBanner::load(const AdRequest&) {
     }
     network_.answers_.after(behaviour().loadLatencyMs / 1000.0, [this, self = shared_from_this(), attempt] {
         const int code = behaviour().loadOutcome(attempt, noFillCode);
-        network_.recorder_.record("loadResult", {{"format", "MEDIUM_RECTANGLE"}, {"adUnit", adUnit_}, {"loaded", code == 0}, {"code", code}});
+        network_.recorder_.record(
+            "loadResult",
+            {{"format", "MEDIUM_RECTANGLE"}, {"adUnit", adUnit_}, {"loaded", code == 0}, {"code", code}});
         {
             std::lock_guard lock(mutex_);
             loaded_ = code == 0;
@@ -199,7 +207,8 @@ void LocalSecondAdNetwork::LocalBanner::show() {
         if (card_ != 0 || destroyed_)
             return;
     }
-    const std::uint64_t card = network_.overlay_.open(ServiceOverlay::Kind::MediumRectangle, "Medium rectangle");
+    const std::uint64_t card =
+        network_.overlay_.open(ServiceOverlay::Kind::MediumRectangle, "Medium rectangle");
     {
         std::lock_guard lock(mutex_);
         card_ = card;
@@ -216,7 +225,8 @@ void LocalSecondAdNetwork::LocalBanner::show() {
         note("impression");
         call(handlers.impression);
         const AdValue value = paidValue(behaviour());
-        network_.recorder_.record("paid", {{"format", "MEDIUM_RECTANGLE"}, {"valueMicros", value.valueMicros}});
+        network_.recorder_.record("paid",
+                                  {{"format", "MEDIUM_RECTANGLE"}, {"valueMicros", value.valueMicros}});
         call(handlers.paid, value);
     });
 }
@@ -224,8 +234,8 @@ void LocalSecondAdNetwork::LocalBanner::show() {
 LocalSecondAdNetwork::LocalSecondAdNetwork(AdBehaviour::SecondNetwork behaviour, ServiceOverlay& overlay,
                                            const std::filesystem::path& dataDir, CallRecorder::Clock clock,
                                            const MainThreadQueue& mainThread, BackgroundWork work)
-    : behaviour_(std::move(behaviour)), overlay_(overlay), recorder_("second_network", dataDir, clock, mainThread),
-      answers_(clock, work) {}
+    : behaviour_(std::move(behaviour)), overlay_(overlay),
+      recorder_("second_network", dataDir, clock, mainThread), answers_(clock, work) {}
 
 LocalSecondAdNetwork::~LocalSecondAdNetwork() = default;
 
@@ -237,17 +247,20 @@ void LocalSecondAdNetwork::initialize(std::function<void()> done) {
     });
 }
 
-void LocalSecondAdNetwork::loadRewardedInterstitial(std::string_view adUnit, const AdRequest&, LoadCallback loaded) {
-    load("loadRewardedInterstitial", behaviour_.rewardedInterstitial.format, behaviour_.rewardedInterstitial, adUnit,
-         std::move(loaded), rewardedLoads_);
+void LocalSecondAdNetwork::loadRewardedInterstitial(std::string_view adUnit, const AdRequest&,
+                                                    LoadCallback loaded) {
+    load("loadRewardedInterstitial", behaviour_.rewardedInterstitial.format, behaviour_.rewardedInterstitial,
+         adUnit, std::move(loaded), rewardedLoads_);
 }
 
 void LocalSecondAdNetwork::loadAppOpen(std::string_view adUnit, const AdRequest&, LoadCallback loaded) {
-    load("loadAppOpen", behaviour_.appOpen.format, behaviour_.appOpen, adUnit, std::move(loaded), appOpenLoads_);
+    load("loadAppOpen", behaviour_.appOpen.format, behaviour_.appOpen, adUnit, std::move(loaded),
+         appOpenLoads_);
 }
 
-void LocalSecondAdNetwork::load(std::string_view call, std::string_view format, const AdFormatBehaviour& behaviour,
-                                std::string_view adUnit, LoadCallback loaded, int& loads) {
+void LocalSecondAdNetwork::load(std::string_view call, std::string_view format,
+                                const AdFormatBehaviour& behaviour, std::string_view adUnit,
+                                LoadCallback loaded, int& loads) {
     recorder_.record(call, {{"adUnit", adUnit}});
     int attempt = 0;
     {
@@ -255,9 +268,11 @@ void LocalSecondAdNetwork::load(std::string_view call, std::string_view format, 
         attempt = loads++;
     }
     answers_.after(behaviour.loadLatencyMs / 1000.0, [this, format = std::string(format), &behaviour,
-                                                       unit = std::string(adUnit), loaded = std::move(loaded), attempt] {
+                                                      unit = std::string(adUnit), loaded = std::move(loaded),
+                                                      attempt] {
         const int code = behaviour.loadOutcome(attempt, noFillCode);
-        recorder_.record("loadResult", {{"format", format}, {"adUnit", unit}, {"loaded", code == 0}, {"code", code}});
+        recorder_.record("loadResult",
+                         {{"format", format}, {"adUnit", unit}, {"loaded", code == 0}, {"code", code}});
         if (code != 0)
             loaded(nullptr, AdError{code, code == noFillCode ? "No fill" : "Load failed"});
         else
@@ -265,9 +280,10 @@ void LocalSecondAdNetwork::load(std::string_view call, std::string_view format, 
     });
 }
 
-std::shared_ptr<SecondAdNetwork::BannerView> LocalSecondAdNetwork::createBannerView(std::string_view adUnit, BannerSize,
-                                                                                   BannerPosition) {
-    recorder_.record("createBannerView", {{"adUnit", adUnit}, {"size", "MediumRectangle"}, {"position", "Center"}});
+std::shared_ptr<SecondAdNetwork::BannerView>
+LocalSecondAdNetwork::createBannerView(std::string_view adUnit, BannerSize, BannerPosition) {
+    recorder_.record("createBannerView",
+                     {{"adUnit", adUnit}, {"size", "MediumRectangle"}, {"position", "Center"}});
     return std::make_shared<LocalBanner>(*this, std::string(adUnit));
 }
 

@@ -32,7 +32,8 @@ public:
     ~LocalSecondAdNetwork() override;
 
     void initialize(std::function<void()> done) override;
-    void loadRewardedInterstitial(std::string_view adUnit, const AdRequest& request, LoadCallback loaded) override;
+    void loadRewardedInterstitial(std::string_view adUnit, const AdRequest& request,
+                                  LoadCallback loaded) override;
     void loadAppOpen(std::string_view adUnit, const AdRequest& request, LoadCallback loaded) override;
     std::shared_ptr<BannerView> createBannerView(std::string_view adUnit, BannerSize size,
                                                  BannerPosition position) override;

@@ -75,7 +75,8 @@ public:
 
     /// Starts the network; `done` is called once it has.
     virtual void initialize(std::function<void()> done) = 0;
-    virtual void loadRewardedInterstitial(std::string_view adUnit, const AdRequest& request, LoadCallback loaded) = 0;
+    virtual void loadRewardedInterstitial(std::string_view adUnit, const AdRequest& request,
+                                          LoadCallback loaded) = 0;
     virtual void loadAppOpen(std::string_view adUnit, const AdRequest& request, LoadCallback loaded) = 0;
     virtual std::shared_ptr<BannerView> createBannerView(std::string_view adUnit, BannerSize size,
                                                          BannerPosition position) = 0;

@@ -29,7 +29,8 @@ bool ServiceOverlay::pressClose(std::uint64_t id) {
     std::function<void()> onClosePressed;
     {
         std::lock_guard lock(mutex_);
-        const auto found = std::find_if(entries_.begin(), entries_.end(), [id](const Entry& entry) { return entry.card.id == id; });
+        const auto found = std::find_if(entries_.begin(), entries_.end(),
+                                        [id](const Entry& entry) { return entry.card.id == id; });
         if (found == entries_.end())
             return false;
         onClosePressed = std::move(found->onClosePressed);

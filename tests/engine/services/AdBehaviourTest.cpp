@@ -24,7 +24,8 @@ TEST(AdBehaviourTest, TheShippedSettingsDescribeEveryFormat) {
 
 TEST(AdBehaviourTest, AFileInTheDataDirectoryOverridesPartsOfTheDeployment) {
     testing_support::TempDir data;
-    std::ofstream(data / "ads.json") << R"({"draw": false, "mediation": {"interstitial": {"fill": false, "load_failures": [2, 3]}}})";
+    std::ofstream(data / "ads.json")
+        << R"({"draw": false, "mediation": {"interstitial": {"fill": false, "load_failures": [2, 3]}}})";
     const json deployment = {{"mediation", {{"interstitial", {{"revenue", 0.5}, {"fill", true}}}}}};
     const AdBehaviour behaviour = AdBehaviour::resolve(deployment, data.path());
     EXPECT_FALSE(behaviour.draw);
