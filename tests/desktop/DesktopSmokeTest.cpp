@@ -129,7 +129,7 @@ TEST_F(DesktopSmokeTest, AnInterstitialAfterALevelDrawsItsCardWithACloseButton) 
 }
 
 // A player's click on the close button, sent to the window, dismisses the card long before its
-// display time would.
+// display time would; two Escapes then quit.
 TEST_F(DesktopSmokeTest, TheCloseButtonOfTheInterstitialCardDismissesIt) {
     if (testing_support::virtualDisplayMissing() || std::system("command -v xdotool > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run or xdotool is not installed";
@@ -138,6 +138,8 @@ TEST_F(DesktopSmokeTest, TheCloseButtonOfTheInterstitialCardDismissesIt) {
                                      << "' & game=$!\n"
                                         "window=$(xdotool search --sync --name '^Knockabout$' | head -1)\n"
                                         "sleep 0.5; xdotool mousemove --window $window 485 55 click 1\n"
+                                        "sleep 1; xdotool key --window $window Escape\n"
+                                        "sleep 0.3; xdotool key --window $window Escape\n"
                                         "wait $game\n";
     const std::string command = "SDL_AUDIODRIVER=dummy timeout 30 xvfb-run -a sh '" + (dir / "player.sh").string() +
                                 "' > '" + (dir / "log.txt").string() + "' 2>&1";

@@ -1,6 +1,6 @@
 // Plays the first level of the real game without a window, wins it, and opens the window on the
 // interstitial its end asks for. Given a screenshot path it writes a picture of the card; given
-// "-" it runs two and a half seconds of paced frames, for a player (xdotool) to press the card's button.
+// "-" it runs paced frames until the player (xdotool) quits it, half a minute at most.
 #include "desktop/DesktopApp.h"
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
 
     desktop::DesktopOptions options;
     const std::string screenshot = argv[1];
-    options.maxFrames = screenshot == "-" ? 150 : 3;
+    options.maxFrames = screenshot == "-" ? 1800 : 3;
     options.pauseOnFocusLoss = false;
     if (screenshot != "-")
         options.screenshotPath = screenshot;
