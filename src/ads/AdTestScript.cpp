@@ -13,7 +13,7 @@ void AdTestScript::ShowFirstAd() {
 void AdTestScript::registerType() {
     engine::TypeRegistry::instance()
         .add<AdTestScript>("AdTestScript")
-        .field("currentLevel", &AdTestScript::currentLevel)
+        .ENGINE_FIELD(currentLevel)
         .method("ShowFirstAd", &AdTestScript::ShowFirstAd);
 }
 

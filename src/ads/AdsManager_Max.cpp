@@ -7,6 +7,7 @@
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
+#include "engine/services/ServiceDirectory.h"
 #include "engine/services/DeploymentSettings.h"
 #include "engine/services/ServiceOverlay.h"
 #include "game_flow/GamePlayManager.h"
@@ -342,10 +343,17 @@ void AdsManager_Max::OnAppOpenDismissedEvent(const std::string&, const AdInfo&) 
     reportAd("AppOpen", "Closed", "AppOpen");
 }
 
+void AdsManager_Max::resetStatics() {
+    Instance = nullptr;
+    isInterstialAdPresent = true;
+    isBannerAdPresent = false;
+}
+
 void AdsManager_Max::registerType() {
     engine::TypeRegistry::instance()
         .add<AdsManager_Max>("AdsManager_Max")
-        .field("BannerAdUnitId", &AdsManager_Max::BannerAdUnitId)
+        .processReset(&AdsManager_Max::resetStatics)
+        .ENGINE_FIELD(BannerAdUnitId)
         .method("LoadInterstitial", &AdsManager_Max::LoadInterstitial)
         .method("LoadRewardedAd", &AdsManager_Max::LoadRewardedAd)
         .method("GiveRewardAftertime", &AdsManager_Max::GiveRewardAftertime)

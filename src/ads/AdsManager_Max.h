@@ -42,6 +42,8 @@ public:
     void onCreated() override;
     void onFirstFrame() override;
     void onFrameTick() override;
+    /// Puts the singleton and the ad flags back as the program starts.
+    static void resetStatics();
 
     // Interstitial.
     /// Whether an interstitial is ready; starts a load when not.

@@ -7,6 +7,7 @@
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
+#include "engine/services/ServiceDirectory.h"
 #include "engine/services/DeploymentSettings.h"
 #include "engine/services/ServiceOverlay.h"
 #include "game_flow/GlobalConstant.h"
@@ -277,9 +278,12 @@ void GoogleAdMobController::DestroyRectBannerAd() {
         rectbannerView->destroy();
 }
 
+void GoogleAdMobController::resetStatics() { Instance = nullptr; }
+
 void GoogleAdMobController::registerType() {
     engine::TypeRegistry::instance()
         .add<GoogleAdMobController>("GoogleAdMobController")
+        .processReset(&GoogleAdMobController::resetStatics)
         .method("GiveRewardAftertime", &GoogleAdMobController::GiveRewardAftertime)
         .method("RequestAndLoadRewardedInterstitialAd",
                 &GoogleAdMobController::RequestAndLoadRewardedInterstitialAd)

@@ -56,6 +56,8 @@ public:
     void hideRectBanner();
     void DestroyRectBannerAd();
 
+    /// Forgets the singleton, as the program starts.
+    static void resetStatics();
     static void registerType();
 
 private:

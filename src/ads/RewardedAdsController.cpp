@@ -12,8 +12,10 @@ void RewardedAdsController::onCreated() {
     world().keepAcrossSceneLoads(object());
 }
 
+void RewardedAdsController::resetStatics() { Instance = nullptr; }
+
 void RewardedAdsController::registerType() {
-    engine::TypeRegistry::instance().add<RewardedAdsController>("RewardedAdsController");
+    engine::TypeRegistry::instance().add<RewardedAdsController>("RewardedAdsController").processReset(&RewardedAdsController::resetStatics);
 }
 
 } // namespace game

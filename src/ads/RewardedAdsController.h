@@ -13,6 +13,8 @@ public:
 
     void onCreated() override;
 
+    /// Forgets the singleton, as the program starts.
+    static void resetStatics();
     static void registerType();
 };
 

@@ -4,6 +4,7 @@
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
+#include "engine/services/ServiceDirectory.h"
 #include "engine/services/ProductAnalytics.h"
 #include "game_flow/GamePlayManager.h"
 #include "game_flow/GlobalThread.h"
@@ -70,9 +71,9 @@ void Rateus::wait() {
 void Rateus::registerType() {
     engine::TypeRegistry::instance()
         .add<Rateus>("Rateus")
-        .field("start", &Rateus::start)
-        .field("rateuspop", &Rateus::rateuspop)
-        .field("hand", &Rateus::hand)
+        .ENGINE_FIELD(start)
+        .ENGINE_FIELD(rateuspop)
+        .ENGINE_FIELD(hand)
         .method("Rateusbtn", &Rateus::Rateusbtn)
         .method("wait", &Rateus::wait);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
+#include "engine/services/ServiceDirectory.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ engine::Routine rmanger::RequestReview() {
 }
 
 void rmanger::registerType() {
-    engine::TypeRegistry::instance().add<rmanger>("rmanger").field("count", &rmanger::count);
+    engine::TypeRegistry::instance().add<rmanger>("rmanger").ENGINE_FIELD(count);
 }
 
 } // namespace game
