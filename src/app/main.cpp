@@ -111,7 +111,12 @@ int play(const Options& options) {
         desktop::DesktopOptions window = options.window;
         window.maxFrames = options.atFrame > 0 ? options.atFrame : options.frames;
         window.screenshotPath = options.screenshot;
-        window.betweenFrames = [&session] { session.services().answerBetweenFrames(); };
+        // A picture of frame N, or a replayed run, shows the same moment on every run: the answers
+        // due by each frame have all come.
+        if (options.screenshot.empty() && options.replayFile.empty())
+            window.betweenFrames = [&session] { session.services().answerBetweenFrames(); };
+        else
+            window.betweenFrames = [&session] { session.services().awaitDueAnswers(); };
         window.touchFeed = touches.feed();
         window.finished = finished;
         exitCode = desktop::DesktopApp(session.world(), window).run();

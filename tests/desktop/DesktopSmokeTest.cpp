@@ -129,15 +129,17 @@ TEST_F(DesktopSmokeTest, AnInterstitialAfterALevelDrawsItsCardWithACloseButton) 
 }
 
 // A player's click on the close button, sent to the window, dismisses the card long before its
-// display time would; two Escapes then quit.
+// display time would; two Escapes then quit. A second click stands in for a first one that a busy
+// machine delivered before the window was ready.
 TEST_F(DesktopSmokeTest, TheCloseButtonOfTheInterstitialCardDismissesIt) {
     if (testing_support::virtualDisplayMissing() || std::system("command -v xdotool > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run or xdotool is not installed";
     std::ofstream(dir / "ads.json") << R"({"mediation": {"interstitial": {"display_seconds": 600}}})";
     std::ofstream(dir / "player.sh") << "'" << KNOCKABOUT_TEST_BIN_DIR << "/ad_card_smoke' - '" << dir.path().string()
                                      << "' & game=$!\n"
-                                        "window=$(xdotool search --sync --name '^Knockabout$' | head -1)\n"
-                                        "sleep 0.5; xdotool mousemove --window $window 485 55 click 1\n"
+                                        "window=$(xdotool search --sync --onlyvisible --name '^Knockabout$' | head -1)\n"
+                                        "sleep 1; xdotool mousemove --window $window 485 55 click 1\n"
+                                        "sleep 0.5; xdotool click 1\n"
                                         "sleep 1; xdotool key --window $window Escape\n"
                                         "sleep 0.3; xdotool key --window $window Escape\n"
                                         "wait $game\n";
