@@ -3,7 +3,10 @@
 #include "engine/BackgroundWork.h"
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
+#include "engine/services/AdMediation.h"
 #include "engine/services/LocalRemoteConfig.h"
+#include "engine/services/LocalServices.h"
+#include "engine/services/SecondAdNetwork.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +137,32 @@ INSTANTIATE_TEST_SUITE_P(Pumps, RemoteConfigBetweenFramesTest,
                          testing::Values(Pump{"FramePump", &services::LocalRemoteConfig::answerBetweenFrames},
                                          Pump{"HeadlessWait", &services::LocalRemoteConfig::awaitDueAnswers}),
                          [](const testing::TestParamInfo<Pump>& info) { return std::string(info.param.name); });
+
+// The ad stand-ins too: the second network, which otherwise calls back from its own thread, calls
+// back from the pump, and the mediation service's answers reach the queue through it.
+TEST(AdStandInsBetweenFramesTest, AnswerOnlyFromThePumpOnTheMainThread) {
+    testing_support::TempDir dir;
+    double gameTime = 0.0;
+    services::MainThreadQueue queue;
+    services::LocalServices local(services::DeploymentSettings{}, dir.path(), [&] { return gameTime; }, queue,
+                                  BackgroundWork::BetweenFrames);
+    bool mediationStarted = false;
+    std::optional<std::thread::id> networkStartedOn;
+    local.adMediation().setInitializedCallback([&] { mediationStarted = true; });
+    local.adMediation().initialize();
+    local.secondAdNetwork().initialize([&] { networkStartedOn = std::this_thread::get_id(); });
+    gameTime = 1.0;
+    std::this_thread::sleep_for(longerThanAnyWorkerWaits);
+    queue.runPending();
+    EXPECT_FALSE(mediationStarted);
+    EXPECT_FALSE(networkStartedOn) << "no worker may answer";
+
+    local.answerBetweenFrames();
+    EXPECT_EQ(networkStartedOn, std::this_thread::get_id());
+    EXPECT_FALSE(mediationStarted) << "mediation answers wait for the queue";
+    queue.runPending();
+    EXPECT_TRUE(mediationStarted);
+}
 
 } // namespace
 } // namespace engine
