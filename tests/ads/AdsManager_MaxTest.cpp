@@ -239,6 +239,16 @@ TEST(RewardedTest, AnEarnedRewardRunsItsActionOnceATenthOfASecondAfterTheNextFra
     EXPECT_EQ(world.designCount("Max_Rewarded_Closed_Revive"), 1u);
 }
 
+TEST(RewardedTest, ALaterShowsRewardRunsTheActionOfThatLaterShow) {
+    AdWorld world;
+    std::vector<std::string> granted;
+    world.ads().ShowRewardedAd([&] { granted.push_back("first"); }, "Revive");
+    world.game.test().stepSeconds(1.5f);
+    world.ads().ShowRewardedAd([&] { granted.push_back("second"); }, "Shop");
+    world.game.test().stepSeconds(1.5f);
+    EXPECT_EQ(granted, (std::vector<std::string>{"first", "second"}));
+}
+
 TEST(RewardedFallbackTest, AnEmptyMediationFallsBackToTheSecondNetworkWithTheReportsInOrder) {
     json ads = AdWorld::everyFormat(true);
     ads["mediation"]["rewarded"]["fill"] = false;
