@@ -110,7 +110,7 @@ TEST_F(AdLevelRunTest, EveryFormatFilledSetsUpTheFourFormatsAndReportsRevenueAtT
 
 TEST_F(AdLevelRunTest, EveryLoadFailingStillCompletesTheLevelsAndRetriesAlongTheBackOff) {
     GameWorld game(GameWorld::withAds(everyFormat(false)));
-    EXPECT_EQ(playLevels(game, 5.0f), allowedRequests());
+    EXPECT_EQ(playLevels(game, 3.0f), allowedRequests());
     EXPECT_TRUE(game.services().mediationCalls().callsNamed("show").empty());
 
     // Every failure has its retry exactly 2, 4, ... 64, 64 ... seconds later; the loads that
@@ -126,16 +126,17 @@ TEST_F(AdLevelRunTest, EveryLoadFailingStillCompletesTheLevelsAndRetriesAlongThe
     }
     ASSERT_GE(failures.size(), 8u);
     const double runEnd = game.world().time().time();
+    int longestRetriesSeen = 0;
     for (size_t k = 1; k <= failures.size(); ++k) {
-        const double retry = failures[k - 1] + std::pow(2.0, std::min<double>(6, static_cast<double>(k)));
-        if (retry > runEnd)
-            break;
+        const double delay = std::pow(2.0, std::min<double>(6, static_cast<double>(k)));
+        if (failures[k - 1] + delay > runEnd)
+            continue;
         EXPECT_TRUE(std::any_of(loads.begin(), loads.end(),
-                                [&](double load) { return std::abs(load - retry) < 1.5 * frame; }))
-            << "no retry " << std::pow(2.0, std::min<double>(6, static_cast<double>(k)))
-            << " s after failure " << k;
+                                [&](double load) { return std::abs(load - (failures[k - 1] + delay)) < 1.5 * frame; }))
+            << "no retry " << delay << " s after failure " << k;
+        longestRetriesSeen += delay == 64.0;
     }
-    EXPECT_GE(failures.back() - failures.front(), 128.0) << "the run lasts long enough to see 64 s twice";
+    EXPECT_GE(longestRetriesSeen, 2) << "the run lasts long enough to see the 64 s retry more than once";
 }
 
 } // namespace
