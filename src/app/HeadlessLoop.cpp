@@ -21,11 +21,12 @@ int HeadlessLoop::run(long frames) {
             world_.input().setTouches(touches_->frameTouches(frame, {}, world_.input().screenSize()));
         world_.advanceFrame(frameSeconds);
         settleServices_();
-        if (finished_ && finished_())
+        // Nothing is left to play once a scene could not be built; the log has said why.
+        if (world_.sceneLoadFailed() || (finished_ && finished_()))
             break;
     }
     world_.quit();
-    return 0;
+    return world_.sceneLoadFailed() ? 1 : 0;
 }
 
 } // namespace app

@@ -13,7 +13,8 @@ namespace app {
 // machine allows, for `frames` frames (negative: until SIGINT or SIGTERM). After each frame it
 // lets the service stand-ins give the answers due by then, so a run is the same however fast.
 // Without a touch feed no finger is down; with one, each frame runs with the touches it gives.
-// A run also ends after the frame in which `finished`, when given, turns true.
+// A run also ends after the frame in which `finished`, when given, turns true. A scene that cannot
+// be built ends the run with a non-zero exit code.
 class HeadlessLoop {
 public:
     static constexpr float frameSeconds = 1.0f / 60.0f;

@@ -1,5 +1,6 @@
 #include "app/AutoPlayer.h"
 #include "app/DataDirectory.h"
+#include "app/DataDirectoryLock.h"
 #include "app/GameSession.h"
 #include "app/HeadlessLoop.h"
 #include "app/ShippedFiles.h"
@@ -69,8 +70,10 @@ bool openTouchFeeds(const Options& options, engine::World& world, TouchFeeds& fe
     return feeds.record->ok();
 }
 
+// Read-only: a damaged store is reported, not moved, and nothing is created.
 int printStore(const std::filesystem::path& dataDirectory) {
-    engine::KeyValueStore store(dataDirectory / "store.json");
+    const engine::KeyValueStore store(dataDirectory / "store.json", engine::defaultBackgroundWork,
+                                     engine::KeyValueStore::Access::ReadOnly);
     for (const auto& [key, value] : store.entries())
         std::cout << key << '=' << value << '\n';
     return 0;
@@ -93,7 +96,13 @@ int play(const Options& options) {
         std::cerr << error << '\n';
         return 2;
     }
-    app::GameSession session(app::resolveDataDirectory(options.dataDir), options.contentDir, *settings);
+    const std::filesystem::path dataDirectory = app::resolveDataDirectory(options.dataDir);
+    const auto lock = app::DataDirectoryLock::acquire(dataDirectory, error);
+    if (!lock) {
+        std::cerr << error << '\n';
+        return 3;
+    }
+    app::GameSession session(dataDirectory, options.contentDir, *settings);
     TouchFeeds touches;
     if (!openTouchFeeds(options, session.world(), touches))
         return 2;

@@ -2,12 +2,11 @@
 
 #include "engine/Log.h"
 #include "engine/internal/AtomicFile.h"
+#include "engine/internal/JsonReader.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -21,15 +20,6 @@ using nlohmann::json;
 // follows within a fraction of a second.
 constexpr auto coalescingDelay = std::chrono::milliseconds(50);
 
-std::optional<std::string> readText(const fs::path& file, std::string& text) {
-    std::ifstream stream(file, std::ios::binary);
-    if (stream.is_open())
-        text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-    if (!stream.is_open() || stream.bad())
-        return "unreadable (" + std::string(std::strerror(errno)) + ")";
-    return std::nullopt;
-}
-
 bool fitsInt(const json& value) {
     if (value.is_number_unsigned())
         return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
@@ -40,10 +30,19 @@ bool fitsInt(const json& value) {
     return false;
 }
 
-std::string excerpt(const json& value) {
-    constexpr std::size_t longest = 40;
-    const std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
-    return text.size() <= longest ? text : text.substr(0, longest) + "...";
+std::string quotedKey(const std::string& key) {
+    return json(key).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// Names the dropped keys, a bounded number of them, so a hostile file cannot flood the log.
+std::string droppedReport(const std::vector<std::string>& dropped) {
+    constexpr size_t listed = 10;
+    std::string report = "dropped ";
+    for (size_t i = 0; i < dropped.size() && i < listed; ++i)
+        report += (i == 0 ? "" : ", ") + dropped[i];
+    if (dropped.size() > listed)
+        report += " and " + std::to_string(dropped.size() - listed) + " more";
+    return report + " (not 32-bit integers)";
 }
 
 bool occupied(const fs::path& path) {
@@ -64,9 +63,10 @@ fs::path asidePath(const fs::path& file) {
 
 } // namespace
 
-KeyValueStore::KeyValueStore(std::filesystem::path file, BackgroundWork work) : file_(std::move(file)) {
+KeyValueStore::KeyValueStore(std::filesystem::path file, BackgroundWork work, Access access)
+    : file_(std::move(file)), access_(access) {
     load();
-    if (work == BackgroundWork::OwnThreads)
+    if (work == BackgroundWork::OwnThreads && access_ == Access::ReadWrite)
         writer_ = std::thread(&KeyValueStore::runWriter, this);
 }
 
@@ -89,6 +89,7 @@ int KeyValueStore::read(std::string_view key, int defaultValue) const {
 }
 
 void KeyValueStore::write(std::string_view key, int value) {
+    assert(access_ == Access::ReadWrite && "a read-only store cannot be written");
     bool wasClean = false;
     {
         std::lock_guard lock(mutex_);
@@ -140,6 +141,17 @@ void KeyValueStore::commitBetweenFrames() {
         commit(lock);
 }
 
+void KeyValueStore::startCommit() {
+    {
+        std::lock_guard lock(mutex_);
+        if (committedVersion_ == version_ || !writer_.joinable())
+            return;
+        dirty_ = true;
+        flushRequested_ = true;
+    }
+    writerWake_.notify_one();
+}
+
 std::vector<std::pair<std::string, int>> KeyValueStore::entries() const {
     std::vector<std::pair<std::string, int>> sorted;
     {
@@ -154,22 +166,24 @@ const std::filesystem::path& KeyValueStore::file() const {
     return file_;
 }
 
-// The whole file is rejected on the first bad value: a half-loaded store would hide the damage.
-std::optional<std::string> KeyValueStore::parse(const std::string& text, Values& values) {
-    json document;
-    try {
-        document = json::parse(text);
-    } catch (const json::parse_error& error) {
-        return "not valid JSON (" + std::string(error.what()) + ")";
+KeyValueStore::Decoded KeyValueStore::decode(std::string_view text) {
+    Decoded decoded;
+    auto read = internal::JsonReader::parse(text, internal::JsonReader::storeLimits);
+    if (!read) {
+        decoded.problem = read.error;
+        return decoded;
     }
-    if (!document.is_object())
-        return std::string(document.type_name()) + " at the top level, not an object";
-    for (const auto& [key, value] : document.items()) {
-        if (!fitsInt(value))
-            return "key " + json(key).dump() + " holds " + excerpt(value) + ", not a 32-bit integer";
-        values.emplace(key, value.get<int>());
+    if (!read.document->is_object()) {
+        decoded.problem = std::string(read.document->type_name()) + " at the top level, not an object";
+        return decoded;
     }
-    return std::nullopt;
+    for (const auto& [key, value] : read.document->items()) {
+        if (fitsInt(value))
+            decoded.values.emplace(key, value.get<int>());
+        else
+            decoded.dropped.push_back("key " + quotedKey(key) + " holding " + internal::JsonReader::excerpt(value));
+    }
+    return decoded;
 }
 
 std::string KeyValueStore::serialize(const Values& values) {
@@ -182,33 +196,36 @@ std::string KeyValueStore::serialize(const Values& values) {
 }
 
 void KeyValueStore::load() {
-    std::error_code statusError;
-    const auto type = fs::status(file_, statusError).type();
-    if (type == fs::file_type::not_found)
+    internal::JsonReader::Result unread;
+    const auto text = internal::JsonReader::readText(file_, internal::JsonReader::storeLimits.maxBytes, unread);
+    if (!text && unread.failure == internal::JsonReader::Failure::Missing)
         return;
-    std::string text;
-    std::optional<std::string> problem;
-    if (statusError)
-        problem = "unreadable (" + statusError.message() + ")";
-    else if (type != fs::file_type::regular)
-        problem = "not a regular file";
-    else
-        problem = readText(file_, text);
-    if (!problem)
-        problem = parse(text, values_);
-    if (problem) {
-        values_.clear();
-        moveAside(*problem);
+    Decoded decoded = text ? decode(*text) : Decoded{{}, {}, unread.error};
+    if (decoded.problem) {
+        setAside(*decoded.problem + "; starting empty");
+        return;
+    }
+    values_ = std::move(decoded.values);
+    if (decoded.dropped.empty())
+        return;
+    setAside(droppedReport(decoded.dropped) + "; keeping the other " + std::to_string(values_.size()) + " keys");
+    // The good keys must reach a file again, or the next start would lose them too.
+    if (access_ == Access::ReadWrite) {
+        ++version_;
+        dirty_ = true;
     }
 }
 
-void KeyValueStore::moveAside(const std::string& problem) const {
-    const fs::path aside = asidePath(file_);
-    std::error_code renameError;
-    fs::rename(file_, aside, renameError);
-    const std::string outcome = renameError ? "cannot move it aside (" + renameError.message() + ")"
-                                            : "moved it aside to " + aside.string();
-    Log::fault("key-value store " + file_.string() + ": " + problem + "; " + outcome + "; starting empty");
+void KeyValueStore::setAside(const std::string& problem) const {
+    std::string outcome = "left it as it is (read-only)";
+    if (access_ == Access::ReadWrite) {
+        const fs::path aside = asidePath(file_);
+        std::error_code renameError;
+        fs::rename(file_, aside, renameError);
+        outcome = renameError ? "cannot move it aside (" + renameError.message() + ")"
+                              : "moved it aside to " + aside.string();
+    }
+    Log::fault("key-value store " + file_.string() + ": " + problem + "; " + outcome);
 }
 
 void KeyValueStore::runWriter() {
@@ -232,7 +249,12 @@ void KeyValueStore::commit(std::unique_lock<std::mutex>& lock) {
     const auto version = version_;
     // The disk is touched without the lock so writes on the frame thread never wait for it.
     lock.unlock();
-    const auto failure = internal::AtomicFile::replace(file_, serialize(snapshot));
+    std::optional<std::string> failure;
+    try {
+        failure = internal::AtomicFile::replace(file_, serialize(snapshot));
+    } catch (const std::exception& error) {
+        failure = error.what(); // nothing may escape the writer thread
+    }
     reportOutcome(failure);
     lock.lock();
     if (!failure)

@@ -26,10 +26,33 @@ namespace engine {
 // Thread-safe for one thread that reads and writes plus the internal writer.
 class KeyValueStore {
 public:
-    /// Opens (or creates) the store kept in `file`. An unreadable or corrupt file is reported once
-    /// with Log::fault naming the file and the reason, renamed aside (e.g. "<file>.corrupt-<unix time>",
-    /// never overwriting an earlier one), and the store starts empty (callers read defaults).
-    explicit KeyValueStore(std::filesystem::path file, BackgroundWork work = defaultBackgroundWork);
+    // ReadOnly never touches the disk: nothing is moved, created or rewritten, and writes are a
+    // programming error. For commands that only look.
+    enum class Access { ReadWrite, ReadOnly };
+
+    // Hashes a std::string and a std::string_view alike, so lookups by view allocate nothing.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    using Values = std::unordered_map<std::string, int, KeyHash, std::equal_to<>>;
+
+    // What the text of a store file holds.
+    struct Decoded {
+        Values values;                     // every key that holds a 32-bit integer
+        std::vector<std::string> dropped;  // each key that does not, quoted with a bounded excerpt
+        std::optional<std::string> problem; // why nothing could be read (unparseable, not an object)
+    };
+
+    /// Opens (or creates) the store kept in `file`. An unreadable or unparseable file is reported
+    /// once with Log::fault naming the file and the reason, renamed aside (e.g.
+    /// "<file>.corrupt-<unix time>", never overwriting an earlier one), and the store starts empty
+    /// (callers read defaults). A file that parses but holds some values that are not 32-bit
+    /// integers is renamed aside too, but its good keys are kept (and written back) and the dropped
+    /// keys are named in the report. With Access::ReadOnly the report says what is wrong and the
+    /// file stays as it is.
+    explicit KeyValueStore(std::filesystem::path file, BackgroundWork work = defaultBackgroundWork,
+                           Access access = Access::ReadWrite);
     /// Flushes what is pending, then stops the writer.
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
@@ -46,29 +69,28 @@ public:
     /// Commits pending writes on the calling thread when the store works between frames; does
     /// nothing when it has a writer thread.
     void commitBetweenFrames();
+    /// Starts committing every write made so far without waiting for the disk or the usual delay
+    /// (between frames, the end of the frame commits).
+    void startCommit();
     /// Every key and value, sorted by key.
     std::vector<std::pair<std::string, int>> entries() const;
     /// The file the store lives in.
     const std::filesystem::path& file() const;
 
-private:
-    // Hashes a std::string and a std::string_view alike, so lookups by view allocate nothing.
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-    };
-    using Values = std::unordered_map<std::string, int, KeyHash, std::equal_to<>>;
+    /// Reads the text of a store file; never throws.
+    static Decoded decode(std::string_view text);
 
-    static std::optional<std::string> parse(const std::string& text, Values& values);
+private:
     static std::string serialize(const Values& values);
 
     void load();
-    void moveAside(const std::string& problem) const;
+    void setAside(const std::string& problem) const;
     void runWriter();
     void commit(std::unique_lock<std::mutex>& lock);
     void reportOutcome(const std::optional<std::string>& failure);
 
     const std::filesystem::path file_;
+    const Access access_;
 
     mutable std::mutex mutex_;
     std::condition_variable writerWake_;

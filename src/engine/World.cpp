@@ -99,12 +99,13 @@ bool World::loadSceneNow(int buildIndex) {
 // Building the new scene calls components back; they may ask for another load, not perform one.
 bool World::replaceScene(int buildIndex) {
     loadingScene_ = true;
-    store_.flush();
+    // The commit only starts: a load never waits for the disk. Pause and quit still wait.
+    store_.startCommit();
     clearScene();
     requestedScene_ = -1;
-    bool built = scenes_ && scenes_->buildScene(*this, buildIndex);
+    sceneLoadFailed_ = !scenes_ || !scenes_->buildScene(*this, buildIndex);
     loadingScene_ = false;
-    if (!built) {
+    if (sceneLoadFailed_) {
         Log::fault("scene " + std::to_string(buildIndex) + " could not be loaded");
         return false;
     }

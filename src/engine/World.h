@@ -82,6 +82,8 @@ public:
     bool loadSceneNow(int buildIndex);
     /// The build index of the scene loaded last, or -1.
     int sceneIndex() const { return sceneIndex_; }
+    /// Whether the latest scene load could not build its scene.
+    bool sceneLoadFailed() const { return sceneLoadFailed_; }
     /// How many scene loads have completed.
     int sceneLoadCount() const { return sceneLoadCount_; }
 
@@ -230,6 +232,7 @@ private:
     int requestedScene_ = -1;
     int sceneIndex_ = -1;
     int sceneLoadCount_ = 0;
+    bool sceneLoadFailed_ = false;
     int constructionDepth_ = 0;
     mutable int walkingRoots_ = 0;
     bool inFrame_ = false;

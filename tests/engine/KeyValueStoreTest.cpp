@@ -13,6 +13,7 @@
 #include <map>
 #include <random>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -234,16 +235,108 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptFile{"Binary", std::string("\x00\x01\xFF{", 4), "not valid JSON"},
                       CorruptFile{"ArrayTopLevel", "[1, 2]", "array"},
                       CorruptFile{"NumberTopLevel", "7", "number"},
-                      CorruptFile{"StringValue", "{\"a\": 1, \"b\": \"2\"}", "\"b\""},
-                      CorruptFile{"FloatValue", "{\"a\": 1.5}", "not a 32-bit integer"},
-                      CorruptFile{"IntegralFloatValue", "{\"a\": 1.0}", "not a 32-bit integer"},
-                      CorruptFile{"AboveIntMax", "{\"a\": 2147483648}", "2147483648"},
-                      CorruptFile{"BelowIntMin", "{\"a\": -2147483649}", "-2147483649"},
-                      CorruptFile{"BeyondInt64", "{\"a\": 99999999999999999999}", "not a 32-bit integer"},
-                      CorruptFile{"BoolValue", "{\"a\": true}", "not a 32-bit integer"},
-                      CorruptFile{"NullValue", "{\"a\": null}", "not a 32-bit integer"},
-                      CorruptFile{"NestedValue", "{\"a\": {\"b\": 1}}", "not a 32-bit integer"}),
+                      CorruptFile{"NumberBeyondADouble", "{\"a\": 1e999}", "not valid JSON"},
+                      CorruptFile{"DeepNesting", "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+                                  "nested deeper than"},
+                      CorruptFile{"HundredsOfMegabytesWorth", "{\"a\": 1" + std::string(5 << 20, ' ') + "}",
+                                  "too large"}),
     [](const ::testing::TestParamInfo<CorruptFile>& info) { return info.param.name; });
+
+struct SalvagedFile {
+    std::string name;
+    std::string contents;
+    Entries kept;
+    std::string dropped; // a key named in the report
+};
+
+class KeyValueStoreSalvageTest : public KeyValueStoreTest, public ::testing::WithParamInterface<SalvagedFile> {};
+
+TEST_P(KeyValueStoreSalvageTest, KeepsEveryGoodKeyNamesTheDroppedOnesAndSetsTheFileAside) {
+    writeFile(storeFile(), GetParam().contents);
+    LogCapture capture;
+    {
+        KeyValueStore store(storeFile());
+        EXPECT_EQ(store.entries(), GetParam().kept);
+        const auto aside = asideFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(readFile(aside[0]), GetParam().contents);
+        const auto lines = capture.lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].level, LogLevel::Fault);
+        EXPECT_NE(lines[0].text.find("key " + GetParam().dropped), std::string::npos) << lines[0].text;
+        EXPECT_NE(lines[0].text.find("not 32-bit integers"), std::string::npos) << lines[0].text;
+    }
+    EXPECT_EQ(entriesOnDisk(storeFile()), GetParam().kept) << "the good keys reach the file again unasked";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyValueStoreFiles, KeyValueStoreSalvageTest,
+    ::testing::Values(SalvagedFile{"StringValue", R"({"a": 1, "b": "2"})", {{"a", 1}}, R"("b" holding "2")"},
+                      SalvagedFile{"FloatValue", R"({"a": 1.5, "c": 3})", {{"c", 3}}, R"("a" holding 1.5)"},
+                      SalvagedFile{"IntegralFloatValue", R"({"a": 1.0, "c": 3})", {{"c", 3}}, R"("a")"},
+                      SalvagedFile{"AboveIntMax", R"({"a": 2147483648, "c": 3})", {{"c", 3}}, "\"a\" holding 2147483648"},
+                      SalvagedFile{"BelowIntMin", R"({"a": -2147483649, "c": 3})", {{"c", 3}}, "\"a\" holding -2147483649"},
+                      SalvagedFile{"BeyondInt64", R"({"a": 99999999999999999999, "c": 3})", {{"c", 3}}, R"("a")"},
+                      SalvagedFile{"BoolValue", R"({"a": true, "c": 3})", {{"c", 3}}, R"("a" holding true)"},
+                      SalvagedFile{"NullValue", R"({"a": null})", {}, R"("a" holding null)"},
+                      SalvagedFile{"NestedValue", R"({"a": {"b": [1, 2]}, "c": 3})", {{"c", 3}},
+                                   R"("a" holding an object of 1 keys)"},
+                      SalvagedFile{"LongText", "{\"a\": \"" + std::string(100000, 'x') + "\", \"c\": 3}", {{"c", 3}},
+                                   "\"a\" holding \"" + std::string(40, 'x') + "\"..."}),
+    [](const ::testing::TestParamInfo<SalvagedFile>& info) { return info.param.name; });
+
+TEST_F(KeyValueStoreTest, ReadOnlyAccessReportsButNeverTouchesTheDisk) {
+    writeFile(storeFile(), R"({"a": 1, "b": "2"})");
+    LogCapture capture;
+    const KeyValueStore salvaged(storeFile(), defaultBackgroundWork, KeyValueStore::Access::ReadOnly);
+    EXPECT_EQ(salvaged.entries(), (Entries{{"a", 1}}));
+    EXPECT_EQ(capture.count("read-only"), 1);
+    EXPECT_EQ(readFile(storeFile()), R"({"a": 1, "b": "2"})");
+    EXPECT_TRUE(asideFiles().empty());
+
+    const fs::path absent = directory / "absent" / "store.json";
+    const KeyValueStore missing(absent, defaultBackgroundWork, KeyValueStore::Access::ReadOnly);
+    EXPECT_TRUE(missing.entries().empty());
+    EXPECT_FALSE(fs::exists(absent.parent_path()));
+}
+
+// A kill or a stranger may leave anything where the commit writes its temporary.
+TEST_F(KeyValueStoreTest, AStaleTemporaryNeverBlocksSaving) {
+    fs::path temporary = storeFile();
+    temporary += ".tmp";
+    for (const auto& leave : std::vector<std::function<void()>>{
+             [&] { writeFile(temporary, "half a commit"); },
+             [&] { fs::create_directories(temporary / "inside"); },
+             [&] { ASSERT_EQ(::mkfifo(temporary.c_str(), 0644), 0); },
+         }) {
+        leave();
+        {
+            KeyValueStore store(storeFile());
+            store.write("a", store.read("a", 0) + 1);
+        }
+        EXPECT_FALSE(fs::exists(fs::symlink_status(temporary)));
+    }
+    EXPECT_EQ(entriesOnDisk(storeFile()), (Entries{{"a", 3}}));
+}
+
+TEST_F(KeyValueStoreTest, AFifoInPlaceOfTheFileIsSetAsideWithoutWaiting) {
+    fs::create_directories(storeFile().parent_path());
+    ASSERT_EQ(::mkfifo(storeFile().c_str(), 0644), 0);
+    LogCapture capture;
+    KeyValueStore store(storeFile());
+    EXPECT_EQ(capture.count("not a regular file (a FIFO)"), 1);
+    EXPECT_EQ(asideFiles().size(), 1u);
+    store.write("a", 1);
+    store.flush();
+    EXPECT_EQ(entriesOnDisk(storeFile()), (Entries{{"a", 1}}));
+}
+
+TEST_F(KeyValueStoreTest, StartCommitGoesToTheDiskWithoutWaitingForIt) {
+    KeyValueStore store(storeFile());
+    store.write("a", 1);
+    store.startCommit();
+    EXPECT_TRUE(eventually([&] { return entriesOnDisk(storeFile()) == Entries{{"a", 1}}; }));
+}
 
 TEST_F(KeyValueStoreTest, CorruptFilesMovedAsideNeverOverwriteEachOther) {
     const std::vector<std::string> contents = {"first", "second", "third"};
@@ -362,6 +455,7 @@ TEST_F(KeyValueStoreTest, KillAtAnyInstantLeavesTheOldOrTheNewContents) {
         previous = {entries.begin(), entries.end()};
     }
     RecordProperty("killsInsideACommit", killsInsideACommit);
+    EXPECT_GT(killsInsideACommit, 0) << "no kill landed inside a commit, so the test proved only half";
 }
 
 } // namespace

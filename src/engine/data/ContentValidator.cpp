@@ -2,9 +2,9 @@
 
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/data/TemplateLibrary.h"
+#include "engine/internal/JsonReader.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -24,9 +24,9 @@ std::vector<std::string> dataFileNames(const std::filesystem::path& directory) {
 
 // The file's kind; anything unreadable is left to the template library to report.
 std::string kindOf(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    nlohmann::json document = nlohmann::json::parse(stream, nullptr, false);
-    nlohmann::json kind = document.is_object() ? document.value("kind", nlohmann::json()) : nlohmann::json();
+    const auto read = internal::JsonReader::readFile(file, internal::JsonReader::dataFileLimits);
+    const nlohmann::json kind =
+        read && read.document->is_object() ? read.document->value("kind", nlohmann::json()) : nlohmann::json();
     return kind.is_string() ? kind.get<std::string>() : std::string();
 }
 

@@ -2,10 +2,9 @@
 
 #include "engine/Log.h"
 #include "engine/data/internal/TemplateParser.h"
+#include "engine/internal/JsonReader.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -14,12 +13,6 @@ using nlohmann::json;
 
 void logFault(const std::string& line) {
     Log::fault(line);
-}
-
-// nlohmann prefixes its messages with its own exception id, which says nothing to a content author.
-std::string withoutExceptionId(const std::string& what) {
-    size_t end = what.find("] ");
-    return end == std::string::npos ? what : what.substr(end + 2);
 }
 
 } // namespace
@@ -98,7 +91,7 @@ std::optional<std::vector<std::string>> TemplateLibrary::parseBuildList(std::str
     std::vector<std::string> names;
     for (const json& scene : scenes) {
         if (!scene.is_string())
-            problem("scenes: expected a scene name, not " + scene.dump());
+            problem("scenes: expected a scene name, not " + internal::JsonReader::excerpt(scene));
         else if (!exists(scene.get<std::string>()))
             problem("scenes: no data file \"" + scene.get<std::string>() + "\"");
         else
@@ -113,25 +106,21 @@ std::optional<std::vector<std::string>> TemplateLibrary::parseBuildList(std::str
 std::optional<json> TemplateLibrary::readDocument(std::string_view name) {
     ++parseCount_;
     std::string file = fileLabel(name);
-    std::ifstream stream(root_ / file, std::ios::binary);
-    if (!stream) {
+    auto read = internal::JsonReader::readFile(root_ / file, internal::JsonReader::dataFileLimits);
+    if (read.failure == internal::JsonReader::Failure::Missing) {
         report(file + ": no such data file under " + root_.string());
         return std::nullopt;
     }
-    std::stringstream text;
-    text << stream.rdbuf();
-    json document;
-    try {
-        document = json::parse(text.str());
-    } catch (const json::parse_error& error) {
-        report(file + ": not valid JSON: " + withoutExceptionId(error.what()));
+    if (!read) {
+        report(file + ": " + read.error);
         return std::nullopt;
     }
+    json& document = *read.document;
     if (!document.is_object() || !document.contains("kind") || !document["kind"].is_string()) {
         report(file + ": expected a JSON object with a \"kind\" text");
         return std::nullopt;
     }
-    return document;
+    return std::move(read.document);
 }
 
 } // namespace engine

@@ -28,8 +28,14 @@ bool writeAll(int descriptor, std::string_view contents) {
     return true;
 }
 
+// Whatever a kill or a stranger left at the temporary's place (a file, a directory, a FIFO that would
+// block the open) goes first; O_EXCL then makes sure the file written is a new regular one.
 std::optional<std::string> writeSynced(const fs::path& path, std::string_view contents) {
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::error_code staleError;
+    fs::remove_all(path, staleError);
+    if (staleError)
+        return "cannot remove the stale " + path.string() + ": " + staleError.message();
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (descriptor < 0)
         return failure("cannot create", path);
     std::optional<std::string> error;

@@ -4,26 +4,82 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace engine::services {
 
 CallRecorder::CallRecorder(std::string service, const std::filesystem::path& dataDir, Clock clock,
-                           const MainThreadQueue& mainThread)
+                           const MainThreadQueue& mainThread, RecordLimits limits)
     : service_(std::move(service)), file_(dataDir / "records" / (service_ + ".jsonl")),
-      clock_(std::move(clock)), mainThread_(mainThread) {
+      clock_(std::move(clock)), mainThread_(mainThread), limits_(limits) {
     assert(clock_ && "a call recorder needs a clock");
+    assert(limits_.maxFileBytes > 0 && limits_.keptInMemory > 0 && "record limits must be above 0");
     openFile();
 }
 
+CallRecorder::~CallRecorder() { closeFile(); }
+
+std::filesystem::path CallRecorder::rotatedFile() const {
+    return file_.parent_path() / (service_ + ".1.jsonl");
+}
+
+// Opened without blocking and checked, so a FIFO or a device in the file's place cannot stall a call.
 void CallRecorder::openFile() {
     std::error_code error;
     std::filesystem::create_directories(file_.parent_path(), error);
-    if (!error)
-        out_.open(file_, std::ios::app);
-    if (!out_.is_open())
+    std::string reason = error ? error.message() : "";
+    if (!error) {
+        descriptor_ = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+        struct stat status {};
+        if (descriptor_ < 0)
+            reason = std::strerror(errno);
+        else if (::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode))
+            reason = "not a regular file";
+        else
+            fileBytes_ = static_cast<std::uintmax_t>(status.st_size);
+        if (!reason.empty())
+            closeFile();
+    }
+    if (descriptor_ < 0)
         Log::fault("cannot open the call records of " + service_ + " at " + file_.string() +
-                   (error ? ": " + error.message() : "") + "; keeping them in memory only");
+                   (reason.empty() ? "" : ": " + reason) + "; keeping them in memory only");
+}
+
+void CallRecorder::closeFile() {
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
+    descriptor_ = -1;
+}
+
+void CallRecorder::rotateIfFull(size_t incoming) {
+    if (fileBytes_ == 0 || fileBytes_ + incoming <= static_cast<std::uintmax_t>(limits_.maxFileBytes))
+        return;
+    closeFile();
+    std::error_code error;
+    std::filesystem::rename(file_, rotatedFile(), error);
+    if (error)
+        Log::fault("cannot set the call records of " + service_ + " aside to " + rotatedFile().string() + ": " +
+                   error.message());
+    fileBytes_ = 0;
+    openFile();
+}
+
+bool CallRecorder::append(std::string_view line) {
+    while (!line.empty()) {
+        const ssize_t written = ::write(descriptor_, line.data(), line.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return false;
+        fileBytes_ += static_cast<std::uintmax_t>(written);
+        line.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
 }
 
 void CallRecorder::record(std::string_view call, nlohmann::json arguments) {
@@ -32,20 +88,27 @@ void CallRecorder::record(std::string_view call, nlohmann::json arguments) {
     entry["call"] = call;
     entry["time"] = clock_();
     entry["mainThread"] = mainThread_.isMainThread();
-    // Event names are any text the game sends; invalid UTF-8 is replaced rather than thrown over.
-    const std::string line = entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 
     std::lock_guard lock(mutex_);
-    calls_.push_back(std::move(entry));
-    if (out_.is_open()) {
-        out_ << line << '\n';
-        out_.flush();
+    // Numbered under the lock, so each file holds its records in sequence order.
+    entry["sequence"] = nextSequence_.fetch_add(1, std::memory_order_relaxed);
+    // Event names are any text the game sends; invalid UTF-8 is replaced rather than thrown over.
+    const std::string line = entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    if (descriptor_ >= 0)
+        rotateIfFull(line.size());
+    if (descriptor_ >= 0 && !append(line)) {
+        Log::fault("cannot write the call records of " + service_ + " at " + file_.string() + ": " +
+                   std::strerror(errno) + "; keeping them in memory only");
+        closeFile();
     }
+    calls_.push_back(std::move(entry));
+    if (calls_.size() > static_cast<size_t>(limits_.keptInMemory))
+        calls_.pop_front();
 }
 
 std::vector<nlohmann::json> CallRecorder::calls() const {
     std::lock_guard lock(mutex_);
-    return calls_;
+    return {calls_.begin(), calls_.end()};
 }
 
 std::vector<nlohmann::json> CallRecorder::callsNamed(std::string_view call) const {

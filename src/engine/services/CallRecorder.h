@@ -1,11 +1,14 @@
 #pragma once
 
 #include "engine/services/MainThreadQueue.h"
+#include "engine/services/RecordLimits.h"
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <cstdint>
+#include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -14,10 +17,13 @@
 
 namespace engine::services {
 
-// Keeps every call a stand-in service receives: in memory for tests, and as one JSON line per call
-// appended to DATA_DIR/records/<service>.jsonl. A record is an object with "call", the call's
-// arguments by name, "time", the game time in seconds, and "mainThread", whether the call was
-// made on the main thread. Thread-safe.
+// Keeps the calls a stand-in service receives: the latest in memory for tests, and every one as a
+// JSON line appended to DATA_DIR/records/<service>.jsonl. A record is an object with "call", the
+// call's arguments by name, "time", the game time in seconds, "mainThread", whether the call was
+// made on the main thread, and "sequence", a number shared by every recorder of the run that
+// grows by one with each record, so the order of calls across services can be read from the files.
+// The limits bound memory and files over a long run: at `maxFileBytes` the file moves to
+// "<service>.1.jsonl" and a new one starts. Thread-safe.
 class CallRecorder {
 public:
     // Game time in seconds. Called on whichever thread records, so it must be safe to call from
@@ -25,32 +31,44 @@ public:
     using Clock = std::function<double()>;
 
     /// Records for `service` under `dataDir`, telling main-thread calls by `mainThread`; a file that
-    /// cannot be opened is reported once with Log::fault and the records stay in memory only.
+    /// cannot be opened (or is not a regular file) is reported once with Log::fault and the records
+    /// stay in memory only.
     CallRecorder(std::string service, const std::filesystem::path& dataDir, Clock clock,
-                 const MainThreadQueue& mainThread);
+                 const MainThreadQueue& mainThread, RecordLimits limits = {});
+    ~CallRecorder();
     CallRecorder(const CallRecorder&) = delete;
     CallRecorder& operator=(const CallRecorder&) = delete;
 
     /// Records one call; `arguments` is an object of the call's arguments by name.
     void record(std::string_view call, nlohmann::json arguments = nlohmann::json::object());
-    /// A copy of every record so far, oldest first.
+    /// A copy of the records kept in memory (the latest `keptInMemory`), oldest first.
     std::vector<nlohmann::json> calls() const;
-    /// A copy of the records of the calls named `call`, oldest first.
+    /// A copy of the records kept in memory of the calls named `call`, oldest first.
     std::vector<nlohmann::json> callsNamed(std::string_view call) const;
     /// The file the records are appended to.
     const std::filesystem::path& file() const { return file_; }
+    /// Where a full records file is set aside.
+    std::filesystem::path rotatedFile() const;
 
 private:
     void openFile();
+    void closeFile();
+    void rotateIfFull(size_t incoming);
+    bool append(std::string_view line);
+
+    // One count for the whole run, so that records of different services can be put in order.
+    static inline std::atomic<std::uint64_t> nextSequence_{1};
 
     const std::string service_;
     const std::filesystem::path file_;
     const Clock clock_;
     const MainThreadQueue& mainThread_;
+    const RecordLimits limits_;
 
     mutable std::mutex mutex_;
-    std::vector<nlohmann::json> calls_;
-    std::ofstream out_;
+    std::deque<nlohmann::json> calls_;
+    int descriptor_ = -1;
+    std::uintmax_t fileBytes_ = 0;
 };
 
 } // namespace engine::services

@@ -150,8 +150,26 @@ FieldError readRemoteConfig(const json& root, RemoteConfigBehaviour& out) {
     });
 }
 
+FieldError positive(const std::string& path, int value) {
+    if (value > 0)
+        return std::nullopt;
+    return "field \"" + path + "\" must be above 0, found " + std::to_string(value);
+}
+
+FieldError readRecords(const json& root, RecordLimits& out) {
+    json object;
+    return firstError({
+        section(root, "", "records", object),
+        read(object, "records", "max_file_bytes", out.maxFileBytes),
+        positive("records.max_file_bytes", out.maxFileBytes),
+        read(object, "records", "kept_in_memory", out.keptInMemory),
+        positive("records.kept_in_memory", out.keptInMemory),
+    });
+}
+
 FieldError readSettings(const json& root, DeploymentSettings& out) {
     return firstError({
+        readRecords(root, out.records),
         readAdNetworks(root, out),
         readAnalytics(root, out),
         read(root, "", "privacy_policy_url", out.privacyPolicyUrl),
@@ -164,7 +182,8 @@ FieldError readSettings(const json& root, DeploymentSettings& out) {
 
 std::optional<DeploymentSettings> DeploymentSettings::load(const std::filesystem::path& file,
                                                            std::string& error) {
-    const auto root = internal::JsonFile::readObject(file, "deployment settings", error);
+    const auto root = internal::JsonFile::readObject(file, "deployment settings",
+                                                     engine::internal::JsonReader::settingsLimits, error);
     if (!root)
         return std::nullopt;
     DeploymentSettings settings;

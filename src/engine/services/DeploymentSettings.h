@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/services/RecordLimits.h"
 #include "engine/services/RemoteConfigBehaviour.h"
 
 #include <nlohmann/json.hpp>
@@ -15,8 +16,8 @@ namespace engine::services {
 // config/deployment.json); code never spells these values itself.
 //
 // Every field is optional in the file. Identifiers and keys default to empty text, the
-// attribution environment to "sandbox", the stand-ins' behaviour to RemoteConfigBehaviour's
-// defaults and "ads" to an empty object.
+// attribution environment to "sandbox", the stand-ins' behaviour to RemoteConfigBehaviour's and
+// RecordLimits' defaults and "ads" to an empty object.
 class DeploymentSettings {
 public:
     // "mediation": the ad mediation service.
@@ -66,6 +67,9 @@ public:
     // "remote_config": "file", "dependency_status" (a DependencyStatus name), "fetch_outcome" (an
     // outcome name), "throttle_seconds", "latency_ms" {"dependencies", "defaults", "fetch", "activate"}.
     RemoteConfigBehaviour remoteConfig;
+    // "records": "max_file_bytes", "kept_in_memory" (both above 0): how much of the stand-ins'
+    // call records is kept.
+    RecordLimits records;
     // "ads": the ad stand-ins' behaviour, kept as written; its fields belong to the ad services.
     nlohmann::json ads = nlohmann::json::object();
 

@@ -35,9 +35,9 @@ std::string_view formatName(AdMediation::Format format) {
 LocalAdMediation::LocalAdMediation(const DeploymentSettings::Mediation& keys,
                                    AdBehaviour::Mediation behaviour, ServiceOverlay& overlay,
                                    const std::filesystem::path& dataDir, CallRecorder::Clock clock,
-                                   MainThreadQueue& mainThread, BackgroundWork work)
+                                   MainThreadQueue& mainThread, BackgroundWork work, RecordLimits limits)
     : keySet_(!keys.sdkKey.empty()), behaviour_(std::move(behaviour)), overlay_(overlay),
-      mainThread_(mainThread), recorder_("mediation", dataDir, clock, mainThread), answers_(clock, work) {}
+      mainThread_(mainThread), recorder_("mediation", dataDir, clock, mainThread, limits), answers_(clock, work) {}
 
 const AdFormatBehaviour& LocalAdMediation::behaviourOf(Format format) const {
     switch (format) {

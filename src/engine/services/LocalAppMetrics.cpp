@@ -3,8 +3,8 @@
 namespace engine::services {
 
 LocalAppMetrics::LocalAppMetrics(const std::filesystem::path& dataDir, CallRecorder::Clock clock,
-                                 const MainThreadQueue& mainThread)
-    : recorder_("app_metrics", dataDir, std::move(clock), mainThread) {}
+                                 const MainThreadQueue& mainThread, RecordLimits limits)
+    : recorder_("app_metrics", dataDir, std::move(clock), mainThread, limits) {}
 
 void LocalAppMetrics::reportEvent(std::string_view name, std::string_view jsonParameters) {
     recorder_.record("reportEvent", {{"name", name}, {"parameters", jsonParameters}});

@@ -11,7 +11,7 @@ class LocalAppMetrics final : public AppMetrics {
 public:
     /// A stand-in recording under `dataDir`.
     LocalAppMetrics(const std::filesystem::path& dataDir, CallRecorder::Clock clock,
-                    const MainThreadQueue& mainThread);
+                    const MainThreadQueue& mainThread, RecordLimits limits = {});
 
     void reportEvent(std::string_view name, std::string_view jsonParameters) override;
     void reportAdRevenue(const AdRevenue& revenue) override;

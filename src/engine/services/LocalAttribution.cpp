@@ -3,8 +3,8 @@
 namespace engine::services {
 
 LocalAttribution::LocalAttribution(const std::filesystem::path& dataDir, CallRecorder::Clock clock,
-                                   const MainThreadQueue& mainThread)
-    : recorder_("attribution", dataDir, std::move(clock), mainThread) {}
+                                   const MainThreadQueue& mainThread, RecordLimits limits)
+    : recorder_("attribution", dataDir, std::move(clock), mainThread, limits) {}
 
 void LocalAttribution::trackAdRevenue(const AdRevenue& revenue) {
     recorder_.record("trackAdRevenue", revenue.toJson());

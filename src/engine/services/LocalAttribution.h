@@ -11,7 +11,7 @@ class LocalAttribution final : public Attribution {
 public:
     /// A stand-in recording under `dataDir`.
     LocalAttribution(const std::filesystem::path& dataDir, CallRecorder::Clock clock,
-                     const MainThreadQueue& mainThread);
+                     const MainThreadQueue& mainThread, RecordLimits limits = {});
 
     void trackAdRevenue(const AdRevenue& revenue) override;
 

@@ -3,8 +3,8 @@
 namespace engine::services {
 
 LocalEventAnalytics::LocalEventAnalytics(const std::filesystem::path& dataDir, CallRecorder::Clock clock,
-                                         const MainThreadQueue& mainThread)
-    : recorder_("event_analytics", dataDir, std::move(clock), mainThread) {}
+                                         const MainThreadQueue& mainThread, RecordLimits limits)
+    : recorder_("event_analytics", dataDir, std::move(clock), mainThread, limits) {}
 
 void LocalEventAnalytics::setCollectionEnabled(bool enabled) {
     recorder_.record("setCollectionEnabled", {{"enabled", enabled}});

@@ -12,7 +12,7 @@ class LocalEventAnalytics final : public EventAnalytics {
 public:
     /// A stand-in recording under `dataDir`.
     LocalEventAnalytics(const std::filesystem::path& dataDir, CallRecorder::Clock clock,
-                        const MainThreadQueue& mainThread);
+                        const MainThreadQueue& mainThread, RecordLimits limits = {});
 
     void setCollectionEnabled(bool enabled) override;
     void setUserProperty(std::string_view name, std::string_view value) override;

@@ -12,8 +12,8 @@ const char* hapticPulseName(HapticPulse pulse) {
 }
 
 LocalHaptics::LocalHaptics(const std::filesystem::path& dataDir, CallRecorder::Clock clock,
-                           const MainThreadQueue& mainThread)
-    : recorder_("haptics", dataDir, std::move(clock), mainThread) {}
+                           const MainThreadQueue& mainThread, RecordLimits limits)
+    : recorder_("haptics", dataDir, std::move(clock), mainThread, limits) {}
 
 void LocalHaptics::pulse(HapticPulse pulse) { recorder_.record("pulse", {{"type", hapticPulseName(pulse)}}); }
 

@@ -46,8 +46,8 @@ private:
 
 LocalInAppReview::LocalInAppReview(AdBehaviour::Review behaviour, ServiceOverlay& overlay,
                                    const std::filesystem::path& dataDir, CallRecorder::Clock clock,
-                                   const MainThreadQueue& mainThread, BackgroundWork work)
-    : behaviour_(behaviour), overlay_(overlay), recorder_("review", dataDir, clock, mainThread),
+                                   const MainThreadQueue& mainThread, BackgroundWork work, RecordLimits limits)
+    : behaviour_(behaviour), overlay_(overlay), recorder_("review", dataDir, clock, mainThread, limits),
       answers_(clock, work) {}
 
 std::shared_ptr<InAppReview::Manager> LocalInAppReview::createManager() {

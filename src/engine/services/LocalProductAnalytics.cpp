@@ -4,8 +4,8 @@ namespace engine::services {
 
 LocalProductAnalytics::LocalProductAnalytics(DeploymentSettings::ProductAnalyticsKeys keys,
                                              const std::filesystem::path& dataDir, CallRecorder::Clock clock,
-                                             const MainThreadQueue& mainThread)
-    : keys_(std::move(keys)), recorder_("product_analytics", dataDir, std::move(clock), mainThread) {}
+                                             const MainThreadQueue& mainThread, RecordLimits limits)
+    : keys_(std::move(keys)), recorder_("product_analytics", dataDir, std::move(clock), mainThread, limits) {}
 
 void LocalProductAnalytics::initialize() {
     // The secret key stays out of the records.

@@ -1,10 +1,11 @@
 #include "engine/services/LocalRemoteConfig.h"
 
 #include "engine/Log.h"
-#include "engine/services/internal/JsonFile.h"
+#include "engine/internal/JsonReader.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace engine::services {
 namespace {
@@ -20,7 +21,8 @@ std::optional<double> parseWholeNumber(const std::string& text) {
     double value = 0.0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end)
+    // A text default of "inf" or "nan" would poison every sum and conversion that reads it.
+    if (error != std::errc() || stop != end || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
@@ -29,9 +31,9 @@ std::optional<double> parseWholeNumber(const std::string& text) {
 
 LocalRemoteConfig::LocalRemoteConfig(RemoteConfigBehaviour behaviour, const std::filesystem::path& dataDir,
                                      CallRecorder::Clock clock, const MainThreadQueue& mainThread,
-                                     BackgroundWork work)
+                                     BackgroundWork work, RecordLimits limits)
     : behaviour_(std::move(behaviour)), remoteFile_(behaviour_.resolvedFile(dataDir)),
-      recorder_("remote_config", dataDir, clock, mainThread), answers_(clock, work) {}
+      recorder_("remote_config", dataDir, clock, mainThread, limits), answers_(clock, work) {}
 
 LocalRemoteConfig::~LocalRemoteConfig() = default;
 
@@ -141,21 +143,32 @@ void LocalRemoteConfig::failFetch(Task<void>& task, FetchFailureReason reason, s
 }
 
 std::optional<LocalRemoteConfig::RemoteValues> LocalRemoteConfig::readRemoteValues(std::string& error) const {
-    std::error_code existsError;
-    if (!std::filesystem::exists(remoteFile_, existsError) && !existsError)
+    const auto read = engine::internal::JsonReader::readFile(remoteFile_, engine::internal::JsonReader::remoteValuesLimits);
+    if (read.failure == engine::internal::JsonReader::Failure::Missing)
         return RemoteValues{};
-    const auto root = internal::JsonFile::readObject(remoteFile_, "remote values", error);
-    if (!root)
+    return parseRemoteValues(remoteFile_, read, error);
+}
+
+std::optional<LocalRemoteConfig::RemoteValues>
+LocalRemoteConfig::parseRemoteValues(const std::filesystem::path& file, const engine::internal::JsonReader::Result& read,
+                                     std::string& error) {
+    const std::string prefix = file.string() + ": ";
+    if (!read) {
+        error = prefix + "the remote values: " + read.error;
         return std::nullopt;
+    }
+    if (!read.document->is_object()) {
+        error = prefix + "the remote values must be a JSON object, found " + read.document->type_name();
+        return std::nullopt;
+    }
     RemoteValues values;
-    for (const auto& [key, value] : root->items()) {
+    for (const auto& [key, value] : read.document->items()) {
         if (value.is_boolean())
             values[key] = value.get<bool>();
         else if (value.is_number())
             values[key] = value.get<double>();
         else {
-            error = remoteFile_.string() + ": key \"" + key + "\" must be a number or a boolean, found " +
-                    value.type_name();
+            error = prefix + "key \"" + key + "\" must be a number or a boolean, found " + value.type_name();
             return std::nullopt;
         }
     }

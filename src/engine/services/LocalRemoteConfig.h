@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/BackgroundWork.h"
+#include "engine/internal/JsonReader.h"
 #include "engine/services/CallRecorder.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/services/RemoteConfigBehaviour.h"
@@ -30,10 +31,12 @@ namespace engine::services {
 // (times in milliseconds since the Unix epoch).
 class LocalRemoteConfig final : public RemoteConfig {
 public:
+    using RemoteValues = std::map<std::string, RemoteDefault, std::less<>>;
+
     /// A stand-in answering as `behaviour` says, its remote file and records under `dataDir`.
     LocalRemoteConfig(RemoteConfigBehaviour behaviour, const std::filesystem::path& dataDir,
                       CallRecorder::Clock clock, const MainThreadQueue& mainThread,
-                      BackgroundWork work = defaultBackgroundWork);
+                      BackgroundWork work = defaultBackgroundWork, RecordLimits limits = {});
     /// Stops the worker at once; tasks not yet answered stay pending.
     ~LocalRemoteConfig() override;
     LocalRemoteConfig(const LocalRemoteConfig&) = delete;
@@ -53,13 +56,17 @@ public:
     /// Without a worker, gives the answers due by the clock on the calling thread; with one, nothing.
     void answerBetweenFrames();
 
+    /// The values a remote file holds, from what reading it gave; on failure nothing, with `error`
+    /// naming `file` and the reason.
+    static std::optional<RemoteValues> parseRemoteValues(const std::filesystem::path& file, const engine::internal::JsonReader::Result& read,
+                      std::string& error);
+
     /// The calls received and the answers given so far.
     const CallRecorder& recorder() const { return recorder_; }
     /// The file the remote values are read from.
     const std::filesystem::path& remoteFile() const { return remoteFile_; }
 
 private:
-    using RemoteValues = std::map<std::string, RemoteDefault, std::less<>>;
 
     struct Lookup {
         RemoteDefault value;

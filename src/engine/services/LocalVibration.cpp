@@ -21,8 +21,8 @@ const char* vibrationPresetName(VibrationPreset preset) {
 }
 
 LocalVibration::LocalVibration(const std::filesystem::path& dataDir, CallRecorder::Clock clock,
-                               const MainThreadQueue& mainThread, bool hasVibrator)
-    : recorder_("vibration", dataDir, std::move(clock), mainThread), hasVibrator_(hasVibrator) {}
+                               const MainThreadQueue& mainThread, bool hasVibrator, RecordLimits limits)
+    : recorder_("vibration", dataDir, std::move(clock), mainThread, limits), hasVibrator_(hasVibrator) {}
 
 void LocalVibration::prepare() { recorder_.record("prepare"); }
 

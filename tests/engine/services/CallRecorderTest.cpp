@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <sys/stat.h>
 #include <thread>
 
 namespace engine::services {
@@ -46,8 +48,11 @@ TEST_F(CallRecorderTest, WritesEachCallAsOneJsonLineMatchingWhatItKeepsInMemory)
     const auto lines = readLines(recorder.file());
     EXPECT_EQ(lines, recorder.calls());
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0],
-              (json{{"call", "designEvent"}, {"name", "game_start"}, {"time", 1.5}, {"mainThread", true}}));
+    EXPECT_EQ(lines[0], (json{{"call", "designEvent"},
+                              {"name", "game_start"},
+                              {"time", 1.5},
+                              {"mainThread", true},
+                              {"sequence", lines[0]["sequence"]}}));
     EXPECT_EQ(lines[1]["status"], 1);
     EXPECT_EQ(lines[1]["time"], 2.25);
     EXPECT_EQ(lines[2]["call"], "initialize");
@@ -102,6 +107,50 @@ TEST_F(CallRecorderTest, AnUnwritableDataDirectoryIsReportedAndRecordsStayInMemo
     recorder.record("reportEvent", {{"name", "GameData"}});
 
     EXPECT_EQ(log.count("cannot open the call records of app_metrics"), 1);
+    EXPECT_EQ(recorder.calls().size(), 1u);
+}
+
+TEST_F(CallRecorderTest, OneSequenceRunsAcrossEveryRecorderOfTheRun) {
+    CallRecorder first("product_analytics", dataDir_, clock(), queue_);
+    CallRecorder second("event_analytics", dataDir_, clock(), queue_);
+    first.record("a");
+    second.record("b");
+    first.record("c");
+    std::vector<json> all = readLines(first.file());
+    for (const json& line : readLines(second.file()))
+        all.push_back(line);
+    std::sort(all.begin(), all.end(), [](const json& x, const json& y) { return x["sequence"] < y["sequence"]; });
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ((std::vector<json>{all[0]["call"], all[1]["call"], all[2]["call"]}), (std::vector<json>{"a", "b", "c"}));
+    EXPECT_EQ(all[2]["sequence"].get<std::uint64_t>(), all[0]["sequence"].get<std::uint64_t>() + 2);
+}
+
+TEST_F(CallRecorderTest, AFullFileIsSetAsideAndMemoryKeepsOnlyTheLatestRecords) {
+    CallRecorder recorder("app_metrics", dataDir_, clock(), queue_, RecordLimits{1000, 5});
+    for (int index = 0; index < 100; ++index)
+        recorder.record("reportEvent", {{"index", index}});
+
+    const auto kept = recorder.calls();
+    ASSERT_EQ(kept.size(), 5u);
+    EXPECT_EQ(kept.front()["index"], 95);
+    EXPECT_EQ(kept.back()["index"], 99);
+    const auto current = readLines(recorder.file());
+    const auto rotated = readLines(recorder.rotatedFile());
+    ASSERT_FALSE(current.empty());
+    ASSERT_FALSE(rotated.empty());
+    EXPECT_EQ(current.back()["index"], 99);
+    EXPECT_EQ(rotated.back()["index"].get<int>() + 1, current.front()["index"].get<int>()) << "no record is lost at the seam";
+    for (const auto& file : {recorder.file(), recorder.rotatedFile()})
+        EXPECT_LE(std::filesystem::file_size(file), 1000u) << file;
+}
+
+TEST_F(CallRecorderTest, AFifoInPlaceOfTheFileIsRefusedWithoutWaiting) {
+    std::filesystem::create_directories(dataDir_ / "records");
+    ASSERT_EQ(::mkfifo((dataDir_ / "records" / "attribution.jsonl").c_str(), 0644), 0);
+    LogCapture log;
+    CallRecorder recorder("attribution", dataDir_, clock(), queue_);
+    recorder.record("trackAdRevenue");
+    EXPECT_EQ(log.count("cannot open the call records of attribution"), 1);
     EXPECT_EQ(recorder.calls().size(), 1u);
 }
 

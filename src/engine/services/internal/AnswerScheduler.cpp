@@ -1,5 +1,7 @@
 #include "engine/services/internal/AnswerScheduler.h"
 
+#include "engine/Log.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -51,10 +53,19 @@ void AnswerScheduler::runWorker() {
         auto work = takeFirst();
         running_ = true;
         lock.unlock();
-        work();
+        runSafely(work);
         lock.lock();
         running_ = false;
         ran_.notify_all();
+    }
+}
+
+// Nothing may leave the worker thread: an escaping exception would end the program.
+void AnswerScheduler::runSafely(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::exception& error) {
+        Log::fault(std::string("service stand-in: an answer failed: ") + error.what());
     }
 }
 
@@ -70,7 +81,7 @@ void AnswerScheduler::runDue() {
     while (!queue_.empty() && queue_.front().due <= clock_()) {
         auto work = takeFirst();
         lock.unlock();
-        work();
+        runSafely(work);
         lock.lock();
     }
 }

@@ -43,6 +43,7 @@ private:
     };
     static bool later(const Work& a, const Work& b);
     std::function<void()> takeFirst();
+    static void runSafely(const std::function<void()>& work);
     void runDue();
     void runWorker();
 

@@ -1,33 +1,21 @@
 #include "engine/services/internal/JsonFile.h"
 
-#include <fstream>
-#include <sstream>
-
 namespace engine::services::internal {
 
-std::optional<nlohmann::json> JsonFile::readObject(const std::filesystem::path& file,
-                                                   std::string_view contents, std::string& error) {
+std::optional<nlohmann::json> JsonFile::readObject(const std::filesystem::path& file, std::string_view contents,
+                                                   const Limits& limits, std::string& error) {
     const std::string prefix = file.string() + ": ";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = prefix + "cannot open the " + std::string(contents);
+    auto read = engine::internal::JsonReader::readFile(file, limits);
+    if (!read) {
+        error = prefix + "the " + std::string(contents) + ": " + read.error;
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& parseError) {
-        error = prefix + "not valid JSON: " + parseError.what();
+    if (!read.document->is_object()) {
+        error = prefix + "the " + std::string(contents) + " must be a JSON object, found " +
+                read.document->type_name();
         return std::nullopt;
     }
-    if (!root.is_object()) {
-        error = prefix + "the " + std::string(contents) + " must be a JSON object, found " + root.type_name();
-        return std::nullopt;
-    }
-    return root;
+    return std::move(read.document);
 }
 
 } // namespace engine::services::internal
