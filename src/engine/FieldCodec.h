@@ -23,6 +23,8 @@ namespace engine {
 class ComponentType;
 class InstanceLinks;
 class Template;
+class TemplateLibrary;
+struct TemplateRef;
 
 // What a field decoder may ask of the file being read. Implemented by the data loader.
 class DecodeContext {
@@ -34,8 +36,8 @@ public:
     virtual int countComponents(int slot, bool (*matches)(const Component&)) = 0;
     /// How many components of the object in `slot` are of the registered type `type`.
     virtual int countComponentsOfType(int slot, const ComponentType& type) = 0;
-    /// The template called `name`, parsed once per run; nullptr after reporting when it cannot be read.
-    virtual const Template* templateNamed(std::string_view name) = 0;
+    /// A reference to the template called `name`; an empty one after reporting when there is none.
+    virtual TemplateRef templateRef(std::string_view name) = 0;
     /// Reports a problem with the value being decoded.
     virtual void fail(std::string message) = 0;
 };
@@ -70,10 +72,16 @@ public:
     virtual SceneObject* object(int slot) const = 0;
 };
 
-// A reference to a template, as editor-set fields hold it.
+// A reference to a template, as editor-set fields hold it. The template is parsed when first used,
+// so a list of sixty levels costs nothing until one of them is played.
 struct TemplateRef {
-    const Template* target = nullptr;
-    explicit operator bool() const { return target != nullptr; }
+    TemplateLibrary* library = nullptr;
+    const std::string* name = nullptr; // owned by the library, which outlives every scene
+
+    /// The template, parsed on first use; nullptr when it cannot be read (reported once, by name).
+    const Template* get() const;
+    /// Whether the reference names a template at all.
+    explicit operator bool() const { return name != nullptr; }
 };
 
 // Which component a reference in data picks: the object's slot, and the `index`-th of its

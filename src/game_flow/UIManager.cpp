@@ -45,15 +45,30 @@ int UIManager::playableLevelIndex() const {
     return 0;
 }
 
+// A level that cannot be read (the library has said why) is passed over for the next good one,
+// which the stored index then names, so the player is never stranded on a broken file.
 void UIManager::buildLevel() {
     if (Levels.empty()) {
         engine::Log::fault("the game scene lists no levels");
         return;
     }
-    const engine::TemplateRef& chosen = Levels[playableLevelIndex()];
-    engine::SceneObject* level = chosen ? world().instantiate(*chosen.target) : nullptr;
-    _templevel = level;
-    _leveldata = level ? level->find<LevelData>() : nullptr;
+    const int chosen = playableLevelIndex();
+    const int count = static_cast<int>(Levels.size());
+    for (int step = 0; step < count; ++step) {
+        const int index = (chosen + step) % count;
+        const engine::Template* level = Levels[index].get();
+        if (!level)
+            continue;
+        if (index != chosen) {
+            engine::Log::warning("level index " + std::to_string(chosen) + " cannot be loaded; playing level index " +
+                                 std::to_string(index));
+            GlobalThread::LevelIndex(index);
+        }
+        _templevel = world().instantiate(*level);
+        _leveldata = _templevel ? _templevel->find<LevelData>() : nullptr;
+        return;
+    }
+    engine::Log::fault("none of the " + std::to_string(count) + " levels of the game scene can be loaded");
 }
 
 void UIManager::showOnboarding() {

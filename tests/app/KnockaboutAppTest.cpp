@@ -12,6 +12,10 @@
 #include <string>
 #include <sys/wait.h>
 #include <vector>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <iterator>
 
 namespace {
 
@@ -332,6 +336,53 @@ TEST(KnockaboutInstallTest, AnInstalledBinaryFindsItsFilesUnderShare) {
     EXPECT_NE(validated.output.find((prefix / "share" / "knockabout" / "data").string()), std::string::npos) << validated.output;
     AppRun played = runApp("--headless --frames 60 --data-dir " + quoted(stage / "play"), "cd / &&", binary.string());
     EXPECT_EQ(played.exitCode, 0) << played.output;
+}
+
+TEST(KnockaboutAppTest, AHeadlessRunWhoseSceneCannotBeBuiltExitsNonZero) {
+    TempDir data;
+    TempDir content;
+    std::filesystem::copy(KNOCKABOUT_CONTENT_DIR, content.path(), std::filesystem::copy_options::recursive);
+    std::ofstream(content / "scenes" / "game.json", std::ios::trunc) << "{";
+    AppRun run = runApp("--headless --frames 600 --data-dir " + quoted(data.path()) + " --content " +
+                        quoted(content.path()));
+    EXPECT_NE(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("scenes/game.json: not valid JSON"), std::string::npos) << run.output;
+}
+
+TEST(KnockaboutAppTest, ASecondRunOnOneDataDirectorySaysSoAndWritesNothing) {
+    TempDir data;
+    const int held = ::open((data / "knockabout.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    AppRun run = runApp("--headless --frames 60 --data-dir " + quoted(data.path()));
+    ::close(held);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("is in use by another run of the game"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(data / "store.json"));
+    EXPECT_FALSE(std::filesystem::exists(data / "records"));
+}
+
+TEST(KnockaboutAppTest, ReadOnlyCommandsMoveCreateAndRewriteNothing) {
+    TempDir data;
+    const std::string damaged = R"({"LevelIndex": 2, "LevelIndex_toshow": "three"})";
+    std::ofstream(data / "store.json") << damaged;
+    AppRun print = runApp("--data-dir " + quoted(data.path()) + " --print-store");
+    EXPECT_EQ(print.exitCode, 0);
+    EXPECT_NE(print.output.find("LevelIndex=2\n"), std::string::npos) << print.output;
+    AppRun check = runApp("--validate --data-dir " + quoted(data.path()));
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(data.path()))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"store.json"});
+    std::ifstream stored(data / "store.json");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stored), {}), damaged);
+
+    TempDir empty;
+    const auto absent = empty / "nothing-here";
+    EXPECT_EQ(runApp("--data-dir " + quoted(absent) + " --print-store").exitCode, 0);
+    EXPECT_FALSE(std::filesystem::exists(absent));
 }
 
 } // namespace

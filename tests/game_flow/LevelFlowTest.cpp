@@ -10,8 +10,12 @@
 #include "player/PlayerController.h"
 #include "player/WebHandInputManager.h"
 #include "support/GameWorld.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -35,6 +39,27 @@ TEST_F(LevelFlowTest, AFreshInstallPlaysTheFirstLevelWithItsOnboarding) {
     EXPECT_EQ(ui.Levelno->text, "LEVEl 1");
     EXPECT_EQ(game.world().time().targetFrameRate(), 60);
     EXPECT_EQ(game.world().audio().masterVolume(), 1.0f);
+}
+
+// A copy of the shipped content whose first level file is broken.
+class BrokenLevelTest : public ::testing::Test {
+protected:
+    BrokenLevelTest() {
+        std::filesystem::copy(KNOCKABOUT_CONTENT_DIR, content.path(), std::filesystem::copy_options::recursive);
+        std::ofstream(content / "levels" / "level1.json", std::ios::trunc) << R"({"kind": "template", "objects": [)";
+    }
+
+    testing_support::TempDir content;
+};
+
+TEST_F(BrokenLevelTest, IsSkippedWithItsMessageAndTheNextGoodLevelPlays) {
+    engine::LogCapture log;
+    GameWorld game(GameWorld::quickServices(), content.path());
+    game.startGameScene();
+    EXPECT_EQ(game.uiManager()._templevel->name, "Level 2");
+    EXPECT_EQ(GlobalThread::LevelIndex(), 1) << "the stored index names the level played";
+    EXPECT_EQ(log.count("levels/level1.json: not valid JSON"), 1);
+    EXPECT_EQ(game.library().parseCount(), 4) << "the game scene's build list, scene and two levels; level 3 waits";
 }
 
 TEST_F(LevelFlowTest, TheCharacterListAndControllersArriveAfterTheirDelays) {

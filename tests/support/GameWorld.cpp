@@ -19,8 +19,8 @@ engine::services::DeploymentSettings GameWorld::quickServices() {
 }
 
 // Data files are parsed on first use, so registering the types here is early enough.
-GameWorld::GameWorld(engine::services::DeploymentSettings settings)
-    : library_(KNOCKABOUT_CONTENT_DIR), scenes_(library_), test_(std::make_unique<TestWorld>(&scenes_)) {
+GameWorld::GameWorld(engine::services::DeploymentSettings settings, const std::filesystem::path& contentDirectory)
+    : library_(contentDirectory), scenes_(library_), test_(std::make_unique<TestWorld>(&scenes_)) {
     game::registerGameTypes();
     engine::TypeRegistry::instance().resetProcessState();
     engine::Log::setEnabled(true);

@@ -20,7 +20,8 @@ namespace testing_support {
 // Process-wide game state (remote values, ready flag, log switch) starts from its initial values.
 class GameWorld {
 public:
-    explicit GameWorld(engine::services::DeploymentSettings settings = quickServices());
+    explicit GameWorld(engine::services::DeploymentSettings settings = quickServices(),
+                       const std::filesystem::path& contentDirectory = KNOCKABOUT_CONTENT_DIR);
 
     /// Local services that answer within a few milliseconds.
     static engine::services::DeploymentSettings quickServices();
@@ -34,6 +35,7 @@ public:
     engine::TemplateLibrary& library() { return library_; }
     engine::KeyValueStore& store() { return test_->store(); }
     engine::services::LocalServices& services() { return *services_; }
+    engine::TemplateLibrary& library() { return library_; }
 
     /// Loads the loading scene.
     void startLoadingScene();

@@ -51,7 +51,7 @@ std::vector<std::string> ContentValidator::validate() const {
     if (!std::filesystem::is_directory(directory_))
         return {directory_.string() + ": no such content directory"};
     auto report = [&](const std::string& line) { messages.push_back(line); };
-    TemplateLibrary library(directory_, report);
+    TemplateLibrary library(directory_, report, TemplateLibrary::References::AtOnce);
     AnimationLibrary animation(directory_, report);
     for (const std::string& name : dataFileNames(directory_)) {
         std::string kind = kindOf(directory_ / TemplateLibrary::fileLabel(name));

@@ -154,10 +154,10 @@ std::optional<TemplateRef> FieldCodec<TemplateRef>::decode(const json& data, Dec
         context.fail("expected null or {\"template\": \"name\"}");
         return std::nullopt;
     }
-    const Template* target = context.templateNamed(data["template"].get<std::string>());
-    if (!target)
+    TemplateRef reference = context.templateRef(data["template"].get<std::string>());
+    if (!reference)
         return std::nullopt;
-    return TemplateRef{target};
+    return reference;
 }
 
 std::optional<AudioClip> FieldCodec<AudioClip>::decode(const json& data, DecodeContext& context) {

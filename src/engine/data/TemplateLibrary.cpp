@@ -17,8 +17,26 @@ void logFault(const std::string& line) {
 
 } // namespace
 
-TemplateLibrary::TemplateLibrary(std::filesystem::path contentRoot, Report report)
-    : root_(std::move(contentRoot)), report_(report ? std::move(report) : Report(logFault)) {}
+TemplateLibrary::TemplateLibrary(std::filesystem::path contentRoot, Report report, References references)
+    : root_(std::move(contentRoot)), report_(report ? std::move(report) : Report(logFault)),
+      references_(references) {}
+
+TemplateRef TemplateLibrary::reference(std::string_view name) {
+    return TemplateRef{this, &*referenceNames_.emplace(name).first};
+}
+
+const Template* TemplateLibrary::referenced(const std::string& name) {
+    const Template* found = get(name);
+    if (!found || found->kind() == Template::Kind::Template)
+        return found;
+    if (scenesReferenced_.emplace(name).second)
+        report(fileLabel(name) + ": is a scene, not a template");
+    return nullptr;
+}
+
+const Template* TemplateRef::get() const {
+    return name ? library->referenced(*name) : nullptr;
+}
 
 const Template* TemplateLibrary::get(std::string_view name) {
     if (auto found = templates_.find(name); found != templates_.end())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FieldCodec.h"
 #include "engine/data/Template.h"
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,17 +20,30 @@ namespace engine {
 // Each file is parsed at most once per run and what it yields is kept for the rest of the run, so
 // a reload instantiates from memory. A file with any problem yields nothing; each problem goes to
 // the report as one line "FILE: OBJECT PATH: COMPONENT: FIELD: message".
+//
+// Templates that fields refer to (a level list, a projectile) are parsed when first used, unless the
+// library checks references at once, as the content check does, which parses each as it is read
+// and reports its problems where it is named.
 class TemplateLibrary {
 public:
     using Report = std::function<void(const std::string& line)>;
+    enum class References { OnFirstUse, AtOnce };
 
     /// A library over `contentRoot` that hands each problem line to `report` (by default Log::fault).
-    explicit TemplateLibrary(std::filesystem::path contentRoot, Report report = {});
+    explicit TemplateLibrary(std::filesystem::path contentRoot, Report report = {},
+                             References references = References::OnFirstUse);
     TemplateLibrary(const TemplateLibrary&) = delete;
     TemplateLibrary& operator=(const TemplateLibrary&) = delete;
 
     /// The scene or template called `name`, parsed on first use; nullptr when it cannot be read.
     const Template* get(std::string_view name);
+    /// A reference to the template called `name`, parsed when first used.
+    TemplateRef reference(std::string_view name);
+    /// The template a reference names, parsed on first use; nullptr (reported once) when it cannot
+    /// be read or is a scene.
+    const Template* referenced(const std::string& name);
+    /// Whether references are parsed and checked as they are read.
+    bool checksReferencesAtOnce() const { return references_ == References::AtOnce; }
     /// The scene names of the build list called `name`, by build index; nullptr when it cannot be read.
     const std::vector<std::string>* buildList(std::string_view name = "build");
 
@@ -53,6 +68,9 @@ private:
 
     std::filesystem::path root_;
     Report report_;
+    References references_;
+    std::set<std::string, std::less<>> referenceNames_;
+    std::set<std::string, std::less<>> scenesReferenced_; // reported as not templates
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_; // nullptr: unreadable
     std::map<std::string, std::optional<std::vector<std::string>>, std::less<>> buildLists_;
     std::vector<std::string> parsing_;

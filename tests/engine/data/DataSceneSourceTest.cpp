@@ -110,7 +110,7 @@ TEST_F(DataSceneSourceTest, EveryKindOfFieldArrives) {
     EXPECT_EQ(gadget.tint, glm::vec4(0.1f, 0.2f, 0.3f, 0.4f));
     EXPECT_FALSE(gadget.target);
     EXPECT_EQ(gadget.gauge.get(), root.find<TestGauge>());
-    EXPECT_EQ(gadget.spawn.target, content.get("props/crate"));
+    EXPECT_EQ(gadget.spawn.get(), content.get("props/crate"));
     EXPECT_THAT(gadget.steps, ElementsAre(3, 1, 2));
     ASSERT_EQ(gadget.waypoints.size(), 2u);
     EXPECT_EQ(gadget.waypoints[0].get(), root.findChild("Far"));

@@ -91,7 +91,10 @@ inline void registerDataTestTypes() {
 // Data files written to a temporary content root, and a library over it that keeps every problem line.
 class TestContent {
 public:
-    TestContent() { registerDataTestTypes(); }
+    explicit TestContent(TemplateLibrary::References references = TemplateLibrary::References::AtOnce)
+        : library_(root_.path(), [this](const std::string& line) { lines_.push_back(line); }, references) {
+        registerDataTestTypes();
+    }
 
     /// Writes data file `name` ("levels/one" -> <root>/levels/one.json).
     void write(const std::string& name, const std::string& json) {
@@ -100,13 +103,16 @@ public:
         std::ofstream(file) << json;
     }
     TemplateLibrary& library() { return library_; }
+    const std::filesystem::path& root() const { return root_.path(); }
     const Template* get(const std::string& name) { return library_.get(name); }
     const std::vector<std::string>& lines() const { return lines_; }
 
 private:
     testing_support::TempDir root_;
     std::vector<std::string> lines_;
-    TemplateLibrary library_{root_.path(), [this](const std::string& line) { lines_.push_back(line); }};
+    // By default references are checked at once, as the content check does, so that every problem
+    // of a case shows in its lines.
+    TemplateLibrary library_;
 };
 
 } // namespace engine::data_test

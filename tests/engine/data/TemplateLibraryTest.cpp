@@ -2,6 +2,9 @@
 
 #include "engine/data/DataTestSupport.h"
 
+#include <functional>
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -66,6 +69,100 @@ TEST_F(TemplateLibraryTest, BuildListProblemsAreAllReported) {
                                              "build.json: scenes: no data file \"scenes/none\"",
                                              "build.json: scenes: expected a scene name, not 4"));
 }
+
+TEST(TemplateLibraryReferenceTest, AReferencedTemplateIsParsedWhenFirstUsedAndOnlyThen) {
+    TestContent content(TemplateLibrary::References::OnFirstUse);
+    content.write("levels/good", R"({"kind": "template", "objects": [{"name": "Good"}]})");
+    content.write("levels/broken", R"({"kind": "template", "objects": [{"name": 3}]})");
+    content.write("levels/scene", R"({"kind": "scene", "objects": []})");
+    std::string objects;
+    for (const char* level : {"levels/good", "levels/broken", "levels/scene"})
+        objects += std::string(objects.empty() ? "" : ", ") + R"({"name": "UI", "components": [{"type": "TestGadget",
+            "fields": {"spawn": {"template": ")" + level + R"("}}}]})";
+    content.write("game", R"({"kind": "scene", "objects": [)" + objects + "]}");
+    ASSERT_NE(content.get("game"), nullptr);
+    EXPECT_EQ(content.library().parseCount(), 1) << "the levels wait until they are played";
+
+    TemplateRef good = content.library().reference("levels/good");
+    ASSERT_NE(good.get(), nullptr);
+    EXPECT_EQ(good.get()->name(), "levels/good");
+    EXPECT_EQ(content.library().parseCount(), 2);
+    EXPECT_TRUE(content.lines().empty());
+
+    for (int use = 0; use < 2; ++use) {
+        EXPECT_EQ(content.library().reference("levels/broken").get(), nullptr);
+        EXPECT_EQ(content.library().reference("levels/scene").get(), nullptr);
+    }
+    EXPECT_THAT(content.lines(), ElementsAre("levels/broken.json: [0]: expected a \"name\" text",
+                                             "levels/scene.json: is a scene, not a template"));
+}
+
+// Files a hostile or careless hand may leave; each is refused with a reason and nothing waits.
+struct HostileFile {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* reason;
+};
+
+class HostileDataFileTest : public testing::TestWithParam<HostileFile> {};
+
+TEST_P(HostileDataFileTest, IsRefusedWithTheFileAndTheReason) {
+    TestContent content;
+    content.write("t", "{}");
+    GetParam().make(content.root() / "t.json");
+    EXPECT_EQ(content.get("t"), nullptr);
+    ASSERT_EQ(content.lines().size(), 1u);
+    EXPECT_THAT(content.lines()[0], testing::StartsWith("t.json: "));
+    EXPECT_THAT(content.lines()[0], testing::HasSubstr(GetParam().reason));
+}
+
+void replaceWith(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileDataFileTest,
+    testing::Values(
+        HostileFile{"Fifo",
+                    [](const std::filesystem::path& file) {
+                        std::filesystem::remove(file);
+                        ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+                    },
+                    "not a regular file (a FIFO)"},
+        HostileFile{"Directory",
+                    [](const std::filesystem::path& file) {
+                        std::filesystem::remove(file);
+                        std::filesystem::create_directories(file);
+                    },
+                    "not a regular file (a directory)"},
+        HostileFile{"NumberBeyondADouble",
+                    [](const std::filesystem::path& file) {
+                        replaceWith(file, R"({"kind": "scene", "objects": [], "x": 1e400})");
+                    },
+                    "not valid JSON: number overflow"},
+        HostileFile{"DeepNesting",
+                    [](const std::filesystem::path& file) {
+                        replaceWith(file, R"({"kind": "scene", "objects": )" + std::string(200000, '[') +
+                                              std::string(200000, ']') + "}");
+                    },
+                    "nested deeper than"},
+        HostileFile{"DeepButWithinTheLimit",
+                    [](const std::filesystem::path& file) {
+                        std::string node = R"({"name": "N"})";
+                        for (int depth = 0; depth < 40; ++depth)
+                            node = R"({"name": "N", "children": [)" + node + "]}";
+                        replaceWith(file, R"({"kind": "template", "objects": [)" + node + R"(], "extra": 1})");
+                    },
+                    "unknown key \"extra\""},
+        HostileFile{"TooLarge",
+                    [](const std::filesystem::path& file) {
+                        replaceWith(file, R"({"kind": "scene", "objects": [])" + std::string(17 << 20, ' ') + "}");
+                    },
+                    "too large"},
+        HostileFile{"TextInsteadOfKind",
+                    [](const std::filesystem::path& file) { replaceWith(file, R"({"kind": ["scene"]})"); },
+                    "expected a JSON object with a \"kind\" text"}),
+    [](const testing::TestParamInfo<HostileFile>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace engine::data_test

@@ -3,6 +3,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <regex>
@@ -78,7 +79,7 @@ TEST_F(DeploymentSettingsTest, AMissingFileIsAnErrorNamingIt) {
 
 struct BadFile {
     const char* name;
-    const char* text;
+    std::string text;
     const char* expected;
 };
 
@@ -97,6 +98,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadFile{"Truncated", R"({"mediation": {)", "not valid JSON"},
         BadFile{"NotAnObject", R"(["mediation"])", "must be a JSON object, found array"},
+        BadFile{"NumberBeyondADouble", R"({"remote_config": {"throttle_seconds": 1e400}})", "not valid JSON: number overflow"},
+        BadFile{"DeepNesting", R"({"ads": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+                "nested deeper than"},
+        BadFile{"HundredsOfMegabytesWorth", "{" + std::string(2 << 20, ' ') + "}", "too large"},
+        BadFile{"ZeroRecordFileSize", R"({"records": {"max_file_bytes": 0}})",
+                R"(field "records.max_file_bytes" must be above 0, found 0)"},
         BadFile{"NumberForAdUnit", R"({"mediation": {"interstitial_ad_unit": 5}})",
                 R"(field "mediation.interstitial_ad_unit" must be text, found number)"},
         BadFile{"ListForSection", R"({"second_network": []})", R"(field "second_network" must be an object)"},
@@ -119,6 +126,22 @@ INSTANTIATE_TEST_SUITE_P(
                 R"(must name a dependency status)"},
         BadFile{"NumberForAds", R"({"ads": 3})", R"(field "ads" must be an object, found number)"}),
     [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+
+TEST_F(DeploymentSettingsTest, AFifoInPlaceOfTheFileIsRefusedWithoutWaiting) {
+    const auto file = dir_ / "fifo.json";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    std::string error;
+    EXPECT_FALSE(DeploymentSettings::load(file, error));
+    EXPECT_NE(error.find("not a regular file (a FIFO)"), std::string::npos) << error;
+}
+
+TEST_F(DeploymentSettingsTest, RecordLimitsAreRead) {
+    std::string error;
+    const auto settings = DeploymentSettings::load(write(R"({"records": {"max_file_bytes": 4096, "kept_in_memory": 7}})"), error);
+    ASSERT_TRUE(settings) << error;
+    EXPECT_EQ(settings->records.maxFileBytes, 4096);
+    EXPECT_EQ(settings->records.keptInMemory, 7);
+}
 
 } // namespace
 } // namespace engine::services

@@ -56,8 +56,13 @@ int TemplateParser::countComponentsOfType(int slot, const ComponentType& type) {
                                           [&](const ComponentDefinition& c) { return c.type == &type; }));
 }
 
-const Template* TemplateParser::templateNamed(std::string_view name) {
-    return lookUpTemplate(name);
+TemplateRef TemplateParser::templateRef(std::string_view name) {
+    if (library_.checksReferencesAtOnce() ? !lookUpTemplate(name) : !library_.exists(name)) {
+        if (!library_.checksReferencesAtOnce())
+            fail("no data file \"" + std::string(name) + "\"");
+        return {};
+    }
+    return library_.reference(name);
 }
 
 void TemplateParser::fail(std::string message) {

@@ -29,7 +29,7 @@ public:
     int objectSlot(std::string_view path) override;
     int countComponents(int slot, bool (*matches)(const Component&)) override;
     int countComponentsOfType(int slot, const ComponentType& type) override;
-    const Template* templateNamed(std::string_view name) override;
+    TemplateRef templateRef(std::string_view name) override;
     void fail(std::string message) override;
 
 private:
