@@ -1,11 +1,21 @@
 # make run: install what is missing, build Release, start the game.
 # make test: install what is missing, build, run every test.
 # make install: build Release and install under PREFIX (default /usr/local), staged under DESTDIR.
+# make asan / make tsan: the test suite under AddressSanitizer with UndefinedBehaviorSanitizer, and
+#   under ThreadSanitizer, each in a build directory of its own.
+# make fuzz: every fuzz target for FUZZ_SECONDS each (all at once); make soak: SOAK_FRAMES of play.
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
+FUZZ_SECONDS ?= 60
+SOAK_FRAMES ?= 200000
+SANITIZER_SUPPRESSIONS := $(CURDIR)/tools/sanitizers
+ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
+	LSAN_OPTIONS=suppressions=$(SANITIZER_SUPPRESSIONS)/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+TSAN_ENV := TSAN_OPTIONS=suppressions=$(SANITIZER_SUPPRESSIONS)/tsan.supp:halt_on_error=1:second_deadlock_stack=1
 
-.PHONY: setup run test tsan-threads bench headless validate install clean web-setup web web-serve web-test
+.PHONY: setup run test tsan-threads bench headless validate install asan tsan fuzz soak clean web-setup web web-serve web-test
 
 setup:
 	@tools/install-deps.sh
@@ -27,11 +37,11 @@ test: setup build/test/build.ninja
 # The tests that hand work between threads (suites named *Threads*, and the level run over every
 # ad stand-in), under ThreadSanitizer.
 build/tsan-threads/build.ninja: | setup
-	cmake -S . -B build/tsan-threads -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKNOCKABOUT_SANITIZE_THREADS=ON -DKNOCKABOUT_BENCH=OFF
+	cmake -S . -B build/tsan-threads -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKNOCKABOUT_SANITIZE=thread -DKNOCKABOUT_BENCH=OFF
 
 tsan-threads: setup build/tsan-threads/build.ninja
 	cmake --build build/tsan-threads -j $(JOBS) --target knockabout_tests
-	TSAN_OPTIONS=halt_on_error=1 build/tsan-threads/tests/knockabout_tests --gtest_filter='*Threads*:AdLevelRun*'
+	$(TSAN_ENV) build/tsan-threads/tests/knockabout_tests --gtest_filter='*Threads*:AdLevelRun*'
 
 bench: setup build/release/build.ninja
 	cmake --build build/release -j $(JOBS)
@@ -72,6 +82,33 @@ web-serve: web
 
 web-test: web
 	tools/web/page_test.py build/web --out build/web-test
+
+build/asan/build.ninja: | setup
+	cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKNOCKABOUT_BENCH=OFF -DKNOCKABOUT_SANITIZE=address
+
+build/tsan/build.ninja: | setup
+	cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKNOCKABOUT_BENCH=OFF -DKNOCKABOUT_SANITIZE=thread
+
+asan: setup build/asan/build.ninja
+	cmake --build build/asan -j $(JOBS)
+	$(ASAN_ENV) ctest --test-dir build/asan --output-on-failure -j $(JOBS)
+
+tsan: setup build/tsan/build.ninja
+	cmake --build build/tsan -j $(JOBS)
+	$(TSAN_ENV) ctest --test-dir build/tsan --output-on-failure -j $(JOBS)
+
+build/fuzz/build.ninja: | setup
+	@tools/install-deps.sh fuzz
+	CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DKNOCKABOUT_FUZZ=ON -DKNOCKABOUT_TESTS=OFF -DKNOCKABOUT_BENCH=OFF
+
+fuzz: setup build/fuzz/build.ninja
+	cmake --build build/fuzz -j $(JOBS) --target fuzz_targets
+	tools/fuzz.sh build/fuzz $(FUZZ_SECONDS)
+
+soak: setup build/test/build.ninja
+	cmake --build build/test -j $(JOBS) --target knockabout_soak
+	build/test/tests/knockabout_soak --frames $(SOAK_FRAMES)
 
 clean:
 	rm -rf build

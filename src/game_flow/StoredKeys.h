@@ -1,25 +1,35 @@
 #pragma once
 
+#include <limits>
+
 namespace game {
 
-// A key of the key-value store with the value an absent key reads as.
+// Counters stop one short of the largest int, so adding one to a stored counter never overflows.
+inline constexpr int counterMax = std::numeric_limits<int>::max() - 1;
+
+// A key of the key-value store with the value an absent key reads as and the values it may hold.
+// A stored value outside them (a hand-edited or damaged file) is repaired as it is read: to the
+// nearest bound, or to the default where a bound would pick what the player never chose.
 struct StoredKey {
     const char* name;
     int defaultValue;
+    int lowest = 0;
+    int highest = 1;
+    bool outOfRangeReadsAsDefault = false;
 };
 
 // Every key the game stores. Keys are case-sensitive and must stay exactly as written: players'
 // stored progress lives under them.
 namespace keys {
-inline constexpr StoredKey LevelIndex{"LevelIndex", 0};
-inline constexpr StoredKey LevelIndexToShow{"LevelIndex_toshow", 1};
+inline constexpr StoredKey LevelIndex{"LevelIndex", 0, 0, counterMax};
+inline constexpr StoredKey LevelIndexToShow{"LevelIndex_toshow", 1, 1, counterMax};
 inline constexpr StoredKey IsSoundOn{"isSoundon", 1};
 inline constexpr StoredKey IsVibrationOn{"isvibrationon", 1};
 inline constexpr StoredKey Vibration{"Vibration", 0};
-inline constexpr StoredKey KilledRagdolls{"KilledRagdolls", 0};
-inline constexpr StoredKey PunchIndex{"PunchIndex", 0};
+inline constexpr StoredKey KilledRagdolls{"KilledRagdolls", 0, 0, counterMax};
+inline constexpr StoredKey PunchIndex{"PunchIndex", 0, 0, counterMax};
 inline constexpr StoredKey ModeTestPanelShowed{"ismodetestpanelshowed", 0};
-inline constexpr StoredKey ModeSelectionNo{"modeselectionno", 0};
+inline constexpr StoredKey ModeSelectionNo{"modeselectionno", 0, 0, 7, true};
 inline constexpr StoredKey ModeNumber{"modeNumer", 0};
 inline constexpr StoredKey OnStore{"onstore", 0};
 inline constexpr StoredKey HighlighterCannon{"highliterCannon", 0};
@@ -37,19 +47,20 @@ inline constexpr StoredKey ThirdGunOnStore{"thirdgunonstore", 0};
 inline constexpr StoredKey FirstGunUnlock{"firstgunUnlock", 0};
 inline constexpr StoredKey SecondGunUnlock{"secondgunUnlock", 0};
 inline constexpr StoredKey ThirdGunUnlock{"thirdgunUnlock", 0};
-inline constexpr StoredKey SelectedSkin{"SelectedSkin", 0};
-inline constexpr StoredKey GunNumber{"gunNumber", 0};
+inline constexpr StoredKey SelectedSkin{"SelectedSkin", 0, 0, 3, true};
+inline constexpr StoredKey GunNumber{"gunNumber", 0, 0, 3, true};
 inline constexpr StoredKey RateUsCounter{"RATEUSCONTER", 0};
 
 // Reserved: declared accessors that nothing reads or writes.
 inline constexpr StoredKey OnceForStore{"onceforstore", 0};
 inline constexpr StoredKey OnceForBackgroundMusic{"onceforbackgroundmusic", 0};
-inline constexpr StoredKey CountForOtherIntersitial{"CountforOtherIntersitial", 1};
+inline constexpr StoredKey CountForOtherIntersitial{"CountforOtherIntersitial", 1, 0, counterMax};
 inline constexpr StoredKey OnceForIntersitial{"onceforinter", 0};
 inline constexpr const char* BuyPunchPrefix = "PunchIndex_";
 } // namespace keys
 
-/// The stored value of `key`, or its default when absent.
+/// The stored value of `key`, or its default when absent; a value out of the key's range is
+/// repaired in the store first, with a warning.
 int readStored(StoredKey key);
 /// Stores `value` under `key`.
 void writeStored(StoredKey key, int value);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 namespace {
 
 using game::GlobalThread;
@@ -49,5 +52,34 @@ TEST(GlobalThreadTest, KnockOutCountWritesNotifySubscribersOnly) {
     EXPECT_EQ(notified, 1);
     EXPECT_EQ(seen, 5) << "the value is stored before subscribers hear of it";
 }
+
+struct OutOfRange {
+    const char* name;
+    game::StoredKey key;
+    int stored;
+    int repaired;
+};
+
+class StoredRangeTest : public testing::TestWithParam<OutOfRange> {};
+
+TEST_P(StoredRangeTest, AValueOutOfRangeIsRepairedInTheStoreAsItIsRead) {
+    testing_support::TestWorld test;
+    test.store().write(GetParam().key.name, GetParam().stored);
+    EXPECT_EQ(game::readStored(GetParam().key), GetParam().repaired);
+    EXPECT_EQ(test.store().read(GetParam().key.name, -7), GetParam().repaired);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, StoredRangeTest,
+    testing::Values(OutOfRange{"NegativeLevelIndex", game::keys::LevelIndex, -5, 0},
+                    OutOfRange{"LevelIndexAtTheTop", game::keys::LevelIndex, INT_MAX, game::counterMax},
+                    OutOfRange{"DisplayedLevelZero", game::keys::LevelIndexToShow, 0, 1},
+                    OutOfRange{"DisplayedLevelAtTheTop", game::keys::LevelIndexToShow, INT_MAX, game::counterMax},
+                    OutOfRange{"KnockOutsAtTheTop", game::keys::KilledRagdolls, INT_MAX, game::counterMax},
+                    OutOfRange{"FlagAboveOne", game::keys::IsSoundOn, 7, 1},
+                    OutOfRange{"NegativeFlag", game::keys::IsVibrationOn, INT_MIN, 0},
+                    OutOfRange{"ModeBeyondTheRoster", game::keys::ModeSelectionNo, 9, 0},
+                    OutOfRange{"NegativeSkin", game::keys::SelectedSkin, -2, 0}),
+    [](const testing::TestParamInfo<OutOfRange>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -45,6 +45,12 @@ const Template* TemplateLibrary::get(std::string_view name) {
         report(fileLabel(name) + ": is used inside itself");
         return nullptr;
     }
+    // Each nested file parses inside the one that uses it, so the chain's length is bounded.
+    if (parsing_.size() >= maxNestedFiles) {
+        report(fileLabel(name) + ": templates nest more than " + std::to_string(maxNestedFiles) +
+               " files deep here (" + parsing_.front() + " -> ... -> " + parsing_.back() + ")");
+        return nullptr;
+    }
     std::unique_ptr<Template> parsed = parseTemplate(name);
     return templates_.emplace(std::string(name), std::move(parsed)).first->second.get();
 }

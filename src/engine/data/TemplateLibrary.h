@@ -28,6 +28,7 @@ class TemplateLibrary {
 public:
     using Report = std::function<void(const std::string& line)>;
     enum class References { OnFirstUse, AtOnce };
+    static constexpr size_t maxNestedFiles = 32;
 
     /// A library over `contentRoot` that hands each problem line to `report` (by default Log::fault).
     explicit TemplateLibrary(std::filesystem::path contentRoot, Report report = {},

@@ -249,6 +249,32 @@ TEST_F(TemplateParserTest, IndirectCycleIsReportedWhereItCloses) {
                             "a.json: A/[0]: template \"b\" could not be read"));
 }
 
+TEST_F(TemplateParserTest, AChainOfNestedFilesEndsAtTheLimit) {
+    const int files = static_cast<int>(TemplateLibrary::maxNestedFiles) + 8;
+    for (int index = 0; index < files; ++index) {
+        const std::string next = index + 1 < files ? R"(, "children": [{"template": "t)" + std::to_string(index + 1) + R"("}])" : "";
+        content.write("t" + std::to_string(index),
+                      R"({"kind": "template", "objects": [{"name": "N")" + next + "}]}");
+    }
+    EXPECT_EQ(content.get("t0"), nullptr);
+    ASSERT_FALSE(content.lines().empty());
+    EXPECT_THAT(content.lines()[0], testing::HasSubstr("templates nest more than 32 files deep here (t0 -> ... -> t31)"));
+    EXPECT_NE(content.get("t" + std::to_string(files - 4)), nullptr) << "a file is refused only where the chain is too long";
+}
+
+// Paths are built from every level's name, whatever the depth.
+TEST_F(TemplateParserTest, ProblemsDeepInATreeNameTheWholePath) {
+    std::string node = R"({"name": "Leaf", "components": [{"type": "TestGadget", "fields": {"count": "x"}}]})";
+    std::string expected = "Leaf";
+    for (int depth = 0; depth < 40; ++depth) {
+        node = R"({"name": "N)" + std::to_string(depth) + R"(", "children": [)" + node + "]}";
+        expected = "N" + std::to_string(depth) + "/" + expected;
+    }
+    content.write("deep", R"({"kind": "template", "objects": [)" + node + "]}");
+    EXPECT_EQ(content.get("deep"), nullptr);
+    EXPECT_THAT(content.lines(), ElementsAre("deep.json: " + expected + ": TestGadget: count: expected a whole number in range"));
+}
+
 TEST_F(TemplateParserTest, ASceneCannotBeNested) {
     content.write("level", R"({"kind": "scene", "objects": []})");
     content.write("t", R"({"kind": "scene", "objects": [{"template": "level", "name": "Level"}]})");

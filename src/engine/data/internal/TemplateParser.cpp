@@ -397,10 +397,21 @@ void TemplateParser::placeAt(std::string objectPath) {
     place_ = {std::move(objectPath), {}, {}};
 }
 
+// Names are gathered leaf first and joined once, so a path costs its length, not its depth squared.
 std::string TemplateParser::pathOf(int slot) const {
-    std::string path = objects_[slot].name;
-    for (int up = objects_[slot].parent; up >= 0; up = objects_[up].parent)
-        path = objects_[up].name + "/" + path;
+    std::vector<const std::string*> names;
+    size_t length = 0;
+    for (int at = slot; at >= 0; at = objects_[at].parent) {
+        names.push_back(&objects_[at].name);
+        length += objects_[at].name.size() + 1;
+    }
+    std::string path;
+    path.reserve(length);
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        if (name != names.rbegin())
+            path += '/';
+        path += **name;
+    }
     return path;
 }
 
