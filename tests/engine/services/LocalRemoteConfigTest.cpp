@@ -8,6 +8,7 @@
 #include <atomic>
 #include <fstream>
 #include <optional>
+#include <sys/stat.h>
 #include <thread>
 
 namespace engine::services {
@@ -233,6 +234,21 @@ TEST_F(LocalRemoteConfigTest, AFetchThatNeverAnswersStaysPendingAndDoesNotHoldUp
 
     service_.reset(); // must return without waiting for the minute-long activation
     EXPECT_TRUE(activate.isPending());
+}
+
+TEST_F(LocalRemoteConfigTest, AFifoAsTheRemoteFileFailsTheFetchAtOnceAndShutdownStillReturns) {
+    ASSERT_EQ(::mkfifo((dataDir_ / "remote_config.json").c_str(), 0644), 0);
+    LogCapture log;
+    const auto fetch = await(service().fetch(0));
+    EXPECT_EQ(fetch.status(), TaskStatus::Faulted);
+    EXPECT_EQ(log.count("not a regular file (a FIFO)"), 1);
+    service_.reset();
+}
+
+TEST_F(LocalRemoteConfigTest, ATextDefaultThatIsNotAFiniteNumberReadsAsZero) {
+    await(service().setDefaults({{"inf", std::string("inf")}, {"nan", std::string("nan")}, {"big", std::string("1e999")}}));
+    for (const char* key : {"inf", "nan", "big"})
+        EXPECT_EQ(service().number(key), 0.0) << key;
 }
 
 TEST_F(LocalRemoteConfigTest, AFailedFetchKeepsTheEarlierFetchedValuesWhole) {
