@@ -1,5 +1,7 @@
 #include "engine/internal/AtomicFile.h"
 
+#include "engine/internal/Descriptor.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -16,18 +18,6 @@ std::string failure(std::string_view action, const fs::path& path) {
     return std::string(action) + " " + path.string() + ": " + std::strerror(errno);
 }
 
-bool writeAll(int descriptor, std::string_view contents) {
-    while (!contents.empty()) {
-        const ssize_t written = ::write(descriptor, contents.data(), contents.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return false;
-        contents.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
-}
-
 // Whatever a kill or a stranger left at the temporary's place (a file, a directory, a FIFO that would
 // block the open) goes first; O_EXCL then makes sure the file written is a new regular one.
 std::optional<std::string> writeSynced(const fs::path& path, std::string_view contents) {
@@ -39,7 +29,7 @@ std::optional<std::string> writeSynced(const fs::path& path, std::string_view co
     if (descriptor < 0)
         return failure("cannot create", path);
     std::optional<std::string> error;
-    if (!writeAll(descriptor, contents))
+    if (!Descriptor::writeAll(descriptor, contents))
         error = failure("cannot write", path);
     else if (::fsync(descriptor) != 0)
         error = failure("cannot sync", path);

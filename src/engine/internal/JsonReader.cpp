@@ -1,5 +1,7 @@
 #include "engine/internal/JsonReader.h"
 
+#include "engine/internal/Descriptor.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -60,21 +62,6 @@ bool nestsWithin(std::string_view text, int maxDepth) {
     }
     return true;
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-    ~Descriptor() {
-        if (descriptor_ >= 0)
-            ::close(descriptor_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return descriptor_; }
-
-private:
-    int descriptor_;
-};
 
 } // namespace
 

@@ -22,8 +22,6 @@ CallRecorder::CallRecorder(std::string service, const std::filesystem::path& dat
     openFile();
 }
 
-CallRecorder::~CallRecorder() { closeFile(); }
-
 std::filesystem::path CallRecorder::rotatedFile() const {
     return file_.parent_path() / (service_ + ".1.jsonl");
 }
@@ -34,32 +32,27 @@ void CallRecorder::openFile() {
     std::filesystem::create_directories(file_.parent_path(), error);
     std::string reason = error ? error.message() : "";
     if (!error) {
-        descriptor_ = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+        out_ = engine::internal::Descriptor(
+            ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
         struct stat status {};
-        if (descriptor_ < 0)
+        if (!out_.valid())
             reason = std::strerror(errno);
-        else if (::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode))
+        else if (::fstat(out_.get(), &status) != 0 || !S_ISREG(status.st_mode))
             reason = "not a regular file";
         else
             fileBytes_ = static_cast<std::uintmax_t>(status.st_size);
         if (!reason.empty())
-            closeFile();
+            out_.close();
     }
-    if (descriptor_ < 0)
+    if (!out_.valid())
         Log::fault("cannot open the call records of " + service_ + " at " + file_.string() +
                    (reason.empty() ? "" : ": " + reason) + "; keeping them in memory only");
-}
-
-void CallRecorder::closeFile() {
-    if (descriptor_ >= 0)
-        ::close(descriptor_);
-    descriptor_ = -1;
 }
 
 void CallRecorder::rotateIfFull(size_t incoming) {
     if (fileBytes_ == 0 || fileBytes_ + incoming <= static_cast<std::uintmax_t>(limits_.maxFileBytes))
         return;
-    closeFile();
+    out_.close();
     std::error_code error;
     std::filesystem::rename(file_, rotatedFile(), error);
     if (error)
@@ -67,19 +60,6 @@ void CallRecorder::rotateIfFull(size_t incoming) {
                    error.message());
     fileBytes_ = 0;
     openFile();
-}
-
-bool CallRecorder::append(std::string_view line) {
-    while (!line.empty()) {
-        const ssize_t written = ::write(descriptor_, line.data(), line.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return false;
-        fileBytes_ += static_cast<std::uintmax_t>(written);
-        line.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
 }
 
 void CallRecorder::record(std::string_view call, nlohmann::json arguments) {
@@ -94,13 +74,14 @@ void CallRecorder::record(std::string_view call, nlohmann::json arguments) {
     entry["sequence"] = nextSequence_.fetch_add(1, std::memory_order_relaxed);
     // Event names are any text the game sends; invalid UTF-8 is replaced rather than thrown over.
     const std::string line = entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
-    if (descriptor_ >= 0)
+    if (out_.valid())
         rotateIfFull(line.size());
-    if (descriptor_ >= 0 && !append(line)) {
+    if (out_.valid() && !engine::internal::Descriptor::writeAll(out_.get(), line)) {
         Log::fault("cannot write the call records of " + service_ + " at " + file_.string() + ": " +
                    std::strerror(errno) + "; keeping them in memory only");
-        closeFile();
+        out_.close();
     }
+    fileBytes_ += line.size();
     calls_.push_back(std::move(entry));
     if (calls_.size() > static_cast<size_t>(limits_.keptInMemory))
         calls_.pop_front();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/internal/Descriptor.h"
 #include "engine/services/MainThreadQueue.h"
 #include "engine/services/RecordLimits.h"
 
@@ -35,7 +36,6 @@ public:
     /// stay in memory only.
     CallRecorder(std::string service, const std::filesystem::path& dataDir, Clock clock,
                  const MainThreadQueue& mainThread, RecordLimits limits = {});
-    ~CallRecorder();
     CallRecorder(const CallRecorder&) = delete;
     CallRecorder& operator=(const CallRecorder&) = delete;
 
@@ -52,9 +52,7 @@ public:
 
 private:
     void openFile();
-    void closeFile();
     void rotateIfFull(size_t incoming);
-    bool append(std::string_view line);
 
     // One count for the whole run, so that records of different services can be put in order.
     static inline std::atomic<std::uint64_t> nextSequence_{1};
@@ -67,7 +65,7 @@ private:
 
     mutable std::mutex mutex_;
     std::deque<nlohmann::json> calls_;
-    int descriptor_ = -1;
+    engine::internal::Descriptor out_;
     std::uintmax_t fileBytes_ = 0;
 };
 
