@@ -13,7 +13,9 @@ SANITIZER_SUPPRESSIONS := $(CURDIR)/tools/sanitizers
 ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
 	LSAN_OPTIONS=suppressions=$(SANITIZER_SUPPRESSIONS)/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-TSAN_ENV := TSAN_OPTIONS=suppressions=$(SANITIZER_SUPPRESSIONS)/tsan.supp:halt_on_error=1:second_deadlock_stack=1
+# Death tests fork; the threadsafe style re-runs the test binary instead, which the sanitizers follow.
+TSAN_ENV := TSAN_OPTIONS=suppressions=$(SANITIZER_SUPPRESSIONS)/tsan.supp:halt_on_error=1:second_deadlock_stack=1 \
+	GTEST_DEATH_TEST_STYLE=threadsafe
 
 .PHONY: setup run test tsan-threads bench headless validate install asan tsan fuzz soak clean web-setup web web-serve web-test
 
