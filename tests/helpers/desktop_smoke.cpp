@@ -14,10 +14,6 @@
 #include <cstdio>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
 
 void buildScene(engine::World& world) {
@@ -95,11 +91,5 @@ int main(int argc, char** argv) {
     options.maxFrames = 5;
     options.screenshotPath = argv[1];
     options.physicsDebug = physicsDebug;
-#if defined(__SANITIZE_ADDRESS__)
-    // The GL driver is unloaded before the leak check, so its own leaks can be matched to no
-    // library in the suppressions; the window session is left out of the check here alone (the
-    // game's headless runs are checked in full).
-    __lsan::ScopedDisabler windowSystemLeaks;
-#endif
     return desktop::DesktopApp(world, options).run();
 }
