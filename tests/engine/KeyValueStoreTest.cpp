@@ -332,7 +332,7 @@ TEST_F(KeyValueStoreTest, AFifoInPlaceOfTheFileIsSetAsideWithoutWaiting) {
 }
 
 TEST_F(KeyValueStoreTest, StartCommitGoesToTheDiskWithoutWaitingForIt) {
-    KeyValueStore store(storeFile());
+    KeyValueStore store(storeFile(), BackgroundWork::OwnThreads);
     store.write("a", 1);
     store.startCommit();
     EXPECT_TRUE(eventually([&] { return entriesOnDisk(storeFile()) == Entries{{"a", 1}}; }));
