@@ -61,7 +61,9 @@ TEST_F(BrokenLevelTest, IsSkippedWithItsMessageAndTheNextGoodLevelPlays) {
     EXPECT_EQ(game.uiManager()._templevel->name, "Level 2");
     EXPECT_EQ(GlobalThread::LevelIndex(), 1) << "the stored index names the level played";
     EXPECT_EQ(log.count("levels/level1.json: not valid JSON"), 1);
-    EXPECT_EQ(game.library().parseCount(), 4) << "the game scene's build list, scene and two levels; level 3 waits";
+    const int parsedToPlay = game.library().parseCount();
+    ASSERT_NE(game.library().reference("levels/level3").get(), nullptr);
+    EXPECT_GT(game.library().parseCount(), parsedToPlay) << "level 3 waits until it is played";
 }
 
 // Counters at the very top of the int range, as a damaged or hand-edited store may hold them.

@@ -1,9 +1,9 @@
 #include "engine/animation/AnimationLibrary.h"
 
 #include "engine/Log.h"
+#include "engine/internal/JsonReader.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -35,16 +35,16 @@ std::string fileLabel(std::string_view name) {
 
 std::optional<json> readDocument(const std::filesystem::path& root, std::string_view name,
                                  std::string_view kind, Problems& problems) {
-    std::ifstream stream(root / fileLabel(name), std::ios::binary);
-    if (!stream) {
+    auto read = internal::JsonReader::readFile(root / fileLabel(name), internal::JsonReader::dataFileLimits);
+    if (read.failure == internal::JsonReader::Failure::Missing) {
         problems.add("no such data file under " + root.string());
         return std::nullopt;
     }
-    json document = json::parse(stream, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        problems.add("not a valid JSON object");
+    if (!read || !read.document->is_object()) {
+        problems.add(read ? "not a valid JSON object" : read.error);
         return std::nullopt;
     }
+    json document = std::move(*read.document);
     if (document.value("kind", json()) != kind) {
         problems.add("expected kind \"" + std::string(kind) + "\"");
         return std::nullopt;

@@ -1,6 +1,9 @@
 #include "engine/input/TouchTape.h"
 
+#include "engine/internal/JsonReader.h"
+
 #include <array>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -50,6 +53,9 @@ std::span<const Touch> TouchRecorder::frameTouches(long frame, std::span<const T
 
 namespace {
 
+// A tape of an hour at 60 frames with ten fingers down stays well inside this.
+constexpr internal::JsonReader::Limits tapeLimits{256u << 20, 4};
+
 // One touch line, or a message saying what is wrong with it.
 std::optional<std::string> readTouch(const nlohmann::json& line, long& frame, Touch& touch) {
     if (!line.is_object() || !line.contains("frame") || !line["frame"].is_number_integer() ||
@@ -78,11 +84,13 @@ std::optional<glm::vec2> readScreen(const nlohmann::json& line) {
 } // namespace
 
 std::unique_ptr<TouchReplayer> TouchReplayer::load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot be read";
+    internal::JsonReader::Result unread;
+    const auto tape = internal::JsonReader::readText(file, tapeLimits.maxBytes, unread);
+    if (!tape) {
+        error = file.string() + ": cannot be read: " + unread.error;
         return nullptr;
     }
+    std::istringstream in(*tape);
     auto replayer = std::unique_ptr<TouchReplayer>(new TouchReplayer());
     std::optional<glm::vec2> recordedScreen;
     long lineNumber = 0;
@@ -92,7 +100,8 @@ std::unique_ptr<TouchReplayer> TouchReplayer::load(const std::filesystem::path& 
             error = file.string() + ":" + std::to_string(lineNumber) + ": " + message;
             return nullptr;
         };
-        nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
+        auto parsed = internal::JsonReader::parse(text, tapeLimits);
+        const nlohmann::json line = parsed ? std::move(*parsed.document) : nlohmann::json();
         if (lineNumber == 1) {
             recordedScreen = readScreen(line);
             if (!recordedScreen)
