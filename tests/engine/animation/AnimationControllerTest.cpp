@@ -11,6 +11,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -300,6 +301,19 @@ TEST(AnimationLibraryTest, ReadsClipsAndControllersFromDataAndReportsEveryProble
         "animation/broken.json: states: B: blend: expected at least one point",
         "animation/broken.json: transitions: no state \"C\""};
     EXPECT_EQ(problems, expected);
+}
+
+TEST(AnimationLibraryTest, AControllerFileThatIsAFifoOrNestedTooDeepIsRefusedWithItsReason) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir / "animation");
+    ASSERT_EQ(::mkfifo((dir / "animation/fifo.json").c_str(), 0644), 0);
+    std::ofstream(dir / "animation/deep.json") << std::string(100000, '[') + std::string(100000, ']');
+    std::vector<std::string> problems;
+    AnimationLibrary library(dir.path(), [&](const std::string& line) { problems.push_back(line); });
+    EXPECT_FALSE(library.controller("animation/fifo"));
+    EXPECT_FALSE(library.controller("animation/deep"));
+    EXPECT_EQ(problems, (std::vector<std::string>{"animation/fifo.json: not a regular file (a FIFO)",
+                                                  "animation/deep.json: nested deeper than 96 levels"}));
 }
 
 } // namespace

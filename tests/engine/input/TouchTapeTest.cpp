@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -121,8 +122,18 @@ INSTANTIATE_TEST_SUITE_P(
                       BadTape{"FramesOutOfOrder",
                               header + "{\"frame\": 5, \"finger\": 0, \"phase\": \"Began\", \"x\": 3, \"y\": 4}\n" +
                                   "{\"frame\": 4, \"finger\": 0, \"phase\": \"Ended\", \"x\": 3, \"y\": 4}\n",
-                              ":3: frame 4 comes after frame 5"}),
+                              ":3: frame 4 comes after frame 5"},
+                      BadTape{"DeepLine", header + std::string(100000, '[') + std::string(100000, ']') + "\n",
+                              ":2: expected {\"frame\""}),
     [](const auto& info) { return info.param.name; });
+
+TEST_F(TouchTapeTest, AFifoInPlaceOfATapeIsRefusedWithoutWaiting) {
+    const auto fifo = dir_ / "fifo.jsonl";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::string error;
+    EXPECT_FALSE(TouchReplayer::load(fifo, error));
+    EXPECT_NE(error.find("not a regular file (a FIFO)"), std::string::npos) << error;
+}
 
 TEST_F(TouchTapeTest, AMissingTapeOrAnUnwritableOneSaysSo) {
     std::string error;
