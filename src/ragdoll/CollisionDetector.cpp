@@ -159,8 +159,8 @@ void CollisionDetector::particlesOFF() {
 }
 
 void CollisionDetector::wallDecal(engine::SceneObject& hit, const engine::Contact& contact) {
-    if (blast) {
-        newBlast = world().instantiate(*blast.target);
+    if (const engine::Template* source = blast.get()) {
+        newBlast = world().instantiate(*source);
         if (manager().Pointer)
             newBlast->pose.setPosition(manager().Pointer->pose.position());
     }
@@ -317,10 +317,10 @@ void CollisionDetector::SpawnDecal(glm::vec3 position, glm::vec3, engine::SceneO
     if (!Decal1)
         return;
     int index = world().random().range(0, 4);
-    const engine::TemplateRef& chosen = decalTemplate(index);
+    const engine::Template* chosen = decalTemplate(index).get();
     if (!chosen)
         return;
-    engine::SceneObject& decal = *world().instantiate(*chosen.target);
+    engine::SceneObject& decal = *world().instantiate(*chosen);
     decal.pose.setPosition(position);
     decal.pose.setRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     decal.setParent(&parentObject);

@@ -80,7 +80,7 @@ public:
         striker._ForceApplytoRagDollUP = 10.0f;
         striker.greymat = {"grey", {0.5f, 0.5f, 0.5f, 1.0f}};
         striker.Decal1 = striker.Decal2 = striker.Decal3 = striker.Decal4 = striker.Decal5 =
-            engine::TemplateRef{game.library().get("effects/decal-1")};
+            game.library().reference("effects/decal-1");
         return striker;
     }
 
@@ -372,8 +372,8 @@ TEST_F(KnockOutTest, AStrikerPassesThroughAKnockedOutHead) {
 // Two strikers reach the head in one physics step: two knock-outs are counted, the level once.
 TEST_F(KnockOutTest, ADoubleKnockOutWithinOneStepCompletesTheLevelOnce) {
     HitScene scene("head");
-    const engine::Template* head = scene.game.library().get("levels/hit-table/head");
-    scene.game.uiManager().Levels = {engine::TemplateRef{head}, engine::TemplateRef{head}};
+    const engine::TemplateRef head = scene.game.library().reference("levels/hit-table/head");
+    scene.game.uiManager().Levels = {head, head};
     glm::vec3 aim = headCentre(scene);
     scene.fire(Kind::Gun, aim + glm::vec3(0.04f, 0.0f, 0.0f));
     scene.fire(Kind::Gun, aim - glm::vec3(0.04f, 0.0f, 0.0f));
@@ -468,7 +468,7 @@ TEST(DecalTest, NoFirstTemplateNoDecalYetTheBlastAndTheLogLine) {
     HitScene scene("wall");
     CollisionDetector& striker = scene.fire(Kind::Gun, worldPoint(scene.at("Wall"), {0, 3, -3.9f}));
     striker.Decal1 = {};
-    striker.blast = engine::TemplateRef{scene.game.library().get("effects/blast")};
+    striker.blast = scene.game.library().reference("effects/blast");
     scene.stepSeconds(0.25f);
     EXPECT_EQ(decalUnder(scene.at("Wall")), nullptr);
     EXPECT_NE(scene.game.world().findRoot("Blast"), nullptr);

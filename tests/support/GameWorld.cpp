@@ -58,9 +58,9 @@ void GameWorld::startGameSceneWithLevel(std::string_view level) {
     bool loaded = world().loadSceneNow(game::buildIndex::GameScene);
     assert(loaded && "the game scene must load");
     (void)loaded;
-    const engine::Template* chosen = library_.get(level);
-    assert(chosen && "the level must load");
-    levelManager()._uiManager->Levels = {engine::TemplateRef{chosen}};
+    const engine::TemplateRef chosen = library_.reference(level);
+    assert(chosen.get() && "the level must load");
+    levelManager()._uiManager->Levels = {chosen};
     test_->step();
 }
 

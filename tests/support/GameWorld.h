@@ -35,7 +35,6 @@ public:
     engine::TemplateLibrary& library() { return library_; }
     engine::KeyValueStore& store() { return test_->store(); }
     engine::services::LocalServices& services() { return *services_; }
-    engine::TemplateLibrary& library() { return library_; }
 
     /// Loads the loading scene.
     void startLoadingScene();
