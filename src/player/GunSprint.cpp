@@ -88,9 +88,10 @@ void GunSprint::shurikenDelay() {
 // Projectiles are roots of the scene: once launched they no longer follow the weapon.
 engine::SceneObject* GunSprint::launch(const engine::TemplateRef& projectile,
                                        const engine::Ref<engine::SceneObject>& spawn) {
-    if (!projectile || !spawn)
+    const engine::Template* source = projectile.get();
+    if (!source || !spawn)
         return nullptr;
-    engine::SceneObject* shot = world().instantiate(*projectile.target);
+    engine::SceneObject* shot = world().instantiate(*source);
     if (!shot)
         return nullptr;
     shot->pose.setPosition(spawn->pose.position());

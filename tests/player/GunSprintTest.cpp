@@ -33,7 +33,9 @@ TEST_P(GunSkinTest, EachSkinFiresItsOwnVolleyWithItsSound) {
 
 INSTANTIATE_TEST_SUITE_P(Skins, GunSkinTest,
                          ::testing::Values(SkinCase{0, 1, "pistol"}, SkinCase{1, 4, "shotgun"}, SkinCase{2, 1, "ak47one"},
-                                           SkinCase{3, 5, "m416one"}, SkinCase{4, 0, nullptr}, SkinCase{-1, 0, nullptr}),
+                                           SkinCase{3, 5, "m416one"},
+                                           // a stored skin out of range is repaired to the pistol
+                                           SkinCase{4, 1, "pistol"}, SkinCase{-1, 1, "pistol"}),
                          [](const auto& info) { return "Skin" + std::to_string(info.index); });
 
 TEST_F(GunSprintTest, ProjectilesFlyAlongTheAimAtTheWeaponsSpeed) {
