@@ -142,6 +142,7 @@ std::map<std::string, std::vector<nlohmann::json>> gameTimeRecords(const std::fi
         std::string service = entry.path().stem().string();
         for (nlohmann::json record : records(data, service)) {
             record.erase("lastFetchTime");
+            record.erase("sequence"); // worker threads interleave with the main thread differently each run
             all[service].push_back(record);
         }
     }

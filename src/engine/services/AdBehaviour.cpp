@@ -125,7 +125,8 @@ AdBehaviour AdBehaviour::resolve(const json& ads, const std::filesystem::path& d
     std::error_code missing;
     if (!std::filesystem::exists(file, missing))
         return *shipped;
-    const auto override = internal::JsonFile::readObject(file, "ad behaviour", error);
+    const auto override = internal::JsonFile::readObject(file, "ad behaviour",
+                                                         engine::internal::JsonReader::settingsLimits, error);
     if (!override) {
         Log::error(error + "; ignoring it");
         return *shipped;
