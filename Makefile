@@ -86,8 +86,10 @@ web: web-setup
 web-serve: web
 	tools/web/serve.py build/web --port $(WEB_PORT)
 
-web-test: web
-	tools/web/page_test.py build/web --out build/web-test
+# The page's physics step is compared with the same code run natively.
+web-test: web build/release/build.ninja
+	cmake --build build/release -j $(JOBS) --target DioramaStepBench
+	tools/web/page_test.py build/web --out build/web-test --native-bench build/release/bench/DioramaStepBench
 
 build/asan/build.ninja: | setup
 	cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKNOCKABOUT_BENCH=OFF -DKNOCKABOUT_SANITIZE=address

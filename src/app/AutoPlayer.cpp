@@ -53,13 +53,13 @@ std::optional<glm::vec3> AutoPlayer::headCentre(const engine::SceneObject& chara
     return glm::vec3(head->pose.worldMatrix() * glm::vec4(centre, 1.0f));
 }
 
-bool AutoPlayer::finished() const { return shownLevel() >= firstShownLevel_ + levels_; }
-
-std::span<const engine::Touch> AutoPlayer::frameTouches(long, std::span<const engine::Touch>, glm::vec2 screenSize) {
+std::span<const engine::Touch> AutoPlayer::frameTouches(long, std::span<const engine::Touch> live, glm::vec2 screenSize) {
     if (fingerDown_)
         return lift();
+    if (done())
+        return live;
     game::GamePlayManager* manager = game::GamePlayManager::Instance.get();
-    if (!manager || world_.sceneIndex() != game::buildIndex::GameScene || done())
+    if (!manager || world_.sceneIndex() != game::buildIndex::GameScene)
         return {};
     noteLevelStart();
     double now = world_.time().time();
@@ -77,6 +77,7 @@ std::span<const engine::Touch> AutoPlayer::frameTouches(long, std::span<const en
     if (!headPoint(*manager, screenSize, point))
         return {};
     nextShotAt_ = now + secondsBetweenShots;
+    ++shots_;
     return tap(point);
 }
 

@@ -22,6 +22,7 @@ namespace app {
 // shot to land and goes on until the level completes; it taps the win panel's continue button
 // when that shows. It is finished once `levels` levels have been won (the displayed level number
 // moved on that many times) and fails when a level is not won within `levelSeconds` of game time.
+// Until then it holds back the live touches; once done it lets them through.
 class AutoPlayer final : public engine::TouchFeed {
 public:
     static constexpr float levelSeconds = 60.0f;
@@ -33,7 +34,11 @@ public:
                                                 glm::vec2 screenSize) override;
 
     /// Whether the levels asked for have been won.
-    bool finished() const;
+    bool finished() const { return levelsWon() >= levels_; }
+    /// How many levels have been won since it started.
+    int levelsWon() const { return shownLevel() - firstShownLevel_; }
+    /// How many taps it has aimed at a character's head.
+    int shots() const { return shots_; }
     /// Whether a level ran out of time; failure() names it.
     bool failed() const { return !failure_.empty(); }
     const std::string& failure() const { return failure_; }
@@ -59,6 +64,7 @@ private:
     double levelStart_ = 0.0;
     double nextShotAt_ = 0.0;
     bool fingerDown_ = false;
+    int shots_ = 0;
     engine::Touch touch_;
     std::string failure_;
 };

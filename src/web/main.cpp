@@ -1,13 +1,19 @@
 // The game as a browser page: the browser calls one frame at a time; the data directory lives in
-// the browser's file system and is kept in IndexedDB.
+// the browser's file system and is kept in IndexedDB. The page's address can ask for the autoplay
+// or for a physics measurement instead of the game (see PageOptions).
+#include "app/AutoPlayer.h"
 #include "app/GameSession.h"
 #include "desktop/DesktopApp.h"
 #include "engine/Log.h"
 #include "engine/services/DeploymentSettings.h"
+#include "support/DioramaStepTimer.h"
 #include "web/BrowserStorage.h"
+#include "web/PageOptions.h"
 
+#include <cstdio>
 #include <emscripten.h>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -15,15 +21,31 @@ namespace {
 constexpr const char* dataDirectory = "/data";
 
 struct Page {
+    explicit Page(web::PageOptions options) : options(std::move(options)) {}
+
+    web::PageOptions options;
     web::BrowserStorage storage{dataDirectory};
     std::unique_ptr<app::GameSession> session;
+    std::unique_ptr<app::AutoPlayer> autoplay;
     std::unique_ptr<desktop::DesktopApp> game;
-    bool running = false; // a game frame has been shown
+    bool running = false;                      // a game frame has been shown
+    std::tuple<int, int, bool> toldAutoplay{}; // shots, levels won, done: as the page script last heard
 };
 
-// Tells the page script how far the game has come: "running" after the first game frame, or "failed".
+// Tells the page script how far the game has come: "running" after the first game frame, "failed",
+// or "measured" once a physics measurement has been printed.
 void announce(const char* state) {
     EM_ASM({ if (Module.knockaboutState) Module.knockaboutState(UTF8ToString($0)); }, state);
+}
+
+// Tells the page script what the autoplay has done, whenever that changes.
+void announceAutoplay(Page& page) {
+    const app::AutoPlayer& autoplay = *page.autoplay;
+    const std::tuple<int, int, bool> now{autoplay.shots(), autoplay.levelsWon(), autoplay.done()};
+    if (now == std::exchange(page.toldAutoplay, now))
+        return;
+    EM_ASM({ if (Module.knockaboutAutoplay) Module.knockaboutAutoplay($0, $1, !!$2, UTF8ToString($3)); },
+           autoplay.shots(), autoplay.levelsWon(), autoplay.finished(), autoplay.failure().c_str());
 }
 
 bool start(Page& page) {
@@ -34,9 +56,13 @@ bool start(Page& page) {
         return false;
     }
     page.session = std::make_unique<app::GameSession>(dataDirectory, KNOCKABOUT_CONTENT_DIR, *settings);
+    desktop::DesktopOptions window;
+    if (page.options.autoplay) {
+        page.autoplay = std::make_unique<app::AutoPlayer>(page.session->world(), page.options.levels);
+        window.touchFeed = page.autoplay.get();
+    }
     if (!page.session->start())
         return false;
-    desktop::DesktopOptions window;
     window.betweenFrames = [&page] {
         page.session->services().answerBetweenFrames();
         page.storage.persistChanges();
@@ -68,12 +94,24 @@ void frame(void* context) {
     }
     if (!std::exchange(page.running, true))
         announce("running");
+    if (page.autoplay)
+        announceAutoplay(page);
 }
 
 } // namespace
 
 int main() {
+    web::PageOptions options = web::PageOptions::parse(emscripten_run_script_string("location.search"));
+    for (const std::string& problem : options.problems)
+        std::fprintf(stderr, "%s\n", problem.c_str());
+    if (options.physicsSteps > 0) {
+        // The same measurement as the native DioramaStepBench, on a store of its own in memory.
+        const std::string report = bench_support::DioramaStepTimer("/tmp/diorama-store.json").report(options.physicsSteps);
+        std::printf("%s\n", report.c_str());
+        announce("measured");
+        return 0;
+    }
     // The page lives until the tab closes; the browser owns the loop, so main() never returns.
-    emscripten_set_main_loop_arg(frame, new Page, 0, 1);
+    emscripten_set_main_loop_arg(frame, new Page(std::move(options)), 0, 1);
     return 0;
 }

@@ -29,6 +29,24 @@ TEST_F(AutoPlayerTest, PlaysLevelsThroughTheirWinPanelsAndStopsAfterTheCountAske
     EXPECT_EQ(game::GlobalThread::LevelIndexToShow(), 4);
     EXPECT_EQ(game::GlobalThread::LevelIndex(), 0) << "three templates, so the index wrapped";
     EXPECT_EQ(game::GlobalThread::KilledRagDolls(), 1 + 2 + 3) << "every character of the three levels";
+    EXPECT_EQ(player.levelsWon(), 3);
+    EXPECT_GE(player.shots(), 1 + 2 + 3) << "a shot at least for every character";
+}
+
+TEST_F(AutoPlayerTest, HoldsBackTheLiveTouchesUntilDoneAndLetsThemThroughAfter) {
+    game.startGameScene();
+    app::AutoPlayer player(world(), 1);
+    const engine::Touch live{7, {10.0f, 20.0f}, engine::TouchPhase::Began};
+    const glm::vec2 screen = world().input().screenSize();
+    for (const engine::Touch& fed : player.frameTouches(0, {&live, 1}, screen))
+        EXPECT_NE(fed.fingerId, live.fingerId);
+    play(player, 60.0f);
+    ASSERT_TRUE(player.finished());
+    auto passed = player.frameTouches(1, {&live, 1}, screen);
+    if (!passed.empty() && passed[0].fingerId != live.fingerId) // the finger of its last tap lifts first
+        passed = player.frameTouches(2, {&live, 1}, screen);
+    ASSERT_EQ(passed.size(), 1u);
+    EXPECT_EQ(passed[0].fingerId, 7);
 }
 
 TEST_F(AutoPlayerTest, TapsTheContinueButtonWhenTheWinPanelWaitsForIt) {

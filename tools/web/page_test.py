@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """Loads the browser page in headless chromium and checks that it plays and remembers.
 
-    page_test.py PAGE_DIRECTORY [--out DIRECTORY]
+    page_test.py PAGE_DIRECTORY [--out DIRECTORY] [--native-bench PROGRAM]
 
-Serves the page on a free loopback port, opens it in a fresh chromium profile driven over the
-DevTools pipe, waits for the first game frame and for a level in play, takes a screenshot and
-checks that it shows the game, that a hidden tab pauses, that the canvas follows a phone's screen
-and that the first tap starts the sound (and goes full screen), reloads the page and checks that what the first visit
-wrote to the data directory came back from IndexedDB. Prints the page's transfer size (gzipped) and the time
-from navigation to the first game frame. Chromium is found on PATH or through $CHROMIUM.
+Serves the page on a free loopback port and opens it with ?autoplay=1&levels=2 in a fresh chromium
+profile driven over the DevTools pipe. Once the autoplay has fired in a level it takes a screenshot
+and checks that it shows the game; then it checks that a hidden tab pauses, that the canvas follows
+a phone's screen and that the first tap starts the sound (and goes full screen). When the autoplay
+has won its two levels and the stored level has reached IndexedDB, it opens the page again, without
+the autoplay, and checks that the game starts at that level and that the first visit's records came
+back. Prints the page's transfer size (gzipped), the time from navigation to the first game frame
+and, with --native-bench (the native DioramaStepBench), the physics step of the benchmark diorama
+in the page (?physics-steps=N) as a ratio to native. Chromium is found on PATH or through $CHROMIUM.
 """
 import argparse
 import base64
@@ -32,9 +35,16 @@ from serve import page_server  # noqa: E402
 TRANSFER_GOAL_BYTES = 2_000_000
 WINDOW = (540, 960)
 FIRST_FRAME = re.compile(r"knockabout: first game frame (\d+) ms after navigation")
-LEVEL_RECORDS = "/data/records/product_analytics.jsonl"
+DATA_DIRECTORY = "/data"  # the page's data directory, kept in the IndexedDB database of that name
+LEVEL_RECORDS = DATA_DIRECTORY + "/records/product_analytics.jsonl"
 LEVEL_STARTED = "GD_LVL_Start_"
 SESSION_STARTED = '"name":"game_start"'
+STORE = DATA_DIRECTORY + "/store.json"
+SHOWN_LEVEL = "LevelIndex_toshow"  # the level number the game shows, one up for every level won
+AUTOPLAY_LEVELS = 2
+AUTOPLAY_SECONDS = 240  # two levels in software-rendered WebGL, at a few frames a second at worst
+PHYSICS_STEPS = 3000
+PHYSICS_STEP = re.compile(r"diorama physics step: ([0-9.]+) ms")
 
 
 class Failure(Exception):
@@ -135,9 +145,10 @@ class Page:
     def call(self, method, params=None, timeout=30):
         return self.browser.call(method, params, self.session, timeout)
 
-    def evaluate(self, expression):
+    def evaluate(self, expression, wait_for_promise=False):
         try:
-            result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True})
+            result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True,
+                                                    "awaitPromise": wait_for_promise})
         except Failure:
             return None  # the page is between two documents
         if "exceptionDetails" in result:
@@ -168,16 +179,35 @@ class Page:
         raise Failure(f"timed out waiting for {what}\n" + "\n".join(self.console_lines()[-30:]))
 
     def first_frame_ms(self, timeout=60):
+        return int(self.console_match("the first game frame", FIRST_FRAME, timeout).group(1))
+
+    def console_match(self, what, pattern, timeout):
         def found():
             for line in self.console_lines():
-                if match := FIRST_FRAME.search(line):
-                    return int(match.group(1))
+                if match := pattern.search(line):
+                    return match
             return None
-        return self.wait_for("the first game frame", found, timeout)
+        return self.wait_for(what, found, timeout)
 
     def data_file(self, path):
         return self.evaluate(f"(() => {{ try {{ return FS.readFile({json.dumps(path)}, {{encoding: 'utf8'}}); }}"
                              " catch (error) { return ''; } })()") or ""
+
+    def stored_file(self, path):
+        """A file of the data directory as IndexedDB holds it (emscripten's IDBFS keeps each file as
+        a record of its path), or '' when it holds none."""
+        return self.evaluate(
+            "new Promise((done) => { const open = indexedDB.open(%s); open.onerror = () => done('');"
+            " open.onsuccess = () => { const db = open.result; try {"
+            " const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(%s);"
+            " get.onsuccess = () => { const file = get.result; db.close();"
+            " done(file && file.contents ? new TextDecoder().decode(file.contents) : ''); };"
+            " get.onerror = () => { db.close(); done(''); };"
+            " } catch (error) { db.close(); done(''); } }; })" % (json.dumps(DATA_DIRECTORY), json.dumps(path)),
+            wait_for_promise=True) or ""
+
+    def autoplay(self):
+        return self.evaluate("Module.autoplay || null") or {}
 
 
 def decode_png(data):
@@ -298,13 +328,89 @@ def transfer_bytes(directory):
             if path.is_file()}
 
 
-def run(page_directory, out):
+def shown_level(store_text):
+    """The level number a store file holds, or None when the file is not (yet) a store."""
+    try:
+        return json.loads(store_text).get(SHOWN_LEVEL, 1)
+    except (ValueError, AttributeError):
+        return None
+
+
+def native_step_ms(program):
+    """The diorama's physics step as the native DioramaStepBench measures it."""
+    finished = subprocess.run([str(program), str(PHYSICS_STEPS)], capture_output=True, text=True, timeout=300)
+    match = PHYSICS_STEP.search(finished.stdout)
+    if finished.returncode != 0 or not match:
+        raise Failure(f"{program} did not measure the physics step:\n{finished.stdout}{finished.stderr}")
+    return float(match.group(1))
+
+
+def play_by_itself(page, url, out):
+    """The first visit: the autoplay wins its levels; a screenshot of one in play. Returns the
+    level the store holds afterwards and the number of game starts the records hold."""
+    page.open("Page.navigate", {"url": f"{url}?autoplay=1&levels={AUTOPLAY_LEVELS}"})
+    first_frame = page.first_frame_ms()
+    print(f"navigation to first game frame: {first_frame} ms (headless chromium, software WebGL)")
+    page.wait_for("a level in play", lambda: LEVEL_STARTED in page.data_file(LEVEL_RECORDS), 60)
+    page.wait_for("the autoplay's first shot", lambda: page.autoplay().get("shots", 0) >= 1, 60)
+    screenshot = base64.b64decode(page.call("Page.captureScreenshot", {"format": "png"})["data"])
+    playing = page.autoplay()
+    out.mkdir(parents=True, exist_ok=True)
+    (out / "screenshot.png").write_bytes(screenshot)
+    lit, colours = check_shows_game(screenshot)
+    print(f"screenshot {out / 'screenshot.png'}: {lit:.0%} lit, {colours} colours, taken as the autoplay "
+          f"fired shot {playing.get('shots')} with {playing.get('levelsWon')} level(s) won: a level in play")
+
+    check_hidden_tab_pauses(page)
+    print("a hidden tab pauses the game and showing it again resumes")
+    check_follows_screen(page)
+    print("the canvas follows a phone screen upright and turned")
+    check_first_tap(page)
+    print("sound starts with the first tap, which on a touch screen also goes full screen")
+
+    def autoplay_done():
+        state = page.autoplay()
+        if state.get("failure"):
+            raise Failure(state["failure"])
+        return state.get("finished")
+    page.wait_for(f"the autoplay to win {AUTOPLAY_LEVELS} levels", autoplay_done, AUTOPLAY_SECONDS)
+    won = page.autoplay()
+    level = page.wait_for("the store to hold the level reached", lambda: shown_level(page.data_file(STORE)), 10)
+    page.wait_for(f"level {level} in the store kept in IndexedDB", lambda: shown_level(page.stored_file(STORE)) == level, 30)
+    print(f"the autoplay won {won['levelsWon']} levels with {won['shots']} shots; the store, "
+          f"also in IndexedDB, holds level {level}")
+    return level, page.data_file(LEVEL_RECORDS).count(SESSION_STARTED)
+
+
+def open_again(page, url, level, sessions):
+    """The second visit, without the autoplay: the game starts at the level the first one reached."""
+    page.open("Page.navigate", {"url": url})
+    page.first_frame_ms()
+    started = re.compile(r"Level Number (\d+)")
+    shown = int(page.console_match("the game to start a level", started, 30).group(1))
+    if shown != level:
+        raise Failure(f"after the reload the game starts level {shown}, not level {level} that the first visit reached")
+    remembered = page.wait_for(
+        "the first visit's records after the reload",
+        lambda: max(page.data_file(LEVEL_RECORDS).count(SESSION_STARTED) - sessions, 0), 30)
+    print(f"after a reload the game starts at level {shown} and the records hold the first visit's {sessions} "
+          f"game start(s) and the reload's {remembered}: the data directory came back from IndexedDB")
+
+
+def page_step_ms(page, url):
+    page.open("Page.navigate", {"url": f"{url}?physics-steps={PHYSICS_STEPS}"})
+    return float(page.console_match("the physics step measured in the page", PHYSICS_STEP, 120).group(1))
+
+
+def run(page_directory, out, native_bench):
     sizes = transfer_bytes(page_directory)
     total = sum(sizes.values())
     print("transfer size (gzip): " + ", ".join(f"{name} {size / 1000:.0f} kB" for name, size in sizes.items()))
     print(f"transfer size total: {total / 1e6:.2f} MB gzipped (goal at most {TRANSFER_GOAL_BYTES / 1e6:.0f} MB)")
     if total > TRANSFER_GOAL_BYTES:
         raise Failure("the page is larger than its transfer goal")
+    # Before the browser starts, so that the two measurements do not share the machine.
+    native_ms = native_step_ms(native_bench) if native_bench else None
 
     server = page_server(str(page_directory), 0, quiet=True)
     threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -313,34 +419,12 @@ def run(page_directory, out):
         browser = Browser(profile)
         try:
             page = Page(browser)
-            page.open("Page.navigate", {"url": url})
-            first_frame = page.first_frame_ms()
-            print(f"navigation to first game frame: {first_frame} ms (headless chromium, software WebGL)")
-            page.wait_for("a level in play", lambda: LEVEL_STARTED in page.data_file(LEVEL_RECORDS), 60)
-            time.sleep(1.0)
-            screenshot = base64.b64decode(page.call("Page.captureScreenshot", {"format": "png"})["data"])
-            out.mkdir(parents=True, exist_ok=True)
-            (out / "screenshot.png").write_bytes(screenshot)
-            lit, colours = check_shows_game(screenshot)
-            print(f"screenshot {out / 'screenshot.png'}: {lit:.0%} lit, {colours} colours: a level in play")
-
-            check_hidden_tab_pauses(page)
-            print("a hidden tab pauses the game and showing it again resumes")
-            check_follows_screen(page)
-            print("the canvas follows a phone screen upright and turned")
-            check_first_tap(page)
-            print("sound starts with the first tap, which on a touch screen also goes full screen")
-
-            sessions = page.data_file(LEVEL_RECORDS).count(SESSION_STARTED)
-            page.wait_for("the data directory copied to IndexedDB",
-                          lambda: (page.evaluate("Module.knockaboutCopies || 0") or 0) >= 1, 30)
-            page.open("Page.reload")
-            page.first_frame_ms()
-            remembered = page.wait_for(
-                "the first visit's records after the reload",
-                lambda: max(page.data_file(LEVEL_RECORDS).count(SESSION_STARTED) - sessions, 0), 30)
-            print(f"after a reload the records hold the first visit's {sessions} game start(s) and the "
-                  f"reload's {remembered}: the data directory came back from IndexedDB")
+            level, sessions = play_by_itself(page, url, out)
+            open_again(page, url, level, sessions)
+            if native_ms:
+                page_ms = page_step_ms(page, url)
+                print(f"diorama physics step in the page / native ratio: {page_ms / native_ms:.2f} "
+                      f"({page_ms:.3f} ms against {native_ms:.3f} ms, {PHYSICS_STEPS} steps each)")
         finally:
             browser.close()
             server.shutdown()
@@ -351,9 +435,11 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("page", type=pathlib.Path)
     parser.add_argument("--out", type=pathlib.Path, default=pathlib.Path("build/web-test"))
+    parser.add_argument("--native-bench", type=pathlib.Path,
+                        help="the native DioramaStepBench, to compare the page's physics step with")
     options = parser.parse_args()
     try:
-        run(options.page, options.out)
+        run(options.page, options.out, options.native_bench)
     except Failure as failure:
         print(f"web test FAILED: {failure}", file=sys.stderr)
         return 1
