@@ -4,14 +4,15 @@
     page_test.py PAGE_DIRECTORY [--out DIRECTORY] [--native-bench PROGRAM]
 
 Serves the page on a free loopback port and opens it with ?autoplay=1&levels=2 in a fresh chromium
-profile driven over the DevTools pipe. Once the autoplay has fired in a level it takes a screenshot
-and checks that it shows the game; then it checks that a hidden tab pauses, that the canvas follows
-a phone's screen and that the first tap starts the sound (and goes full screen). When the autoplay
-has won its two levels and the stored level has reached IndexedDB, it opens the page again, without
-the autoplay, and checks that the game starts at that level and that the first visit's records came
-back. Prints the page's transfer size (gzipped), the time from navigation to the first game frame
-and, with --native-bench (the native DioramaStepBench), the physics step of the benchmark diorama
-in the page (?physics-steps=N) as a ratio to native. Chromium is found on PATH or through $CHROMIUM.
+profile driven over the DevTools pipe. It takes a screenshot as the autoplay fires (at a second shot
+at one level when there is one, so that the first one's hit shows too) and checks that it shows the
+game. When the autoplay has won its two levels and the stored level has reached IndexedDB, it opens
+the page again, without the autoplay, and checks that the first visit's records came back and that
+the game starts at the level reached; then that a hidden tab pauses, that the canvas follows a
+phone's screen and that the first tap starts the sound (and goes full screen). Prints the page's
+transfer size (gzipped), the time from navigation to the first game frame and, with --native-bench
+(the native DioramaStepBench), the physics step of the benchmark diorama in the page
+(?physics-steps=N) as a ratio to native. Chromium is found on PATH or through $CHROMIUM.
 """
 import argparse
 import base64
@@ -38,6 +39,7 @@ FIRST_FRAME = re.compile(r"knockabout: first game frame (\d+) ms after navigatio
 DATA_DIRECTORY = "/data"  # the page's data directory, kept in the IndexedDB database of that name
 LEVEL_RECORDS = DATA_DIRECTORY + "/records/product_analytics.jsonl"
 LEVEL_STARTED = "GD_LVL_Start_"
+LEVEL_STARTED_NUMBER = re.compile(r'"name":"GD_LVL_Start_(\d+)"')
 SESSION_STARTED = '"name":"game_start"'
 STORE = DATA_DIRECTORY + "/store.json"
 SHOWN_LEVEL = "LevelIndex_toshow"  # the level number the game shows, one up for every level won
@@ -345,35 +347,43 @@ def native_step_ms(program):
     return float(match.group(1))
 
 
+def screenshot(page):
+    return base64.b64decode(page.call("Page.captureScreenshot", {"format": "png"})["data"])
+
+
 def play_by_itself(page, url, out):
-    """The first visit: the autoplay wins its levels; a screenshot of one in play. Returns the
-    level the store holds afterwards and the number of game starts the records hold."""
+    """The first visit: the autoplay wins its levels, pictured as it fires. Returns the level the
+    store holds afterwards and the number of game starts the records hold."""
     page.open("Page.navigate", {"url": f"{url}?autoplay=1&levels={AUTOPLAY_LEVELS}"})
     first_frame = page.first_frame_ms()
     print(f"navigation to first game frame: {first_frame} ms (headless chromium, software WebGL)")
     page.wait_for("a level in play", lambda: LEVEL_STARTED in page.data_file(LEVEL_RECORDS), 60)
-    page.wait_for("the autoplay's first shot", lambda: page.autoplay().get("shots", 0) >= 1, 60)
-    screenshot = base64.b64decode(page.call("Page.captureScreenshot", {"format": "png"})["data"])
-    playing = page.autoplay()
-    out.mkdir(parents=True, exist_ok=True)
-    (out / "screenshot.png").write_bytes(screenshot)
-    lit, colours = check_shows_game(screenshot)
-    print(f"screenshot {out / 'screenshot.png'}: {lit:.0%} lit, {colours} colours, taken as the autoplay "
-          f"fired shot {playing.get('shots')} with {playing.get('levelsWon')} level(s) won: a level in play")
 
-    check_hidden_tab_pauses(page)
-    print("a hidden tab pauses the game and showing it again resumes")
-    check_follows_screen(page)
-    print("the canvas follows a phone screen upright and turned")
-    check_first_tap(page)
-    print("sound starts with the first tap, which on a touch screen also goes full screen")
+    # The picture is taken at a shot; a second shot at the same level also shows the first one's
+    # hit, so it replaces the picture of a first shot.
+    picture, pictured, last = None, {}, {}
 
-    def autoplay_done():
+    def play():
+        nonlocal picture, pictured, last
         state = page.autoplay()
         if state.get("failure"):
             raise Failure(state["failure"])
+        if state.get("shots", 0) > last.get("shots", 0):
+            follow_up = bool(last) and state.get("levelsWon") == last.get("levelsWon")
+            if follow_up and not pictured.get("followUp") or not picture:
+                picture, pictured = screenshot(page), dict(state, followUp=follow_up)
+            last = state
         return state.get("finished")
-    page.wait_for(f"the autoplay to win {AUTOPLAY_LEVELS} levels", autoplay_done, AUTOPLAY_SECONDS)
+    page.wait_for(f"the autoplay to win {AUTOPLAY_LEVELS} levels", play, AUTOPLAY_SECONDS)
+    if not picture:
+        raise Failure("the autoplay won its levels without a shot to picture")
+    out.mkdir(parents=True, exist_ok=True)
+    (out / "screenshot.png").write_bytes(picture)
+    lit, colours = check_shows_game(picture)
+    moment = "a second shot at one level" if pictured["followUp"] else "its first shot"
+    print(f"screenshot {out / 'screenshot.png'}: {lit:.0%} lit, {colours} colours, taken as the autoplay fired "
+          f"{moment} (shot {pictured['shots']}, {pictured['levelsWon']} level(s) won): a level in play")
+
     won = page.autoplay()
     level = page.wait_for("the store to hold the level reached", lambda: shown_level(page.data_file(STORE)), 10)
     page.wait_for(f"level {level} in the store kept in IndexedDB", lambda: shown_level(page.stored_file(STORE)) == level, 30)
@@ -383,18 +393,29 @@ def play_by_itself(page, url, out):
 
 
 def open_again(page, url, level, sessions):
-    """The second visit, without the autoplay: the game starts at the level the first one reached."""
+    """The second visit, without the autoplay: the first visit's records are back and the game
+    starts the level the first visit reached; it waits there for the player, who hides the tab,
+    turns the phone and taps."""
     page.open("Page.navigate", {"url": url})
     page.first_frame_ms()
-    started = re.compile(r"Level Number (\d+)")
-    shown = int(page.console_match("the game to start a level", started, 30).group(1))
+
+    def started_level():
+        visits = page.data_file(LEVEL_RECORDS).split(SESSION_STARTED)
+        if len(visits) <= sessions + 1:
+            return None
+        return (match := LEVEL_STARTED_NUMBER.search(visits[-1])) and int(match.group(1))
+    shown = page.wait_for("the game to start a level after the reload", started_level, 30)
     if shown != level:
         raise Failure(f"after the reload the game starts level {shown}, not level {level} that the first visit reached")
-    remembered = page.wait_for(
-        "the first visit's records after the reload",
-        lambda: max(page.data_file(LEVEL_RECORDS).count(SESSION_STARTED) - sessions, 0), 30)
-    print(f"after a reload the game starts at level {shown} and the records hold the first visit's {sessions} "
-          f"game start(s) and the reload's {remembered}: the data directory came back from IndexedDB")
+    print(f"after a reload the records hold the first visit's {sessions} game start(s) and the game starts "
+          f"level {shown}: the data directory came back from IndexedDB")
+
+    check_hidden_tab_pauses(page)
+    print("a hidden tab pauses the game and showing it again resumes")
+    check_follows_screen(page)
+    print("the canvas follows a phone screen upright and turned")
+    check_first_tap(page)
+    print("sound starts with the first tap, which on a touch screen also goes full screen")
 
 
 def page_step_ms(page, url):
