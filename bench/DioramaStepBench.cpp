@@ -17,12 +17,14 @@ int main(int argc, char** argv) {
         const char* end = argv[1] + std::strlen(argv[1]);
         const auto [parsed, error] = std::from_chars(argv[1], end, steps);
         if (argc > 2 || error != std::errc() || parsed != end || steps < 1) {
-            std::fprintf(stderr, "usage: %s [STEPS]   (a whole number of physics steps, at least 1)\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [STEPS]   (a whole number of physics steps, at least 1)\n",
+                         argv[0]);
             return 2;
         }
     }
     const std::filesystem::path storeFile =
-        std::filesystem::temp_directory_path() / ("knockabout-DioramaStepBench-" + std::to_string(::getpid()) + ".json");
+        std::filesystem::temp_directory_path() /
+        ("knockabout-DioramaStepBench-" + std::to_string(::getpid()) + ".json");
     std::string line = bench_support::DioramaStepTimer(storeFile).report(steps);
     std::printf("%s\n", line.c_str());
     std::error_code ignored;

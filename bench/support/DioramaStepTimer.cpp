@@ -8,7 +8,9 @@
 namespace bench_support {
 namespace {
 
-int runsFor(int steps) { return std::max(1, (steps + DioramaStepTimer::stepsPerRun - 1) / DioramaStepTimer::stepsPerRun); }
+int runsFor(int steps) {
+    return std::max(1, (steps + DioramaStepTimer::stepsPerRun - 1) / DioramaStepTimer::stepsPerRun);
+}
 
 } // namespace
 

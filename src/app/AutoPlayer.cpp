@@ -53,7 +53,8 @@ std::optional<glm::vec3> AutoPlayer::headCentre(const engine::SceneObject& chara
     return glm::vec3(head->pose.worldMatrix() * glm::vec4(centre, 1.0f));
 }
 
-std::span<const engine::Touch> AutoPlayer::frameTouches(long, std::span<const engine::Touch> live, glm::vec2 screenSize) {
+std::span<const engine::Touch> AutoPlayer::frameTouches(long, std::span<const engine::Touch> live,
+                                                        glm::vec2 screenSize) {
     if (fingerDown_)
         return lift();
     if (done())

@@ -33,8 +33,8 @@ void take(PageOptions& options, std::string_view name, std::string_view value) {
             field.store(options, *number);
         else
             options.problems.push_back("page address: " + std::string(name) + "=" + std::string(value) +
-                                       " is ignored; it takes a whole number from " + std::to_string(field.low) +
-                                       " to " + std::to_string(field.high));
+                                       " is ignored; it takes a whole number from " +
+                                       std::to_string(field.low) + " to " + std::to_string(field.high));
         return;
     }
 }

@@ -13,7 +13,7 @@ namespace web {
 // its default kept.
 struct PageOptions {
     static constexpr int maxLevels = 10000;
-    static constexpr int maxPhysicsSteps = 1000000;
+    static constexpr int maxPhysicsSteps = 100000; // about two minutes of a blocked tab
 
     bool autoplay = false;
     int levels = 1;

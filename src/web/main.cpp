@@ -106,7 +106,8 @@ int main() {
         std::fprintf(stderr, "%s\n", problem.c_str());
     if (options.physicsSteps > 0) {
         // The same measurement as the native DioramaStepBench, on a store of its own in memory.
-        const std::string report = bench_support::DioramaStepTimer("/tmp/diorama-store.json").report(options.physicsSteps);
+        const std::string report =
+            bench_support::DioramaStepTimer("/tmp/diorama-store.json").report(options.physicsSteps);
         std::printf("%s\n", report.c_str());
         announce("measured");
         return 0;

@@ -25,20 +25,23 @@ TEST_P(PageOptionsTest, ReadsItsParametersAndKeepsTheDefaultOfABadOne) {
     EXPECT_EQ(options.problems.size(), expected.problems);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Queries, PageOptionsTest,
-    ::testing::Values(Case{"", false, 1, 0, 0}, Case{"?", false, 1, 0, 0},
-                      Case{"?autoplay=1&levels=2", true, 2, 0, 0}, Case{"autoplay=1", true, 1, 0, 0},
-                      Case{"?autoplay=0&levels=3", false, 3, 0, 0}, Case{"?physics-steps=2000", false, 1, 2000, 0},
-                      Case{"?utm_source=chat&autoplay=1&&ref", true, 1, 0, 0},
-                      Case{"?autoplay=yes&levels=0&physics-steps=-5", false, 1, 0, 3},
-                      Case{"?levels=2x&levels=99999999999999999999", false, 1, 0, 2},
-                      Case{"?autoplay&levels=", false, 1, 0, 2}, Case{"?levels=4&levels=bad", false, 4, 0, 1}));
+INSTANTIATE_TEST_SUITE_P(Queries, PageOptionsTest,
+                         ::testing::Values(Case{"", false, 1, 0, 0}, Case{"?", false, 1, 0, 0},
+                                           Case{"?autoplay=1&levels=2", true, 2, 0, 0},
+                                           Case{"autoplay=1", true, 1, 0, 0},
+                                           Case{"?autoplay=0&levels=3", false, 3, 0, 0},
+                                           Case{"?physics-steps=2000", false, 1, 2000, 0},
+                                           Case{"?utm_source=chat&autoplay=1&&ref", true, 1, 0, 0},
+                                           Case{"?autoplay=yes&levels=0&physics-steps=-5", false, 1, 0, 3},
+                                           Case{"?levels=2x&levels=99999999999999999999", false, 1, 0, 2},
+                                           Case{"?autoplay&levels=", false, 1, 0, 2},
+                                           Case{"?levels=4&levels=bad", false, 4, 0, 1}));
 
 TEST(PageOptionsProblemTest, NamesTheParameterItsValueAndTheRangeItTakes) {
     const PageOptions options = PageOptions::parse("?levels=lots");
     ASSERT_EQ(options.problems.size(), 1u);
-    EXPECT_EQ(options.problems[0], "page address: levels=lots is ignored; it takes a whole number from 1 to 10000");
+    EXPECT_EQ(options.problems[0],
+              "page address: levels=lots is ignored; it takes a whole number from 1 to 10000");
 }
 
 } // namespace

@@ -46,6 +46,7 @@ SHOWN_LEVEL = "LevelIndex_toshow"  # the level number the game shows, one up for
 AUTOPLAY_LEVELS = 2
 AUTOPLAY_SECONDS = 240  # two levels in software-rendered WebGL, at a few frames a second at worst
 PHYSICS_STEPS = 3000
+PHYSICS_ROUNDS = 2
 PHYSICS_STEP = re.compile(r"diorama physics step: ([0-9.]+) ms")
 
 
@@ -423,6 +424,16 @@ def page_step_ms(page, url):
     return float(page.console_match("the physics step measured in the page", PHYSICS_STEP, 120).group(1))
 
 
+def compare_physics(page, url, native_bench):
+    """The quicker of two interleaved rounds on each side, so that a moment of load elsewhere on
+    the machine skews neither; the game is closed first."""
+    page.open("Page.navigate", {"url": "about:blank"})
+    rounds = [(native_step_ms(native_bench), page_step_ms(page, url)) for _ in range(PHYSICS_ROUNDS)]
+    native_ms, page_ms = min(native for native, _ in rounds), min(in_page for _, in_page in rounds)
+    print(f"diorama physics step in the page / native ratio: {page_ms / native_ms:.2f} ({page_ms:.3f} ms "
+          f"against {native_ms:.3f} ms, the quicker of {PHYSICS_ROUNDS} rounds of {PHYSICS_STEPS} steps each)")
+
+
 def run(page_directory, out, native_bench):
     sizes = transfer_bytes(page_directory)
     total = sum(sizes.values())
@@ -430,8 +441,6 @@ def run(page_directory, out, native_bench):
     print(f"transfer size total: {total / 1e6:.2f} MB gzipped (goal at most {TRANSFER_GOAL_BYTES / 1e6:.0f} MB)")
     if total > TRANSFER_GOAL_BYTES:
         raise Failure("the page is larger than its transfer goal")
-    # Before the browser starts, so that the two measurements do not share the machine.
-    native_ms = native_step_ms(native_bench) if native_bench else None
 
     server = page_server(str(page_directory), 0, quiet=True)
     threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -442,10 +451,8 @@ def run(page_directory, out, native_bench):
             page = Page(browser)
             level, sessions = play_by_itself(page, url, out)
             open_again(page, url, level, sessions)
-            if native_ms:
-                page_ms = page_step_ms(page, url)
-                print(f"diorama physics step in the page / native ratio: {page_ms / native_ms:.2f} "
-                      f"({page_ms:.3f} ms against {native_ms:.3f} ms, {PHYSICS_STEPS} steps each)")
+            if native_bench:
+                compare_physics(page, url, native_bench)
         finally:
             browser.close()
             server.shutdown()
