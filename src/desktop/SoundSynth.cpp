@@ -351,7 +351,8 @@ struct ParsedName {
 ParsedName parse(std::string_view name) {
     std::string lower;
     for (char c : name)
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c != '_' && c != '-' && c != ' ')
+            lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     size_t digits = lower.find_last_not_of("0123456789") + 1;
     unsigned number = 0;
     for (size_t i = digits; i < lower.size() && i < digits + 6; ++i)

@@ -6,8 +6,9 @@
 namespace desktop {
 
 // Makes the game's sounds from oscillators and noise, so no audio files ship. Names match without
-// regard to case, and trailing digits pick a variation of the same sound ("die3" is another
-// knock-out thud than "die1"), so scene data may name as many variants as it likes.
+// regard to case or to '_', '-' and spaces, and trailing digits pick a variation of the same sound
+// ("ragdoll_die_3" is another knock-out thud than "RagdollDie1"), so scene data may name as many
+// variants as it likes.
 //
 // Weapons: "pistol", "shotgun", "ak47one", "m416one", "cannon", "bow", and the automatic-fire loops
 // "ak47" and "m4". Hits: "die" / "ragdolldie" / "knockout" / "thud" (knock-out thuds),

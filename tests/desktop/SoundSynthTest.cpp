@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <ostream>
+#include <set>
 
 namespace {
 
@@ -66,13 +71,72 @@ INSTANTIATE_TEST_SUITE_P(
                       Sound{"SantaClauth", true}, Sound{"DirtBikeSound", true}, Sound{"ComputerTyping", true}),
     [](const ::testing::TestParamInfo<Sound>& info) { return info.param.name; });
 
-TEST(SoundSynthTest, NamesIgnoreCaseAndTrailingDigitsPickVariants) {
+TEST(SoundSynthTest, NamesIgnoreCaseAndSeparatorsAndTrailingDigitsPickVariants) {
     EXPECT_EQ(SoundSynth::synthesise("Pistol"), SoundSynth::synthesise("pistol"));
+    EXPECT_EQ(SoundSynth::synthesise("ragdoll_die_3"), SoundSynth::synthesise("Ragdoll Die-3"));
     EXPECT_TRUE(SoundSynth::knows("die5"));
     EXPECT_NE(SoundSynth::synthesise("die1"), SoundSynth::synthesise("die2"));
     // The digits of "ak47" and "m4" are their names, not variants of "ak" and "m".
     EXPECT_FALSE(SoundSynth::knows("ak"));
     EXPECT_NE(SoundSynth::synthesise("ak47"), SoundSynth::synthesise("ak47one"));
+}
+
+// The component fields that name sounds, as the data files set them.
+const std::map<std::string, std::set<std::string>> soundFields{
+    {"GamePlayManager", {"pistol", "shotgun", "ak47one", "m416one", "cannon", "bow", "m4", "ak47", "ragdollDie"}},
+    {"SoundsManager", {"SoundClips"}},
+    {"AudioSource", {"clip"}},
+    {"playswordsound", {"swordSound"}},
+};
+
+void addSoundNames(const std::string& type, const nlohmann::json& fields, std::set<std::string>& names) {
+    const auto found = soundFields.find(type.substr(0, type.find('[')));
+    if (found == soundFields.end() || !fields.is_object())
+        return;
+    for (const auto& [field, value] : fields.items())
+        if (found->second.contains(field))
+            for (const nlohmann::json& name : value.is_array() ? value : nlohmann::json::array({value}))
+                if (name.is_string())
+                    names.insert(name.get<std::string>());
+}
+
+// Every sound named anywhere in a data file: in components and in the overrides of nested templates.
+void collectSoundNames(const nlohmann::json& node, std::set<std::string>& names) {
+    if (node.is_object()) {
+        if (node.contains("type") && node["type"].is_string() && node.contains("fields"))
+            addSoundNames(node["type"].get<std::string>(), node["fields"], names);
+        if (node.contains("overrides") && node["overrides"].is_object())
+            for (const auto& [path, change] : node["overrides"].items())
+                if (change.contains("components") && change["components"].is_object())
+                    for (const auto& [type, fields] : change["components"].items())
+                        addSoundNames(type, fields, names);
+    }
+    if (node.is_structured())
+        for (const nlohmann::json& child : node)
+            collectSoundNames(child, names);
+}
+
+std::set<std::string> soundsTheGameNames() {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(KNOCKABOUT_CONTENT_DIR))
+        if (entry.path().extension() == ".json") {
+            std::ifstream file(entry.path());
+            collectSoundNames(nlohmann::json::parse(file), names);
+        }
+    return names;
+}
+
+// The weapon shots, the five knock-out sounds, hits, breaks and the sound manager's loops: none
+// falls back to the blip, and no two names the game uses sound the same.
+TEST(SoundSynthTest, EverySoundTheDataNamesIsASoundOfItsOwn) {
+    const std::set<std::string> names = soundsTheGameNames();
+    ASSERT_GT(names.size(), 20u) << "the weapons, the knock-outs and the sound manager's list";
+    std::map<std::vector<float>, std::string> heard;
+    for (const std::string& name : names) {
+        EXPECT_TRUE(SoundSynth::knows(name)) << name << " falls back to the blip";
+        const auto [same, fresh] = heard.emplace(SoundSynth::synthesise(name), name);
+        EXPECT_TRUE(fresh) << name << " sounds exactly like " << same->second;
+    }
 }
 
 TEST(SoundSynthTest, UnknownNamesGetAShortAudibleBlip) {
