@@ -374,9 +374,14 @@ bool DesktopApp::Impl::frame() {
     ++frameNumber;
     float step = 1.0f / static_cast<float>(FramePacer::rateOrFallback(world.time().targetFrameRate()));
     float seconds = frameNumber == 1 || picturing() ? step : static_cast<float>(secondsBetween(previousStart, start));
+    const bool stepped = !world.paused();
+    const double physicsBefore = world.physics().bulletStepSeconds();
     runFrame(std::min(seconds, longestFrameSeconds));
+    std::optional<double> physics;
+    if (stepped)
+        physics = world.physics().bulletStepSeconds() - physicsBefore;
     frameTimes.record({frameNumber == 1 ? 0.0 : secondsBetween(previousStart, start),
-                       secondsBetween(start, SDL_GetPerformanceCounter()), std::nullopt, renderer->drawCalls()});
+                       secondsBetween(start, SDL_GetPerformanceCounter()), physics, renderer->drawCalls()});
     previousStart = start;
     if (screenshotDue && frameNumber == options.maxFrames) {
         screenshotFailed = !saveScreenshot();
