@@ -16,7 +16,11 @@ namespace desktop {
 struct MeshVertex {
     glm::vec3 position;
     glm::vec3 normal;
+    glm::vec3 shade{1.0f}; // the mesh's vertex colour, which the material's colour is multiplied by
 };
+
+/// The shade of vertex `index`: its colour, or white for a mesh without vertex colours.
+glm::vec3 vertexShade(const engine::Mesh& mesh, size_t index);
 
 // Indexed triangles; a triangle facing the camera runs counter-clockwise on screen (the engine's
 // frame is left-handed: x right, y up, z forward).

@@ -86,7 +86,9 @@ int main(int argc, char** argv) {
     engine::Light* light = engine::Light::main(world);
     if (exitCode != 0 || !camera || !head || !light)
         return exitCode != 0 ? exitCode : 1;
-    const glm::vec3 headAt = head->pose.position(), toLight = light->toLight();
+    // The middle of the head, not the bone's origin at the neck.
+    const glm::vec3 headAt = head->pose.worldMatrix() * glm::vec4(head->find<engine::Collider>()->center(), 1.0f);
+    const glm::vec3 toLight = light->toLight();
     const glm::vec3 shadowAt = headAt - toLight * ((headAt.y - floorTop) / toLight.y);
     print("head", *camera, headAt);
     print("shadow", *camera, shadowAt);

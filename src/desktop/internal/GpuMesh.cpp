@@ -26,7 +26,8 @@ std::string surfaceVertexShader(const char* body) {
                        "layout(location = 0) in vec3 position;\n"
                        "layout(location = 1) in vec3 normal;\n"
                        "layout(location = 2) in mat4 model;\n"
-                       "layout(location = 6) in vec4 color;\n") +
+                       "layout(location = 6) in vec4 color;\n"
+                       "layout(location = 7) in vec3 shade;\n") +
            body;
 }
 
@@ -49,6 +50,9 @@ void GpuMesh::fill(const MeshData& data, unsigned usage) {
     glEnableVertexAttribArray(normalSlot);
     glVertexAttribPointer(normalSlot, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(shadeSlot);
+    glVertexAttribPointer(shadeSlot, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, shade)));
     indexCount = static_cast<int>(data.indices.size());
     bounds = boundsOf(data);
 }

@@ -53,7 +53,7 @@ MeshCache::SkinnedPart MeshCache::addSkinned(const engine::SkinnedMeshRenderer& 
     SkinnedPart part{group, static_cast<int>(data.indices.size()), static_cast<int>(renderer.sharedMesh->triangles.size()), {}};
     glm::vec3 low(positions_.empty() ? glm::vec3(0.0f) : positions_.front()), high = low;
     for (size_t v = 0; v < positions_.size(); ++v) {
-        data.vertices.push_back({positions_[v], normals_[v]});
+        data.vertices.push_back({positions_[v], normals_[v], vertexShade(*renderer.sharedMesh, v)});
         low = glm::min(low, positions_[v]);
         high = glm::max(high, positions_[v]);
     }

@@ -24,7 +24,7 @@ void main() {
     // A mirroring scale turns the winding over; the front face must follow it for lighting.
     mirrored = determinant(mat3(model)) < 0.0 ? 1.0 : 0.0;
     lightSpace = lightViewProjection * world;
-    tint = color;
+    tint = vec4(color.rgb * shade, color.a);
     gl_Position = viewProjection * world;
 }
 )";

@@ -264,7 +264,8 @@ Mesh humanoidBody() {
     return mesh;
 }
 
-// A round head on a short neck, with two eyes on its front (+z) that blend shape 0 closes.
+// A round head on a short neck, with two dark eyes on its front (+z) that blend shape 0 closes.
+// The vertex colours darken the material's colour on the eyes only.
 Mesh humanoidHead() {
     Mesh mesh;
     glm::vec3 neck = standingPosition(boneIndex(humanoidHeadBoneName()));
@@ -273,12 +274,14 @@ Mesh humanoidHead() {
     appendLathe(mesh, sphereProfile(0.12f, 6), 12, centre);
     BlendShape eyes{std::string(eyeBlendShape), {}};
     eyes.deltas.assign(mesh.vertices.size(), glm::vec3(0.0f));
+    mesh.colors.assign(mesh.vertices.size(), glm::vec4(1.0f));
     for (float side : {-1.0f, 1.0f}) {
         size_t from = mesh.vertices.size();
-        glm::vec3 eye = centre + glm::vec3(0.045f * side, 0.025f, 0.11f);
-        appendBox(mesh, eye, {0.035f, 0.03f, 0.02f});
+        glm::vec3 eye = centre + glm::vec3(0.048f * side, 0.02f, 0.105f);
+        appendBox(mesh, eye, {0.04f, 0.05f, 0.03f});
         for (size_t v = from; v < mesh.vertices.size(); ++v)
             eyes.deltas.push_back({0.0f, (eye.y - mesh.vertices[v].y) * 0.9f, 0.0f});
+        mesh.colors.resize(mesh.vertices.size(), glm::vec4(0.12f, 0.1f, 0.1f, 1.0f));
     }
     mesh.blendShapes.push_back(std::move(eyes));
     assignBone(mesh, 0, 0);
