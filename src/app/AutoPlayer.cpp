@@ -87,7 +87,7 @@ void AutoPlayer::noteLevelStart() {
         return;
     sceneLoads_ = world_.sceneLoadCount();
     levelStart_ = world_.time().time();
-    nextShotAt_ = levelStart_;
+    nextShotAt_ = levelStart_ + secondsBeforeFirstShot;
 }
 
 std::span<const engine::Touch> AutoPlayer::tap(glm::vec2 point) {

@@ -2,6 +2,7 @@
 #include "support/TempDir.h"
 #include "support/VirtualDisplay.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -282,6 +283,78 @@ TEST_F(KnockaboutWindowTest, AtFrameWritesThatFramesPictureLetterboxed) {
         EXPECT_TRUE(testing_support::near(shot.at(680, y), glm::ivec3(0))) << "right bar at row " << y;
         EXPECT_FALSE(testing_support::near(shot.at(360, y), glm::ivec3(0), 12)) << "the loading screen at row " << y;
     }
+}
+
+// What a picture of the first level shows once the autoplay's shot has knocked the character out,
+// told apart by colour: the knocked-out material is the only neutral grey, the floor is warm grey,
+// the bullet's hit puffs are pale yellow.
+struct KnockOutPicture {
+    const testing_support::Picture& shot;
+    glm::ivec2 min{0}, max{0}; // the grey figure's box
+    int figure = 0;
+
+    static bool grey(glm::ivec3 c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) <= 4 && c.r >= 40 && c.r <= 200; }
+    static bool floorHue(glm::ivec3 c) { return c.g - c.b >= 4 && c.r >= c.g - 2; }
+    static bool puff(glm::ivec3 c) { return c.r > c.b + 25 && c.r * 20 > c.g * 17 && std::abs(c.r - c.g) < 40; }
+    static int brightness(glm::ivec3 c) { return (c.r + c.g + c.b) / 3; }
+
+    // The figure is looked for in the middle of the play area, above the hint line and the weapon.
+    explicit KnockOutPicture(const testing_support::Picture& picture) : shot(picture) {
+        std::vector<int> xs, ys;
+        for (int y = shot.height * 45 / 100; y < shot.height * 72 / 100; ++y)
+            for (int x = shot.width * 3 / 10; x < shot.width * 7 / 10; ++x)
+                if (grey(shot.at(x, y))) {
+                    xs.push_back(x);
+                    ys.push_back(y);
+                }
+        figure = static_cast<int>(xs.size());
+        if (figure == 0)
+            return;
+        // Two per cent trimmed at each side, so a stray grey pixel does not stretch the box.
+        std::sort(xs.begin(), xs.end());
+        std::sort(ys.begin(), ys.end());
+        const size_t trim = xs.size() / 50;
+        min = {xs[trim], ys[trim]};
+        max = {xs[xs.size() - 1 - trim], ys[ys.size() - 1 - trim]};
+    }
+
+    // Floor pixels much darker than the floor beside the figure's feet, around and below it.
+    int shadowPixels() const {
+        const int floor = brightness(shot.at(std::max(0, min.x - 80), max.y));
+        int count = 0;
+        for (int y = min.y; y < max.y + 40; ++y)
+            for (int x = std::max(0, min.x - 100); x < std::min(shot.width, max.x + 60); ++x) {
+                const glm::ivec3 c = shot.at(x, y);
+                const bool onFigure = x >= min.x && x <= max.x && y <= max.y;
+                count += !onFigure && floorHue(c) && brightness(c) * 5 < floor * 4;
+            }
+        return count;
+    }
+
+    // Hit puffs around the figure's head.
+    int puffPixels() const {
+        int count = 0;
+        for (int y = std::max(0, min.y - 50); y < min.y + 60; ++y)
+            for (int x = std::max(0, min.x - 50); x < std::min(shot.width, max.x + 50); ++x)
+                count += puff(shot.at(x, y));
+        return count;
+    }
+};
+
+// The autoplay on a fresh store at frame 400: the shot has just knocked the character out, and the
+// win panel leaves it in view with its shadow and the puffs of the hit.
+TEST_F(KnockaboutWindowTest, AnAutoplayPictureShowsTheKnockedOutCharacterItsShadowAndTheHit) {
+    AppRun run = runApp("--autoplay --levels 1 --screenshot " + quoted(data / "play.png") + " --at-frame 400 --data-dir " +
+                            quoted(data / "fresh"),
+                        testing_support::virtualDisplay);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const testing_support::Picture shot = testing_support::Picture::load(data / "play.png");
+    ASSERT_EQ(glm::ivec2(shot.width, shot.height), glm::ivec2(540, 960));
+    const KnockOutPicture picture(shot);
+    ASSERT_GT(picture.figure, 1500) << "the knocked-out character in grey in the middle of the level";
+    EXPECT_GT(picture.max.y - picture.min.y, 2 * (picture.max.x - picture.min.x)) << "a standing figure, not a slab";
+    EXPECT_GT(picture.shadowPixels(), 300) << "the character's shadow on the floor";
+    EXPECT_GT(picture.puffPixels(), 100) << "the hit puffs around the head";
 }
 
 // The window closes as an interrupt closes it (SDL turns the signal into a quit); without a sound
