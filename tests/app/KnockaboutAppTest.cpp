@@ -261,6 +261,18 @@ protected:
         if (testing_support::virtualDisplayMissing())
             GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
     }
+    // Runs data/player.sh, which plays the game as a person would, on a virtual display with
+    // `environment` before it, within `seconds`.
+    AppRun play(const std::string& environment, int seconds) {
+        std::string command = environment + " timeout " + std::to_string(seconds) +
+                              " xvfb-run -a -s '-screen 0 720x1280x24' sh " + quoted(data / "player.sh") +
+                              " > " + quoted(data / "log.txt") + " 2>&1";
+        int status = std::system(command.c_str());
+        std::ifstream log(data / "log.txt");
+        std::stringstream output;
+        output << log.rdbuf();
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output.str()};
+    }
     TempDir data;
 };
 
@@ -379,13 +391,54 @@ TEST_F(KnockaboutWindowTest, ASecondEscapeQuits) {
                                          "sleep 0.5; xdotool key --window $window Escape\n"
                                          "sleep 0.3; xdotool key --window $window Escape\n"
                                          "wait $game\n";
-    std::string command = "SDL_AUDIODRIVER=dummy timeout 30 xvfb-run -a sh " + quoted(data / "player.sh") + " > " +
-                          quoted(data / "log.txt") + " 2>&1";
-    int status = std::system(command.c_str());
-    std::ifstream log(data / "log.txt");
-    std::stringstream output;
-    output << log.rdbuf();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output.str();
+    AppRun run = play("SDL_AUDIODRIVER=dummy", 30);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+// A person's click on the first level's head, in the window: the shot is heard (the sound library
+// writes what the device would play into a file) and the character is knocked out, which wins the
+// level. Where the head shows is the first touch of a headless autoplay of the same level.
+TEST_F(KnockaboutWindowTest, AClickOnAHeadFiresWithASoundAndKnocksTheCharacterOut) {
+    if (std::system("command -v xdotool > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xdotool is not installed (package xdotool)";
+    AppRun aimed = runApp("--headless --autoplay --levels 1 --data-dir " + quoted(data / "aim") +
+                          " --record " + quoted(data / "aim.jsonl"));
+    ASSERT_EQ(aimed.exitCode, 0) << aimed.output;
+    std::ifstream tape(data / "aim.jsonl");
+    std::string screenLine, touchLine;
+    ASSERT_TRUE(std::getline(tape, screenLine) && std::getline(tape, touchLine));
+    nlohmann::json screen = nlohmann::json::parse(screenLine)["screen"],
+                   touch = nlohmann::json::parse(touchLine);
+    // The window's 540 x 960 is the whole game area; its rows count from the top.
+    int x = int(touch["x"].get<double>() * 540.0 / screen[0].get<double>());
+    int y = int(960.0 - touch["y"].get<double>() * 960.0 / screen[1].get<double>());
+
+    const std::filesystem::path played = data / "played";
+    std::filesystem::create_directories(played);
+    // The game scene has started once its vibration gate is stored; its weapon takes input 0.5 s later.
+    std::ofstream(data / "player.sh") << "'" << KNOCKABOUT_APP_PATH << "' --data-dir " << quoted(played)
+                                      << " & game=$!\n"
+                                         "window=$(xdotool search --sync --name '^Knockabout$' | head -1)\n"
+                                         "until grep -q Vibration "
+                                      << quoted(played / "store.json")
+                                      << " 2> /dev/null; do sleep 0.1; done\n"
+                                         "sleep 1.5; xdotool mousemove --window $window "
+                                      << x << " " << y
+                                      << " click 1\n"
+                                         "sleep 1.5; xdotool key --window $window Escape\n"
+                                         "sleep 0.3; xdotool key --window $window Escape\n"
+                                         "wait $game\n";
+    AppRun run = play("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + quoted(data / "audio.raw"), 60);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    std::string store = runApp("--print-store --data-dir " + quoted(played)).output;
+    EXPECT_NE(store.find("KilledRagdolls=1\n"), std::string::npos) << store;
+    EXPECT_NE(store.find("LevelIndex=1\n"), std::string::npos) << "the level was won\n" << store;
+    std::ifstream audio(data / "audio.raw", std::ios::binary);
+    std::string samples((std::istreambuf_iterator<char>(audio)), std::istreambuf_iterator<char>());
+    EXPECT_NE(samples.find_first_not_of('\0'), std::string::npos)
+        << "the level is silent but for the shot and the knock-out; " << samples.size()
+        << " bytes of silence";
 }
 
 // Installed under a prefix and staged under DESTDIR, the binary reads the shipped files beside it.
