@@ -1,7 +1,6 @@
 #include "engine/Pose.h"
 
 #include <algorithm>
-#include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
 
@@ -26,10 +25,12 @@ void Pose::setLocalEulerDegrees(const glm::vec3& degrees) {
                      glm::angleAxis(radians.z, glm::vec3(0, 0, 1)));
 }
 
+// Translation, rotation and scale written straight into their columns: the same matrix as their
+// product, without the products.
 glm::mat4 Pose::localMatrix() const {
-    glm::mat4 matrix = glm::translate(glm::mat4(1.0f), localPosition_);
-    matrix *= glm::mat4_cast(localRotation_);
-    return glm::scale(matrix, localScale_);
+    glm::mat3 turn = glm::mat3_cast(localRotation_);
+    return {glm::vec4(turn[0] * localScale_.x, 0.0f), glm::vec4(turn[1] * localScale_.y, 0.0f),
+            glm::vec4(turn[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f)};
 }
 
 const glm::mat4& Pose::worldMatrix() const {

@@ -53,6 +53,7 @@ Component* SceneObject::addComponent(std::unique_ptr<Component> component, const
     added->type_ = type ? type : TypeRegistry::instance().find(std::type_index(typeid(*added)));
     added->ticks_ = ticks;
     components_.push_back(std::move(component));
+    ++componentChanges_;
     world_.attach(*added);
     return added;
 }

@@ -4,6 +4,7 @@
 #include "engine/Pose.h"
 #include "engine/Ref.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,9 @@ public:
     Component* addComponent(std::unique_ptr<Component> component, const ComponentType* type, unsigned ticks);
     /// The components in the order they were added.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// How many times a component was added to or removed from this object, so that a list kept
+    /// of some of its components can tell when to look again.
+    std::uint64_t componentChanges() const { return componentChanges_; }
 
     /// The first component of type T on this object, or nullptr.
     template <class T>
@@ -89,6 +93,7 @@ private:
 
     World& world_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint64_t componentChanges_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;

@@ -438,8 +438,9 @@ void World::destroyComponentNow(Component& component) {
     if (component.created_)
         component.onDestroyed();
     forget(component);
-    auto& owned = component.object_->components_;
-    std::erase_if(owned, [&](const auto& candidate) { return candidate.get() == &component; });
+    SceneObject& owner = *component.object_;
+    std::erase_if(owner.components_, [&](const auto& candidate) { return candidate.get() == &component; });
+    ++owner.componentChanges_;
 }
 
 void World::eraseDoomed() {

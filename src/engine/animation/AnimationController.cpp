@@ -277,12 +277,23 @@ void AnimationController::callMethod(const std::string& method, int argument) {
     }
 }
 
+// Looked up again only when the object's components change, as a cast per component and frame
+// costs more than the pass itself.
+void AnimationController::findListeners() {
+    listenersAt_ = object().componentChanges();
+    listeners_.clear();
+    for (const auto& component : object().components())
+        if (auto* listener = dynamic_cast<LookAtListener*>(component.get()))
+            listeners_.push_back({component.get(), listener});
+}
+
 void AnimationController::runLookAtPass() {
-    const auto& components = object().components();
-    for (size_t i = 0; i < components.size(); ++i)
-        if (auto* listener = dynamic_cast<LookAtListener*>(components[i].get());
-            listener && components[i]->activeAndEnabled())
-            listener->onLookAtPass(*this);
+    if (listenersAt_ != object().componentChanges())
+        findListeners();
+    // Components are removed only at the end of the frame, so every listener kept is alive here.
+    for (const Listener& entry : listeners_)
+        if (entry.component->activeAndEnabled())
+            entry.listener->onLookAtPass(*this);
     SceneObject* head = lookAtHead.get();
     if (lookAtWeight_ > 0.0f && head) {
         headRest_ = head->pose.localRotation();

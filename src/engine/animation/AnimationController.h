@@ -83,6 +83,7 @@ private:
     void fireEvents(const AnimationClip& clip, float from, float to);
     void callMethod(const std::string& method, int argument);
     void restoreLookAtBones();
+    void findListeners();
     void turnToward(SceneObject& bone, float share);
     int parameter(std::string_view name, AnimationParameter::Kind kind);
 
@@ -103,6 +104,13 @@ private:
     glm::quat headRest_{1.0f, 0.0f, 0.0f, 0.0f}, spineRest_{1.0f, 0.0f, 0.0f, 0.0f};
     bool lookAtApplied_ = false;
     bool registered_ = false;
+    // The look-at listeners among the object's components, as of its componentChanges().
+    struct Listener {
+        Component* component;
+        LookAtListener* listener;
+    };
+    std::vector<Listener> listeners_;
+    std::uint64_t listenersAt_ = ~std::uint64_t{0};
 };
 
 } // namespace engine

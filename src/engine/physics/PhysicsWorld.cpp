@@ -207,6 +207,7 @@ int PhysicsWorld::objectCount() const { return impl_->dynamics.getNumCollisionOb
 void PhysicsWorld::add(RigidBody& body) {
     PhysicsObject& entry = impl_->newObject();
     entry.body = &body;
+    entry.owner = &body.object();
     btRigidBody::btRigidBodyConstructionInfo info(body.mass(), nullptr, nullptr);
     entry.object = std::make_unique<btRigidBody>(info);
     entry.object->setUserPointer(&entry);
@@ -435,6 +436,7 @@ void PhysicsWorld::placeCollider(Collider& collider) {
         unplace(collider);
         PhysicsObject& entry = impl_->newObject();
         entry.lone = &collider;
+        entry.owner = &collider.object();
         entry.triggerBody = body && body->entry_ ? body : nullptr;
         entry.trigger = collider.trigger();
         entry.object = std::make_unique<btCollisionObject>();
@@ -467,7 +469,7 @@ void PhysicsWorld::unplace(Collider& collider) {
 
 void PhysicsWorld::rebuild(PhysicsObject& entry) {
     entry.shapeDirty = false;
-    SceneObject& owner = entry.body ? entry.body->object() : entry.lone->object();
+    SceneObject& owner = *entry.owner;
     bool wasIn = entry.inWorld;
     std::vector<btTypedConstraint*> constraints;
     if (wasIn) {
@@ -500,7 +502,7 @@ void PhysicsWorld::rebuild(PhysicsObject& entry) {
 // since physics last saw them are read.
 void PhysicsWorld::followPoses() {
     for (auto& entry : impl_->objects) {
-        SceneObject& owner = entry->body ? entry->body->object() : entry->lone->object();
+        SceneObject& owner = *entry->owner;
         if ((owner.layer & (physicsLayerCount - 1)) != entry->layer) {
             impl_->leaveWorld(*entry);
             entry->layer = owner.layer & (physicsLayerCount - 1);

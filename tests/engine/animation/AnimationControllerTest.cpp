@@ -45,7 +45,9 @@ public:
     bool active = true;
     float weight = 1.0f;
     glm::vec3 target{0.0f};
+    int passes = 0;
     void onLookAtPass(AnimationController& controller) override {
+        ++passes;
         if (!active)
             return;
         controller.setLookAtWeight(weight);
@@ -240,6 +242,21 @@ TEST_P(LookAtTest, TheHeadTurnsTowardTheTargetAsFarAsTheWeightAndLimitAllow) {
     test.step();
     EXPECT_NEAR(glm::dot(head.pose.rotation() * glm::vec3(0, 0, 1), glm::vec3(0, 0, 1)), 1.0f, 1e-5f)
         << "without a look-at the head is back where the animation put it";
+}
+
+// The controller keeps its listeners between frames; a component added or removed later changes them.
+TEST_F(AnimationControllerTest, ListenersAddedOrRemovedAfterTheFirstPassAreHeardOrLeftOut) {
+    asset("test/look");
+    animator->controller = "test/look";
+    test.step();
+    auto* first = root.addComponent<Looker>();
+    test.step();
+    EXPECT_EQ(first->passes, 1) << "heard from the pass after it was added";
+    world.destroy(*first);
+    test.step(); // removed at the end of this frame, after its last pass
+    auto* second = root.addComponent<Looker>();
+    test.step(2);
+    EXPECT_EQ(second->passes, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Weights, LookAtTest,

@@ -15,6 +15,7 @@ namespace engine {
 class Collider;
 class Joint;
 class RigidBody;
+class SceneObject;
 } // namespace engine
 
 namespace engine::physics_internal {
@@ -29,6 +30,7 @@ struct PhysicsObject {
     RigidBody* body = nullptr;        // set for a rigid body
     Collider* lone = nullptr;         // set for a lone collider
     RigidBody* triggerBody = nullptr; // the body a lone trigger rides on, if any
+    SceneObject* owner = nullptr;     // the object of the body or the lone collider
     std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<btCollisionShape> compound; // when one shape cannot stand for the colliders
     std::vector<std::unique_ptr<btCollisionShape>> shapes; // one per collider, in child order
