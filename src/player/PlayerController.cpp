@@ -280,6 +280,7 @@ void PlayerController::registerType() {
         .ENGINE_FIELD(shuriken)
         .ENGINE_FIELD(m4sound)
         .ENGINE_FIELD(aksound)
+        .ENGINE_FIELD(bullettrans)
         .ENGINE_FIELD(muzzle)
         .method("StartGame", &PlayerController::StartGame)
         .method("ResetPucnch", &PlayerController::ResetPucnch)

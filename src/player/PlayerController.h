@@ -65,6 +65,7 @@ public:
     bool shuriken = false;
     engine::Ref<engine::SceneObject> m4sound;
     engine::Ref<engine::SceneObject> aksound;
+    engine::Ref<engine::SceneObject> bullettrans;
     glm::quat PunchtoComeRot{1.0f, 0.0f, 0.0f, 0.0f};
     bool canFire = false;
     engine::Ref<engine::SceneObject> muzzle;

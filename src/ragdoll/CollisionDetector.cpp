@@ -161,6 +161,7 @@ void CollisionDetector::particlesOFF() {
 void CollisionDetector::wallDecal(engine::SceneObject& hit, const engine::Contact& contact) {
     if (const engine::Template* source = blast.get()) {
         newBlast = world().instantiate(*source);
+        newBlast->pose.setRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         if (manager().Pointer)
             newBlast->pose.setPosition(manager().Pointer->pose.position());
     }

@@ -6,6 +6,7 @@
 #include "support/WeaponFixture.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -62,6 +63,7 @@ struct FilterCase {
     const char* name;
     std::vector<Touch> touches; // the touches of the press; the release lifts the first, the others rest
     bool fires;
+    std::optional<glm::vec2> slideTo = std::nullopt; // where the first finger slides before it lifts
 };
 
 class InputFilterTest : public PlayerControllerTest, public ::testing::WithParamInterface<FilterCase> {};
@@ -74,6 +76,10 @@ TEST_P(InputFilterTest, RefusedTouchesFireNothing) {
     std::vector<Touch> release = press;
     for (Touch& touch : release)
         touch.phase = TouchPhase::Stationary;
+    if (GetParam().slideTo) {
+        release.front() = {release.front().fingerId, *GetParam().slideTo, TouchPhase::Moved};
+        game.test().touch(release);
+    }
     release.front().phase = TouchPhase::Ended;
     game.test().touch(release);
     world().input().setTouches({});
@@ -91,7 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"JustBelowTheBottomEighth", {{0, {540.0f, 0.124f * 1920.0f}, TouchPhase::Began}}, false},
         FilterCase{"JustAboveTheBottomEighth", {{0, {540.0f, 0.126f * 1920.0f}, TouchPhase::Began}}, true},
         FilterCase{"TwoFingersOnThePlayArea",
-                   {{0, {540.0f, 1100.0f}, TouchPhase::Began}, {1, {700.0f, 1200.0f}, TouchPhase::Began}}, true}),
+                   {{0, {540.0f, 1100.0f}, TouchPhase::Began}, {1, {700.0f, 1200.0f}, TouchPhase::Began}}, true},
+        // Where the finger is when it lifts decides, not where it went down.
+        FilterCase{"SlidFromAButtonOntoThePlayArea", {{0, {200.0f, 1700.0f}, TouchPhase::Began}}, true,
+                   glm::vec2{540.0f, 1100.0f}},
+        FilterCase{"SlidFromThePlayAreaOntoAButton", {{0, {540.0f, 1100.0f}, TouchPhase::Began}}, false,
+                   glm::vec2{200.0f, 1700.0f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerControllerTest, TheBottomStripResetsTheArm) {
