@@ -1,5 +1,7 @@
 #include "engine/SceneObject.h"
 #include "engine/World.h"
+#include "engine/animation/AnimationController.h"
+#include "engine/animation/AnimationLibrary.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
@@ -12,6 +14,7 @@
 #include "props/OndisableOnSomething.h"
 #include "props/SphereCastForce.h"
 #include "props/TestScript.h"
+#include "props/animfalse.h"
 #include "props/resetinsectpos.h"
 #include "support/PhysicsFixture.h"
 
@@ -216,6 +219,31 @@ TEST_F(PropComponentTest, TheTestAidGrowsTheHeadsNameEveryFrameWhileSet) {
     aid->changename = true;
     test.step(3);
     EXPECT_EQ(head.name, "Headaaa");
+}
+
+// The switch a clip's event names: a gate's opening clip ends by stopping its own animation.
+TEST_F(PropComponentTest, AClipEventBoundToTheSwitchStopsItsAnimation) {
+    auto opening = std::make_shared<engine::AnimationClip>();
+    opening->length = 0.5f;
+    opening->loop = true;
+    opening->curves.push_back({"", {{0.0f, {0.0f, 0.0f, 0.0f}}, {0.5f, {1.0f, 0.0f, 0.0f}}}, {}});
+    opening->events.push_back({0.5f, "offAnim", 0});
+    auto gateController = std::make_shared<engine::ControllerAsset>();
+    gateController->name = "test/gate";
+    gateController->states.push_back({"Open", opening, -1, {}, 1.0f});
+    gateController->collectBonePaths();
+    engine::AnimationLibrary::shared().add("test/gate", std::shared_ptr<const engine::ControllerAsset>(gateController));
+    SceneObject& gate = object("Gate", {});
+    auto* animation = gate.addComponent<engine::AnimationController>();
+    animation->controller = "test/gate";
+    gate.addComponent<game::animfalse>()->anim = engine::Ref<engine::AnimationController>(animation);
+    test.stepSeconds(0.3f);
+    EXPECT_TRUE(animation->enabled());
+    test.stepSeconds(0.3f);
+    EXPECT_FALSE(animation->enabled()) << "stopped at the end of its first round";
+    float stoppedAt = gate.pose.localPosition().x;
+    test.stepSeconds(0.3f);
+    EXPECT_EQ(gate.pose.localPosition().x, stoppedAt);
 }
 
 } // namespace
