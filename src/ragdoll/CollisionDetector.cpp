@@ -3,6 +3,7 @@
 #include "audio/SoundToPlay.h"
 #include "audio/SoundsManager.h"
 #include "engine/Log.h"
+#include "engine/NumberText.h"
 #include "engine/Random.h"
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
@@ -341,7 +342,7 @@ void CollisionDetector::placeDecal(engine::SceneObject& decal, bool logged) {
             decalu->width = 0.15f;
             decalu->height = 0.15f;
             if (logged)
-                engine::Log::info("New Size " + std::to_string(decalu->width));
+                engine::Log::info("New Size " + engine::shortestDecimal(decalu->width));
         }
         decal.pose.setLocalPosition({local.x, 1.0f, local.z});
         decal.pose.setLocalEulerDegrees(decalOnground);

@@ -1,6 +1,7 @@
 #include "ui/Rateus.h"
 
 #include "analytics/firebasecall.h"
+#include "engine/NumberText.h"
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
@@ -12,7 +13,6 @@
 #include "game_flow/UIManager.h"
 
 #include <array>
-#include <charconv>
 #include <string>
 
 namespace game {
@@ -20,13 +20,6 @@ namespace {
 
 constexpr std::array<const char*, 5> ratingEvents{"Rating_One_Star", "Rating_Two_Star", "Rating_Three_Star",
                                                   "Rating_Four_Star", "Rating_Five_Star"};
-
-// The shortest text that reads back as the same number: 3 for 3.0, 0.5 for 0.5.
-std::string shortestDecimal(double value) {
-    std::array<char, 32> text{};
-    const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
-    return std::string(text.data(), end);
-}
 
 void setActive(const engine::Ref<engine::SceneObject>& object, bool active) {
     if (object)
@@ -51,7 +44,7 @@ void Rateus::Rateusbtn(int stars) {
     setActive(hand, false);
     writeStored(keys::RateUsCounter, 1);
     firebasecall::Event("RateUS_Count :" + std::to_string(stars) + "FB_Value" +
-                        shortestDecimal(firebasecall::rateus_show));
+                        engine::shortestDecimal(firebasecall::rateus_show));
     world().services().productAnalytics().designEvent(ratingEvents[stars - 1]);
     if (stars >= 4) {
         setActive(rateuspop, true);

@@ -425,7 +425,7 @@ struct PlacementCase {
     float localHeight;
     glm::vec3 expectedLocal;
     float expectedWidth;
-    const char* logged; // nullptr: no placement line
+    std::vector<std::string> logged; // the placement lines, whole
 };
 
 class DecalPlacementTest : public ::testing::TestWithParam<PlacementCase> {};
@@ -448,9 +448,11 @@ TEST_P(DecalPlacementTest, TheMarkGoesToTheFloorOrTheBackWallByItsHeight) {
     EXPECT_NEAR(local.y, GetParam().expectedLocal.y, 1e-4f);
     EXPECT_NEAR(local.z, GetParam().expectedLocal.z, 1e-4f);
     EXPECT_FLOAT_EQ(striker.decalu->width, GetParam().expectedWidth);
-    if (GetParam().logged) {
-        EXPECT_TRUE(scene.log.contains(GetParam().logged));
-    }
+    std::vector<std::string> placementLines;
+    for (const engine::LogLine& line : scene.log.lines())
+        if (line.text == "ground" || line.text == "wall" || line.text.starts_with("New Size"))
+            placementLines.push_back(line.text);
+    EXPECT_EQ(placementLines, GetParam().logged);
 
     scene.stepSeconds(3.2f);
     EXPECT_NE(decalUnder(wall), nullptr);
@@ -459,9 +461,9 @@ TEST_P(DecalPlacementTest, TheMarkGoesToTheFloorOrTheBackWallByItsHeight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, DecalPlacementTest,
-                         ::testing::Values(PlacementCase{0.4f, {0.5f, 1.0f, -2.0f}, 0.15f, "ground"},
-                                           PlacementCase{3.0f, {0.5f, 3.0f, -4.0f}, 0.3f, "wall"},
-                                           PlacementCase{1.05f, {0.5f, 1.05f, -2.0f}, 0.3f, nullptr}),
+                         ::testing::Values(PlacementCase{0.4f, {0.5f, 1.0f, -2.0f}, 0.15f, {"ground", "New Size 0.15"}},
+                                           PlacementCase{3.0f, {0.5f, 3.0f, -4.0f}, 0.3f, {"wall"}},
+                                           PlacementCase{1.05f, {0.5f, 1.05f, -2.0f}, 0.3f, {}}),
                          [](const auto& info) { return std::to_string(info.index); });
 
 TEST(DecalTest, NoFirstTemplateNoDecalYetTheBlastAndTheLogLine) {
