@@ -2,9 +2,9 @@
 #include "game_flow/BuildIndex.h"
 #include "game_flow/GamePlayManager.h"
 #include "support/GameWorld.h"
+#include "support/LoadBackOff.h"
 
 #include <algorithm>
-#include <cmath>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -115,27 +115,11 @@ TEST_F(AdLevelRunTest, EveryLoadFailingStillCompletesTheLevelsAndRetriesAlongThe
 
     // Every failure has its retry exactly 2, 4, ... 64, 64 ... seconds later; the loads that
     // level-end requests start in between count as failures too.
-    std::vector<double> loads, failures;
-    for (const json& call : game.services().mediationCalls().calls()) {
-        if (call.value("format", "") != "Interstitial")
-            continue;
-        if (call["call"] == "load")
-            loads.push_back(call["time"]);
-        if (call["call"] == "loadResult")
-            failures.push_back(call["time"]);
-    }
-    ASSERT_GE(failures.size(), 8u);
-    const double runEnd = game.world().time().time();
-    int longestRetriesSeen = 0;
-    for (size_t k = 1; k <= failures.size(); ++k) {
-        const double delay = std::pow(2.0, std::min<double>(6, static_cast<double>(k)));
-        if (failures[k - 1] + delay > runEnd)
-            continue;
-        EXPECT_TRUE(std::any_of(loads.begin(), loads.end(),
-                                [&](double load) { return std::abs(load - (failures[k - 1] + delay)) < 1.5 * frame; }))
-            << "no retry " << delay << " s after failure " << k;
-        longestRetriesSeen += delay == 64.0;
-    }
+    const auto backOff = testing_support::LoadBackOff::read(game.services().mediationCalls().calls(), "Interstitial",
+                                                            game.world().time().time(), 1.5 * frame);
+    ASSERT_GE(backOff.delaysDue.size(), 8u);
+    EXPECT_TRUE(backOff.missing.empty()) << testing::PrintToString(backOff.missing);
+    const auto longestRetriesSeen = std::count(backOff.delaysDue.begin(), backOff.delaysDue.end(), 64.0);
     EXPECT_GE(longestRetriesSeen, 2) << "the run lasts long enough to see the 64 s retry more than once";
 }
 

@@ -1,3 +1,4 @@
+#include "support/LoadBackOff.h"
 #include "support/Picture.h"
 #include "support/TempDir.h"
 #include "support/VirtualDisplay.h"
@@ -194,6 +195,117 @@ TEST(KnockaboutAppTest, AutoplayWinsTheLevelsAskedForFromAFreshStore) {
     std::string store = runApp("--print-store --data-dir " + quoted(work / "data")).output;
     EXPECT_NE(store.find("LevelIndex_toshow=4\n"), std::string::npos) << store;
     EXPECT_NE(store.find("KilledRagdolls=6\n"), std::string::npos) << "one, two and three characters\n" << store;
+}
+
+// Twelve levels of autoplay over the three level templates: after win k the stored index is k % 3,
+// and the end of win 12 is not reached before the run exits.
+class KnockaboutAdRecordsTest : public ::testing::Test {
+protected:
+    AppRun playTwelveLevels() {
+        AppRun run = runApp("--headless --autoplay --levels 12 --data-dir " + quoted(data.path()));
+        mediation = records(data.path(), "mediation");
+        return run;
+    }
+    void allowTheFirstAdAtIndexTwo() { std::ofstream(data / "remote_config.json") << R"({"int_first_ad": 2})"; }
+
+    std::vector<std::string> setUpFormats() const {
+        std::vector<std::string> formats;
+        for (const auto& record : mediation)
+            if (record["call"] == "setCallbacks")
+                formats.push_back(record["format"]);
+        return formats;
+    }
+    // The outcome and placement of every interstitial request, from the design events.
+    std::vector<std::string> interstitialRequests() const {
+        std::vector<std::string> requests;
+        for (const std::string& name : namesOf(records(data.path(), "product_analytics"), "designEvent"))
+            if (name.starts_with("Max_Interstitial_") && !name.starts_with("Max_Interstitial_Closed"))
+                requests.push_back(name);
+        return requests;
+    }
+    size_t mediationCalls(const std::string& call, const std::string& format) const {
+        return std::count_if(mediation.begin(), mediation.end(),
+                             [&](const auto& record) { return record["call"] == call && record.value("format", "") == format; });
+    }
+    double runEnd() const {
+        double end = 0.0;
+        for (const auto& record : mediation)
+            end = std::max(end, record["time"].get<double>());
+        return end;
+    }
+
+    TempDir data;
+    std::vector<nlohmann::json> mediation;
+};
+
+TEST_F(KnockaboutAdRecordsTest, AFreshRunSetsUpTheFourFormatsAndReportsTheBannersRevenueToTheThreeServices) {
+    AppRun run = playTwelveLevels();
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(namesOf(mediation, "initialize").size(), 1u);
+    EXPECT_EQ(namesOf(mediation, "initialized").size(), 1u);
+    EXPECT_EQ(setUpFormats(), (std::vector<std::string>{"Interstitial", "Banner", "AppOpen", "Rewarded"}));
+    EXPECT_EQ(mediationCalls("isReady", "Interstitial"), 0u)
+        << "the stored index never reaches the first-ad level 5 of the shipped defaults";
+
+    const auto attribution = records(data.path(), "attribution");
+    ASSERT_FALSE(attribution.empty());
+    EXPECT_EQ(attribution[0]["source"], "applovin_max_sdk");
+    EXPECT_EQ(attribution[0]["adUnit"], "BANNER_26fab9817e669e23");
+    const auto appMetrics = records(data.path(), "app_metrics");
+    EXPECT_TRUE(std::any_of(appMetrics.begin(), appMetrics.end(), [](const auto& record) {
+        return record["call"] == "reportAdRevenue" && record["adType"] == "banner";
+    }));
+    const auto events = namesOf(records(data.path(), "event_analytics"), "logEvent");
+    EXPECT_NE(std::find(events.begin(), events.end(), "ad_impression"), events.end());
+}
+
+TEST_F(KnockaboutAdRecordsTest, InterstitialsShowAtTheLevelEndsThePacingAllowsAndTheirRevenueIsReported) {
+    allowTheFirstAdAtIndexTwo();
+    AppRun run = playTwelveLevels();
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(interstitialRequests(),
+              (std::vector<std::string>{"Max_Interstitial_Show_LevelComplete2", "Max_Interstitial_Show_LevelComplete5",
+                                        "Max_Interstitial_Show_LevelComplete8", "Max_Interstitial_Show_LevelComplete11"}));
+    EXPECT_EQ(mediationCalls("isReady", "Interstitial"), 4u);
+    EXPECT_EQ(mediationCalls("revenuePaid", "Interstitial"), 4u);
+
+    const auto attribution = records(data.path(), "attribution");
+    EXPECT_EQ(std::count_if(attribution.begin(), attribution.end(),
+                            [](const auto& record) { return record["adUnit"] == "INTER_6d2550dd5259215e"; }),
+              4);
+    const auto appMetrics = records(data.path(), "app_metrics");
+    EXPECT_EQ(std::count_if(appMetrics.begin(), appMetrics.end(),
+                            [](const auto& record) { return record.value("adType", "") == "interstitial"; }),
+              4);
+    const auto events = namesOf(records(data.path(), "event_analytics"), "logEvent");
+    for (const char* paid : {"paid_int_LevelComplete2", "paid_int_LevelComplete11"})
+        EXPECT_NE(std::find(events.begin(), events.end(), paid), events.end()) << paid;
+}
+
+TEST_F(KnockaboutAdRecordsTest, WithEveryLoadFailingTheLevelsStillCompleteAndLoadsRetryAlongTheBackOff) {
+    allowTheFirstAdAtIndexTwo();
+    std::ofstream(data / "ads.json") << R"({
+        "mediation": {"interstitial": {"fill": false}, "rewarded": {"fill": false}, "banner": {"fill": false},
+                      "app_open": {"fill": false}},
+        "second_network": {"rewarded_interstitial": {"fill": false}, "app_open": {"fill": false},
+                           "medium_rectangle": {"fill": false}}})";
+    AppRun run = playTwelveLevels();
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(interstitialRequests(),
+              (std::vector<std::string>{"Max_Interstitial_Fail_LevelComplete2", "Max_Interstitial_Fail_LevelComplete5",
+                                        "Max_Interstitial_Fail_LevelComplete8", "Max_Interstitial_Fail_LevelComplete11"}));
+    EXPECT_TRUE(namesOf(mediation, "show").empty());
+    EXPECT_TRUE(records(data.path(), "attribution").empty());
+
+    // The run lasts about 40 s of game time, long enough for the retries 2, 4, 8 and 16 s after
+    // the first four failures. The interstitial also loads at the level ends that find none ready,
+    // and those failures count towards its back-off as well.
+    const double frame = 1.0 / 60.0;
+    for (const char* format : {"Rewarded", "Interstitial"}) {
+        const auto backOff = testing_support::LoadBackOff::read(mediation, format, runEnd(), 1.5 * frame);
+        EXPECT_EQ(backOff.delaysDue, (std::vector<double>{2, 4, 8, 16})) << format;
+        EXPECT_TRUE(backOff.missing.empty()) << testing::PrintToString(backOff.missing);
+    }
 }
 
 TEST(KnockaboutAppTest, AnAutoplayRunRecordsItsTouchesAndTheirReplayEndsTheSame) {
