@@ -6,8 +6,10 @@
 #include "engine/ui/UiRect.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
-#include <string>
+#include <initializer_list>
+#include <string_view>
 
 namespace desktop {
 namespace {
@@ -34,9 +36,21 @@ const glm::vec4 white{1, 1, 1, 1}, shade{0.06f, 0.07f, 0.1f, 0.97f}, panel{0.18f
     accent{0.95f, 0.75f, 0.2f, 1}, muted{0.75f, 0.78f, 0.85f, 1}, stripColour{0.92f, 0.92f, 0.95f, 1},
     ink{0.15f, 0.15f, 0.2f, 1};
 
-// "App open" and "APP_OPEN" both read "APP OPEN".
-std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
+// Joins `parts` into `buffer`, cut to fit, so that a card's texts take no memory in the frame.
+template <size_t N>
+std::string_view join(std::array<char, N>& buffer, std::initializer_list<std::string_view> parts) {
+    size_t length = 0;
+    for (std::string_view part : parts)
+        for (char c : part)
+            if (length < N)
+                buffer[length++] = c;
+    return {buffer.data(), length};
+}
+
+// "App open" and "APP_OPEN" both read "APP OPEN AD".
+std::string_view heading(std::array<char, 64>& buffer, std::string_view title) {
+    std::string_view text = join(buffer, {title, " AD"});
+    std::transform(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(text.size()), buffer.begin(),
                    [](unsigned char c) { return c == '_' ? ' ' : static_cast<char>(std::toupper(c)); });
     return text;
 }
@@ -68,7 +82,7 @@ Box areaOf(const Card& card) {
 void AdCardPainter::paint(const engine::services::ServiceOverlay& overlay, OverlayMesh& mesh) const {
     if (!overlay.drawn())
         return;
-    for (const Card& card : overlay.cards()) {
+    overlay.forEachCard([&](const Card& card) {
         switch (card.kind) {
         case Kind::FullScreen:
             paintFullScreen(card, mesh);
@@ -85,16 +99,18 @@ void AdCardPainter::paint(const engine::services::ServiceOverlay& overlay, Overl
             paintReview(mesh);
             break;
         }
-    }
+    });
 }
 
 void AdCardPainter::paintFullScreen(const Card& card, OverlayMesh& mesh) const {
     mesh.addRect(wholeCanvas.min, wholeCanvas.max, shade);
     const glm::vec2 centre = canvas / 2.0f;
     mesh.addRect({80, centre.y - 420}, {canvas.x - 80, centre.y + 420}, panel);
-    text_.addCentred(mesh, upper(card.title) + " AD", {80, centre.y + 180}, {canvas.x - 80, centre.y + 340},
+    std::array<char, 64> headingText, placementText;
+    text_.addCentred(mesh, heading(headingText, card.title), {80, centre.y + 180}, {canvas.x - 80, centre.y + 340},
                      96, accent);
-    const std::string placement = card.placement.empty() ? "no placement" : "placement " + card.placement;
+    const std::string_view placement =
+        card.placement.empty() ? "no placement" : join(placementText, {"placement ", card.placement});
     text_.addCentred(mesh, placement, {80, centre.y - 20}, {canvas.x - 80, centre.y + 120}, 60, white);
     text_.addCentred(mesh, "a local stand-in ad", {80, centre.y - 300}, {canvas.x - 80, centre.y - 180}, 48,
                      muted);

@@ -5,6 +5,7 @@
 #include "engine/ui/UiRect.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 
 namespace desktop {
@@ -16,10 +17,14 @@ constexpr float padding = 14.0f;
 const glm::vec4 panelColor{0.0f, 0.0f, 0.0f, 0.6f};
 const glm::vec4 textColor{0.85f, 1.0f, 0.85f, 1.0f};
 
-std::string milliseconds(const char* label, double seconds) {
-    char line[64];
-    std::snprintf(line, sizeof line, "%s %.2f ms", label, seconds * 1000.0);
-    return line;
+// Writes one line of the reading into `line`, whose memory a later reading reuses.
+__attribute__((format(printf, 2, 3))) void setLine(std::string& line, const char* format, ...) {
+    char text[64];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    line.assign(text);
 }
 
 } // namespace
@@ -35,13 +40,14 @@ void FrameTimeOverlay::record(const FrameSample& sample) {
     if (++frames_ < framesPerReading)
         return;
 
-    double frame = sum_.frameSeconds / frames_;
-    char rate[64];
-    std::snprintf(rate, sizeof rate, " (%.0f fps)", frame > 0.0 ? 1.0 / frame : 0.0);
-    lines_ = {milliseconds("frame", frame) + rate, milliseconds("work", sum_.workSeconds / frames_)};
+    const double frame = sum_.frameSeconds / frames_;
+    lines_.resize(sum_.physicsSeconds ? 4 : 3);
+    size_t line = 0;
+    setLine(lines_[line++], "frame %.2f ms (%.0f fps)", frame * 1000.0, frame > 0.0 ? 1.0 / frame : 0.0);
+    setLine(lines_[line++], "work %.2f ms", sum_.workSeconds / frames_ * 1000.0);
     if (sum_.physicsSeconds)
-        lines_.push_back(milliseconds("physics", *sum_.physicsSeconds / physicsFrames_));
-    lines_.push_back("draw calls " + std::to_string(sum_.drawCalls));
+        setLine(lines_[line++], "physics %.2f ms", *sum_.physicsSeconds / physicsFrames_ * 1000.0);
+    setLine(lines_[line], "draw calls %d", sum_.drawCalls);
     sum_ = {};
     frames_ = physicsFrames_ = 0;
 }

@@ -21,19 +21,18 @@ namespace {
 constexpr int firstGlyph = 32, glyphCount = 256 - firstGlyph;
 constexpr float bakeHeight = 64.0f;
 
-// Latin-1 code points of UTF-8 text; anything beyond Latin-1 becomes '?'.
-std::vector<int> decode(std::string_view text) {
-    std::vector<int> points;
+// Calls `visit` with each Latin-1 code point of UTF-8 text; anything beyond Latin-1 becomes '?'.
+template <class Visit>
+void forEachPoint(std::string_view text, Visit visit) {
     for (size_t i = 0; i < text.size();) {
         auto lead = static_cast<unsigned char>(text[i]);
         int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
         int point = length == 1 ? lead : lead & (0x3F >> (length - 1));
         for (int k = 1; k < length && i + k < text.size(); ++k)
             point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        points.push_back(point >= firstGlyph && point < 256 ? point : '?');
+        visit(point >= firstGlyph && point < 256 ? point : '?');
         i += static_cast<size_t>(length);
     }
-    return points;
 }
 
 } // namespace
@@ -76,8 +75,7 @@ float TextRenderer::lineWidth(std::string_view text, float fontSize) const {
     if (!loaded())
         return 0.0f;
     float width = 0.0f;
-    for (int point : decode(text))
-        width += baked_->glyph(point).xadvance;
+    forEachPoint(text, [&](int point) { width += baked_->glyph(point).xadvance; });
     return width * fontSize / bakeHeight;
 }
 
@@ -87,28 +85,36 @@ float TextRenderer::lineHeight(float fontSize) const {
 
 std::vector<std::string> TextRenderer::wrap(std::string_view text, float width, float fontSize) const {
     std::vector<std::string> lines;
+    forEachLine(text, width, fontSize, [&](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+}
+
+// A line is the stretch of its paragraph from its first word to its last, the spaces between kept,
+// so each is a view into `text` and laying text out takes no memory.
+template <class Visit>
+void TextRenderer::forEachLine(std::string_view text, float width, float fontSize, Visit visit) const {
     size_t paragraphStart = 0;
     while (paragraphStart <= text.size()) {
         size_t paragraphEnd = std::min(text.find('\n', paragraphStart), text.size());
         std::string_view paragraph = text.substr(paragraphStart, paragraphEnd - paragraphStart);
-        std::string line;
+        size_t lineStart = 0, lineEnd = 0; // the line so far, empty while they meet
         size_t wordStart = 0;
         while (wordStart <= paragraph.size()) {
             size_t wordEnd = std::min(paragraph.find(' ', wordStart), paragraph.size());
-            std::string_view word = paragraph.substr(wordStart, wordEnd - wordStart);
-            std::string longer = line.empty() ? std::string(word) : line + ' ' + std::string(word);
-            if (!line.empty() && width > 0.0f && lineWidth(longer, fontSize) > width) {
-                lines.push_back(line);
-                line = std::string(word);
-            } else {
-                line = longer;
+            const bool lineEmpty = lineEnd == lineStart;
+            if (!lineEmpty && width > 0.0f &&
+                lineWidth(paragraph.substr(lineStart, wordEnd - lineStart), fontSize) > width) {
+                visit(paragraph.substr(lineStart, lineEnd - lineStart));
+                lineStart = wordStart;
+            } else if (lineEmpty) {
+                lineStart = wordStart;
             }
+            lineEnd = wordEnd;
             wordStart = wordEnd + 1;
         }
-        lines.push_back(line);
+        visit(paragraph.substr(lineStart, lineEnd - lineStart));
         paragraphStart = paragraphEnd + 1;
     }
-    return lines;
 }
 
 void TextRenderer::addCentred(OverlayMesh& mesh, std::string_view text, glm::vec2 min, glm::vec2 max, float fontSize,
@@ -116,12 +122,14 @@ void TextRenderer::addCentred(OverlayMesh& mesh, std::string_view text, glm::vec
     if (!loaded() || text.empty() || fontSize <= 0.0f)
         return;
     const float scale = fontSize / bakeHeight;
-    std::vector<std::string> lines = wrap(text, max.x - min.x, fontSize);
-    float blockHeight = static_cast<float>(lines.size() - 1) * lineHeight(fontSize) + (baked_->ascent - baked_->descent) * scale;
+    const float width = max.x - min.x;
+    int lineCount = 0;
+    forEachLine(text, width, fontSize, [&](std::string_view) { ++lineCount; });
+    float blockHeight = static_cast<float>(lineCount - 1) * lineHeight(fontSize) + (baked_->ascent - baked_->descent) * scale;
     float baseline = (min.y + max.y + blockHeight) * 0.5f - baked_->ascent * scale;
-    for (const std::string& line : lines) {
+    forEachLine(text, width, fontSize, [&](std::string_view line) {
         float pen = (min.x + max.x - lineWidth(line, fontSize)) * 0.5f;
-        for (int point : decode(line)) {
+        forEachPoint(line, [&](int point) {
             const stbtt_bakedchar& glyph = baked_->glyph(point);
             glm::vec2 topLeft(pen + glyph.xoff * scale, baseline - glyph.yoff * scale);
             glm::vec2 extent(static_cast<float>(glyph.x1 - glyph.x0) * scale, static_cast<float>(glyph.y1 - glyph.y0) * scale);
@@ -130,9 +138,9 @@ void TextRenderer::addCentred(OverlayMesh& mesh, std::string_view text, glm::vec
                                      glm::vec2(glyph.x0, glyph.y1) / static_cast<float>(atlasSize),
                                      glm::vec2(glyph.x1, glyph.y0) / static_cast<float>(atlasSize), color);
             pen += glyph.xadvance * scale;
-        }
+        });
         baseline -= lineHeight(fontSize);
-    }
+    });
 }
 
 } // namespace desktop

@@ -45,6 +45,10 @@ public:
 private:
     struct Baked;
 
+    /// Calls `visit` with each line `text` wraps into, as a view into `text`.
+    template <class Visit>
+    void forEachLine(std::string_view text, float width, float fontSize, Visit visit) const;
+
     std::string error_;
     std::vector<unsigned char> atlas_;
     std::unique_ptr<Baked> baked_;

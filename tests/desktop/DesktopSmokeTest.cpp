@@ -151,6 +151,22 @@ TEST_F(DesktopSmokeTest, TheCloseButtonOfTheInterstitialCardDismissesIt) {
     EXPECT_NE(records.find(R"("call":"hidden","format":"Interstitial")"), std::string::npos) << records;
 }
 
+// The real game in a window, a finger aiming, the banner up and then the interstitial's card:
+// the frames the window runs allocate nothing, and the counter does see an allocation made on
+// purpose (see tests/helpers/window_allocations.cpp).
+TEST_F(DesktopSmokeTest, AWindowedLevelInPlayAllocatesNothingPerFrame) {
+    if (testing_support::virtualDisplayMissing())
+        GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
+    const std::string command = std::string(virtualDisplay) + " '" + KNOCKABOUT_TEST_BIN_DIR + "/window_allocations' '" +
+                                dir.path().string() + "' > '" + (dir / "log.txt").string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string output = readFile(dir / "log.txt");
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("play 60 frames 0 allocations"), std::string::npos) << output;
+    EXPECT_NE(output.find("interstitial 60 frames 0 allocations"), std::string::npos) << output;
+    EXPECT_NE(output.find("probe 5 frames 5 allocations"), std::string::npos) << output;
+}
+
 TEST_F(DesktopSmokeTest, WithoutADisplayItFailsWithAClearMessage) {
     EXPECT_NE(runSmoke("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11"), 0);
     EXPECT_NE(log.find("cannot open the game window"), std::string::npos) << log;

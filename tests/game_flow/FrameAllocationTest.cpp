@@ -8,37 +8,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiEvents.h"
 #include "engine/ui/UiRect.h"
+#include "support/AllocationCounter.h"
 #include "support/GameWorld.h"
 
-#include <atomic>
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <new>
 #include <vector>
-
-namespace {
-// Only the frame's own thread is counted: the store's writer and the service stand-ins' workers
-// allocate on their threads whenever the machine lets them run, which is not the frame's cost.
-thread_local bool counting = false;
-std::atomic<long> allocations{0};
-} // namespace
-
-// Counts the allocations of the thread that turned `counting` on, while it is on.
-void* operator new(std::size_t size) {
-    if (counting)
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-// The no-throw form must come from the same heap as the deletes below (temporary buffers use it).
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (counting)
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -143,14 +117,12 @@ protected:
     // Runs `frames` frames of the touch script with the allocation counter on; returns its count.
     long countedFrames(int frames) {
         engine::Input& input = game.world().input();
-        allocations = 0;
-        counting = true;
+        testing_support::AllocationCounter::start();
         for (int frame = 0; frame < frames; ++frame) {
             input.setTouches(script[frame % script.size()]);
             game.test().step();
         }
-        counting = false;
-        return allocations.load();
+        return testing_support::AllocationCounter::stop();
     }
 
     testing_support::GameWorld game;

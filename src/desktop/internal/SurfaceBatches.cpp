@@ -7,6 +7,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -60,12 +61,12 @@ void SurfaceBatches::addSurface(Surface surface) {
 // A merged skinned mesh is already in world space: one instance of it in its colour draws every
 // part; each part stays a surface of its own for the outline and the decals.
 void SurfaceBatches::addSkinned(const MeshCache& meshes) {
-    std::vector<int> groupInstances;
+    groupInstances_.clear();
     for (size_t group = 0; group < meshes.skinnedGroups(); ++group)
-        groupInstances.push_back(addInstance(meshes.skinnedGroup(group), glm::mat4(1.0f), meshes.skinnedColor(group)));
+        groupInstances_.push_back(addInstance(meshes.skinnedGroup(group), glm::mat4(1.0f), meshes.skinnedColor(group)));
     for (const Pending& pending : skinned_) {
         const MeshCache::SkinnedPart& part = pending.part;
-        addSurface({&meshes.skinnedGroup(part.group), groupInstances[part.group], part.firstIndex, part.indexCount, part.bounds,
+        addSurface({&meshes.skinnedGroup(part.group), groupInstances_[part.group], part.firstIndex, part.indexCount, part.bounds,
                     pending.outline});
     }
 }
@@ -74,24 +75,27 @@ void SurfaceBatches::addSkinned(const MeshCache& meshes) {
 void SurfaceBatches::group() {
     if (surfaces_.empty())
         bounds_ = {};
-    std::vector<size_t> order(instances_.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return instanceMeshes_[a] < instanceMeshes_[b]; });
-    std::vector<MeshInstance> sorted;
-    std::vector<int> newIndex(instances_.size());
-    sorted.reserve(instances_.size());
+    order_.resize(instances_.size());
+    std::iota(order_.begin(), order_.end(), size_t{0});
+    // The index breaks ties, so the copies of one mesh keep their order (a stable sort would take
+    // a buffer of its own every frame).
+    std::sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
+        return instanceMeshes_[a] != instanceMeshes_[b] ? std::less<>()(instanceMeshes_[a], instanceMeshes_[b]) : a < b;
+    });
+    sorted_.clear();
+    newIndex_.resize(instances_.size());
     batches_.clear();
-    for (size_t index : order) {
+    for (size_t index : order_) {
         const GpuMesh* mesh = instanceMeshes_[index];
         if (batches_.empty() || batches_.back().mesh != mesh)
-            batches_.push_back({mesh, static_cast<int>(sorted.size()), 0});
+            batches_.push_back({mesh, static_cast<int>(sorted_.size()), 0});
         ++batches_.back().count;
-        newIndex[index] = static_cast<int>(sorted.size());
-        sorted.push_back(instances_[index]);
+        newIndex_[index] = static_cast<int>(sorted_.size());
+        sorted_.push_back(instances_[index]);
     }
-    instances_ = std::move(sorted);
+    instances_.swap(sorted_);
     for (Surface& surface : surfaces_)
-        surface.instance = newIndex[static_cast<size_t>(surface.instance)];
+        surface.instance = newIndex_[static_cast<size_t>(surface.instance)];
 }
 
 int SurfaceBatches::drawAll() const {

@@ -62,6 +62,11 @@ private:
     std::vector<const GpuMesh*> instanceMeshes_;
     std::vector<Pending> skinned_;
     std::vector<Batch> batches_;
+    // Working lists of collect(), kept so that a frame reuses their memory.
+    std::vector<int> groupInstances_;
+    std::vector<size_t> order_;
+    std::vector<MeshInstance> sorted_;
+    std::vector<int> newIndex_;
     engine::Bounds bounds_;
     unsigned instanceBuffer_ = 0;
 };

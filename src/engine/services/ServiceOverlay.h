@@ -39,6 +39,14 @@ public:
     bool pressClose(std::uint64_t id);
     /// The cards open now, oldest first.
     std::vector<Card> cards() const;
+    /// Calls `visit` with each card open now, oldest first, without copying them, for the window's
+    /// frame. It runs under the overlay's lock, so `visit` must not open or close cards.
+    template <class Visit>
+    void forEachCard(Visit visit) const {
+        std::lock_guard lock(mutex_);
+        for (const Entry& entry : entries_)
+            visit(entry.card);
+    }
     /// Whether the window draws the cards.
     bool drawn() const { return drawn_; }
 
