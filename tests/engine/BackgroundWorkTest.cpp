@@ -56,6 +56,30 @@ TEST_F(StoreBetweenFramesTest, AWriteReachesTheDiskAtTheEndOfItsFrameAndNotBefor
     EXPECT_EQ(onDisk(file_)["IsSoundOn"], 0) << "a paused world still ends its frames";
 }
 
+// A scene of nothing, for loads that only the store's behaviour matters to.
+class EmptyScenes final : public SceneSource {
+public:
+    bool buildScene(World&, int) override { return true; }
+    SceneObject* instantiate(World&, const Template&, SceneObject*) override { return nullptr; }
+};
+
+// Between frames a waiting flush commits on the calling thread at once, so a scene load that
+// waited for the disk would leave the file written when it returns.
+TEST_F(StoreBetweenFramesTest, ASceneLoadStartsTheCommitWithoutWaitingWhilePauseWaits) {
+    KeyValueStore store(file_, BackgroundWork::BetweenFrames);
+    EmptyScenes scenes;
+    World world(store, &scenes);
+    store.write("LevelIndex", 2);
+    ASSERT_TRUE(world.loadSceneNow(1));
+    EXPECT_FALSE(std::filesystem::exists(file_)) << "the load went on without waiting for the disk";
+    world.advanceFrame(1.0f / 60.0f);
+    EXPECT_EQ(onDisk(file_), nlohmann::json({{"LevelIndex", 2}}));
+
+    store.write("LevelIndex", 3);
+    world.setPaused(true);
+    EXPECT_EQ(onDisk(file_), nlohmann::json({{"LevelIndex", 3}})) << "a pause waits until the write is on disk";
+}
+
 TEST_F(StoreBetweenFramesTest, FlushAndClosingCommitOnTheCallingThread) {
     {
         KeyValueStore store(file_, BackgroundWork::BetweenFrames);
