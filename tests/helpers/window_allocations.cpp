@@ -14,7 +14,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <memory>
 #include <string>
 
 namespace {
@@ -98,8 +97,10 @@ int main(int argc, char** argv) {
         for (int frame = 0; frame < counted; ++frame) {
             testing_support::AllocationCounter::start();
             app.frame();
-            if (allocateOnPurpose)
-                std::make_unique<int>(frame).reset();
+            if (allocateOnPurpose) {
+                int* volatile kept = new int(frame); // volatile, so the optimiser keeps the pair
+                delete kept;
+            }
             total += testing_support::AllocationCounter::stop();
         }
         std::printf("%s %d frames %ld allocations\n", name, counted, total);
