@@ -1,5 +1,7 @@
 #include "engine/services/AdRevenue.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine::services {
 
 std::string_view AdRevenue::adTypeName(AdType type) {
