@@ -14,6 +14,8 @@
 #include "player/PlayerController.h"
 #include "ragdoll/characterscript.h"
 
+#include <algorithm>
+
 namespace app {
 namespace {
 
@@ -39,8 +41,10 @@ bool playable(glm::vec3 screenPoint, glm::vec2 screenSize) {
 AutoPlayer::AutoPlayer(engine::World& world, int levels)
     : world_(world), levels_(levels), firstShownLevel_(shownLevel()) {}
 
+// Within the key's range, as the game repairs it: a damaged store's number cannot overflow the count.
 int AutoPlayer::shownLevel() const {
-    return world_.store().read(game::keys::LevelIndexToShow.name, game::keys::LevelIndexToShow.defaultValue);
+    constexpr game::StoredKey key = game::keys::LevelIndexToShow;
+    return std::clamp(world_.store().read(key.name, key.defaultValue), key.lowest, key.highest);
 }
 
 // The bone's origin sits at the neck; a shot aimed there can pass beside the head.

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
-#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -19,16 +18,6 @@ using nlohmann::json;
 // Long enough for a burst of writes in one frame to share a commit, short enough that the disk
 // follows within a fraction of a second.
 constexpr auto coalescingDelay = std::chrono::milliseconds(50);
-
-bool fitsInt(const json& value) {
-    if (value.is_number_unsigned())
-        return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
-    if (value.is_number_integer()) {
-        const auto number = value.get<std::int64_t>();
-        return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
-    }
-    return false;
-}
 
 std::string quotedKey(const std::string& key) {
     return json(key).dump(-1, ' ', false, json::error_handler_t::replace);
@@ -178,7 +167,7 @@ KeyValueStore::Decoded KeyValueStore::decode(std::string_view text) {
         return decoded;
     }
     for (const auto& [key, value] : read.document->items()) {
-        if (fitsInt(value))
+        if (internal::JsonReader::holdsInt32(value))
             decoded.values.emplace(key, value.get<int>());
         else
             decoded.dropped.push_back("key " + quotedKey(key) + " holding " + internal::JsonReader::excerpt(value));

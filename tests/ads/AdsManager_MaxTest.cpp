@@ -365,6 +365,17 @@ INSTANTIATE_TEST_SUITE_P(
         MediationRevenueCase{"Local Exchange", "MREC", "other", {"ad_impression"}},
         MediationRevenueCase{"Local Exchange", "APPOPEN", "other", {"ad_impression"}}));
 
+TEST(SecondNetworkRevenueTest, ARevenueBeyondWhatMillionthsCanHoldIsPaidAsTheLargestThatFits) {
+    json ads = AdWorld::everyFormat(true);
+    ads["second_network"]["app_open"]["revenue"] = 1e300;
+    AdWorld world(ads);
+    world.second().ShowAppOpenAd();
+    world.game.test().step(2);
+    const auto paid = world.network().callsNamed("paid");
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_EQ(paid[0]["valueMicros"], 9000000000000000000LL);
+}
+
 TEST(SecondNetworkRevenueTest, TwentyFiveThousandMillionthsReachBothServicesAsTwoAndAHalfCents) {
     json ads = AdWorld::everyFormat(true);
     ads["second_network"]["app_open"]["revenue"] = 0.025;

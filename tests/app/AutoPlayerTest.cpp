@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using testing_support::WeaponFixture;
@@ -56,6 +58,17 @@ TEST_F(AutoPlayerTest, TapsTheContinueButtonWhenTheWinPanelWaitsForIt) {
     app::AutoPlayer player(world(), 1);
     play(player, 0.2f);
     EXPECT_TRUE(player.finished()) << "the continue button ends the level";
+}
+
+// Levels won count from the stored level number as the game repairs it, whatever a damaged store held.
+TEST_F(AutoPlayerTest, ALevelNumberStoredOutOfRangeCountsNoLevelWonAndTheLargestCountIsNotFinished) {
+    for (int stored : {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+        world().store().write(game::keys::LevelIndexToShow.name, stored);
+        app::AutoPlayer player(world(), std::numeric_limits<int>::max());
+        game::GlobalThread::LevelIndexToShow(); // the game's first read repairs it
+        EXPECT_EQ(player.levelsWon(), 0) << stored;
+        EXPECT_FALSE(player.finished()) << stored;
+    }
 }
 
 TEST_F(AutoPlayerTest, ALevelNotWonInAMinuteFailsNamingIt) {

@@ -1,19 +1,23 @@
-// Plays levels for a given number of frames through the level loop, completing each level as soon
-// as its character list arrives (as knock-outs would), and fails if resident memory grows by more
-// than 2 % between the first and the last tenth of the run.
+// Plays the game through the autoplay for a given number of frames, with the shipped deployment
+// settings (ads and all), and fails if a level is not won or if resident memory grows by more than
+// 2 % between the first and the last tenth of the run.
 //
 //   knockabout_soak [--frames N]   (default 200000)
+#include "app/AutoPlayer.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
-#include "game_flow/GamePlayManager.h"
+#include "engine/services/DeploymentSettings.h"
+#include "game_flow/GlobalThread.h"
 #include "support/GameWorld.h"
 
 #include <algorithm>
+#include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -43,26 +47,33 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: knockabout_soak [--frames N], N at least 10\n");
         return 2;
     }
-    auto settings = testing_support::GameWorld::quickServices();
+    std::string error;
+    auto settings = engine::services::DeploymentSettings::load(
+        engine::services::DeploymentSettings::shippedFile(), error);
+    if (!settings) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
     // A small memory window fills within the first tenth, so what is measured after it is growth.
-    settings.records.keptInMemory = 50;
-    testing_support::GameWorld game(settings);
+    settings->records.keptInMemory = 50;
+    testing_support::GameWorld game(*settings);
     engine::Log::setEnabled(false);
     game.startGameScene();
+    // Asked for more levels than any run wins, the player plays until the last frame.
+    app::AutoPlayer player(game.world(), INT_MAX);
+    engine::Input& input = game.world().input();
 
+    const auto started = std::chrono::steady_clock::now();
+    const int firstLevel = game::GlobalThread::LevelIndexToShow();
     const long tenth = frames / 10;
     long firstTenthPeak = 0;
     long lastTenthPeak = 0;
-    int levelsCompleted = 0;
     for (long frame = 0; frame < frames; ++frame) {
-        auto& data = game.levelManager().RagDollsData;
-        if (data && !data->empty()) {
-            data->clear();
-            ++levelsCompleted;
-        }
+        input.setTouches(player.frameTouches(frame, {}, input.screenSize()));
         game.test().step();
-        if (game.world().sceneLoadFailed()) {
-            std::fprintf(stderr, "a scene could not be loaded at frame %ld\n", frame);
+        if (game.world().sceneLoadFailed() || player.failed()) {
+            std::fprintf(stderr, "frame %ld: %s\n", frame,
+                         player.failed() ? player.failure().c_str() : "a scene could not be loaded");
             return 1;
         }
         if (frame < tenth)
@@ -70,10 +81,13 @@ int main(int argc, char** argv) {
         else if (frame >= frames - tenth)
             lastTenthPeak = std::max(lastTenthPeak, residentKilobytes());
     }
-    const double growth = static_cast<double>(lastTenthPeak - firstTenthPeak) / static_cast<double>(firstTenthPeak);
-    std::printf("%ld frames, %d levels completed, %d scene loads; resident memory peak %ld kB in the first "
-                "tenth, %ld kB in the last: %+.2f %% (at most %+.0f %%)\n",
-                frames, levelsCompleted, game.world().sceneLoadCount(), firstTenthPeak, lastTenthPeak, growth * 100.0,
-                allowedGrowth * 100.0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double growth =
+        static_cast<double>(lastTenthPeak - firstTenthPeak) / static_cast<double>(firstTenthPeak);
+    std::printf(
+        "%ld frames in %.0f s, %d levels won by the autoplay, %d scene loads; resident memory peak %ld kB in "
+        "the first tenth, %ld kB in the last: %+.2f %% (at most %+.0f %%)\n",
+        frames, seconds, game::GlobalThread::LevelIndexToShow() - firstLevel, game.world().sceneLoadCount(),
+        firstTenthPeak, lastTenthPeak, growth * 100.0, allowedGrowth * 100.0);
     return growth > allowedGrowth ? 1 : 0;
 }

@@ -3,8 +3,10 @@
 #include "engine/internal/Descriptor.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -151,6 +153,15 @@ std::string JsonReader::excerpt(const json& value) {
     const json shown = cut ? json(value.get_ref<const std::string&>().substr(0, longest)) : value;
     const std::string text = shown.dump(-1, ' ', false, json::error_handler_t::replace);
     return cut ? text + "..." : text;
+}
+
+bool JsonReader::holdsInt32(const nlohmann::json& value) {
+    if (value.is_number_unsigned())
+        return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+    if (!value.is_number_integer())
+        return false;
+    const auto number = value.get<std::int64_t>();
+    return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
 }
 
 } // namespace engine::internal

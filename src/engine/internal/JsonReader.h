@@ -47,6 +47,9 @@ public:
     /// A quote of `value` of a few dozen characters at most, whatever its size: a text or a number as
     /// written (cut short), an array or an object by its size.
     static std::string excerpt(const nlohmann::json& value);
+    /// Whether `value` is a whole number within the 32-bit range (an unsigned one above the signed
+    /// 64-bit range included, which would read back negative as a signed one).
+    static bool holdsInt32(const nlohmann::json& value);
 };
 
 } // namespace engine::internal

@@ -3,12 +3,14 @@
 #include "engine/Log.h"
 #include "engine/services/internal/JsonFile.h"
 
-#include <climits>
+#include <algorithm>
 
 namespace engine::services {
 namespace {
 
 using nlohmann::json;
+
+constexpr auto isInt32 = engine::internal::JsonReader::holdsInt32;
 
 // Reads typed values out of one JSON object, remembering the first problem.
 class Reader {
@@ -19,11 +21,7 @@ public:
     void read(const char* key, bool& out) {
         take(key, out, "a boolean", [](const json& v) { return v.is_boolean(); });
     }
-    void read(const char* key, int& out) {
-        take(key, out, "a 32-bit integer", [](const json& v) {
-            return v.is_number_integer() && v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX;
-        });
-    }
+    void read(const char* key, int& out) { take(key, out, "a 32-bit integer", isInt32); }
     void read(const char* key, double& out) {
         take(key, out, "a number", [](const json& v) { return v.is_number(); });
     }
@@ -36,10 +34,8 @@ public:
         out = text;
     }
     void read(const char* key, std::vector<int>& out) {
-        take(key, out, "a list of 32-bit integers", [](const json& v) {
-            return v.is_array() &&
-                   std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number_integer(); });
-        });
+        take(key, out, "a list of 32-bit integers",
+             [](const json& v) { return v.is_array() && std::all_of(v.begin(), v.end(), isInt32); });
     }
     /// A reader of the object under `key` (an empty one when absent).
     Reader section(const char* key) {

@@ -2,7 +2,6 @@
 
 #include "engine/services/internal/JsonFile.h"
 
-#include <climits>
 #include <initializer_list>
 
 namespace engine::services {
@@ -30,15 +29,8 @@ FieldError convert(const std::string& path, const json& value, std::string& out)
     return std::nullopt;
 }
 
-bool fitsInt(const json& value) {
-    if (value.is_number_unsigned())
-        return value.get<unsigned long long>() <= INT_MAX;
-    return value.is_number_integer() && value.get<long long>() >= INT_MIN &&
-           value.get<long long>() <= INT_MAX;
-}
-
 FieldError convert(const std::string& path, const json& value, int& out) {
-    if (!fitsInt(value))
+    if (!engine::internal::JsonReader::holdsInt32(value))
         return wrongType(path, "a 32-bit integer", value);
     out = value.get<int>();
     return std::nullopt;

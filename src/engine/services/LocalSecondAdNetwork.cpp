@@ -1,5 +1,6 @@
 #include "engine/services/LocalSecondAdNetwork.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::services {
@@ -8,8 +9,12 @@ namespace {
 constexpr int noFillCode = 3;
 constexpr int alreadyShownCode = 1;
 
+// Millionths beyond this do not fit the value's 64-bit integer; a settings file may ask for more.
+constexpr double largestMicros = 9e18;
+
 SecondAdNetwork::AdValue paidValue(const AdFormatBehaviour& behaviour) {
-    return {SecondAdNetwork::AdValue::Precision::Precise, std::llround(behaviour.revenue * 1e6), "USD"};
+    const double micros = std::clamp(behaviour.revenue * 1e6, -largestMicros, largestMicros);
+    return {SecondAdNetwork::AdValue::Precision::Precise, std::llround(micros), "USD"};
 }
 
 template <class Callback, class... Args> void call(const Callback& callback, const Args&... args) {
