@@ -1,5 +1,6 @@
 // Animation files: any bytes as a clip or a controller beside copies of the shipped animations, so
-// that a controller's clips have real files to reach; a clip that reads is sampled across its keys.
+// that a controller's clips have real files to reach; a clip that reads is sampled between its keys, as
+// players do with the curves that have keys.
 #include "FuzzFile.h"
 #include "engine/animation/AnimationLibrary.h"
 
@@ -14,11 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.write(data, size);
     engine::AnimationLibrary library(file.directory(), [](const std::string&) {});
     if (const auto clip = library.clip("animation/fuzz"))
-        for (const auto& curve : clip->curves)
-            for (const auto& key : curve.positions) {
-                engine::AnimationClip::sample(curve.positions, key.time);
-                engine::AnimationClip::sample(curve.rotations, key.time);
-            }
+        for (const auto& curve : clip->curves) {
+            for (const auto& key : curve.positions)
+                engine::AnimationClip::sample(curve.positions, key.time + 0.5f);
+            for (const auto& key : curve.rotations)
+                engine::AnimationClip::sample(curve.rotations, key.time + 0.5f);
+        }
     library.controller("animation/fuzz");
     return 0;
 }
