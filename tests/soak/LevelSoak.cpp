@@ -1,6 +1,6 @@
 // Plays the game through the autoplay for a given number of frames, with the shipped deployment
-// settings (ads and all), and fails if a level is not won or if resident memory grows by more than
-// 2 % between the first and the last tenth of the run.
+// settings (ads and all, interstitials from the first level on), and fails if a level is not won or if
+// resident memory grows by more than 2 % between the first and the last tenth of the run.
 //
 //   knockabout_soak [--frames N]   (default 200000)
 #include "app/AutoPlayer.h"
@@ -57,8 +57,12 @@ int main(int argc, char** argv) {
     // A small memory window fills within the first tenth, so what is measured after it is growth.
     settings->records.keptInMemory = 50;
     testing_support::GameWorld game(*settings);
+    // The shipped levels are fewer than the level an interstitial first shows after; from the first
+    // level on, a level end shows one whenever one has loaded, so ad cards come and go all run long.
+    game.writeRemoteValues({{"int_first_ad", 0}});
     engine::Log::setEnabled(false);
-    game.startGameScene();
+    // From the loading scene, as a run starts: it sets up the ad, analytics and remote-value managers.
+    game.startLoadingScene();
     // Asked for more levels than any run wins, the player plays until the last frame.
     app::AutoPlayer player(game.world(), INT_MAX);
     engine::Input& input = game.world().input();
