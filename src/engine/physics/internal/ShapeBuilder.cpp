@@ -71,8 +71,6 @@ std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& shape, const gl
 
 } // namespace
 
-btTransform worldTransform(const Pose& pose) { return toBullet(pose.position(), pose.rotation()); }
-
 glm::vec3 worldScale(const Pose& pose) {
     glm::mat4 world = pose.worldMatrix();
     return {glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2]))};
