@@ -96,12 +96,20 @@ void Pose::markDirty() {
         child->markDirty();
 }
 
+// The parent's world matrix times the local matrix, with the local matrix's columns made on the
+// fly: its last row is (0, 0, 0, 1), so each column needs only the parent's first three columns.
 void Pose::refresh() const {
     if (!dirty_)
         return;
     if (parent_) {
         parent_->refresh();
-        world_ = parent_->world_ * localMatrix();
+        const glm::mat4& up = parent_->world_;
+        glm::mat3 turn = glm::mat3_cast(localRotation_);
+        for (int column = 0; column < 3; ++column) {
+            glm::vec3 axis = turn[column] * localScale_[column];
+            world_[column] = up[0] * axis.x + up[1] * axis.y + up[2] * axis.z;
+        }
+        world_[3] = up[0] * localPosition_.x + up[1] * localPosition_.y + up[2] * localPosition_.z + up[3];
         worldRotation_ = parent_->worldRotation_ * localRotation_;
     } else {
         world_ = localMatrix();

@@ -31,7 +31,12 @@ glm::quat AnimationClip::sample(const std::vector<Keyframe<glm::quat>>& keys, fl
     auto [index, fraction] = locate(keys, time);
     if (fraction == 0.0f)
         return keys[index].value;
-    return glm::slerp(keys[index].value, keys[index + 1].value, fraction);
+    // Keys lie close together, so a normalised blend along the shorter arc stays on the slerp's
+    // path at a fraction of its cost.
+    glm::quat from = keys[index].value, to = keys[index + 1].value;
+    if (glm::dot(from, to) < 0.0f)
+        to = -to;
+    return glm::normalize(glm::lerp(from, to, fraction));
 }
 
 } // namespace engine

@@ -297,37 +297,35 @@ void AnimationController::runLookAtPass() {
     SceneObject* head = lookAtHead.get();
     if (lookAtWeight_ > 0.0f && head) {
         headRest_ = head->pose.localRotation();
-        SceneObject* spine = lookAtSpine.get();
-        if (spine)
+        // The head's full turn is taken from where the animation left it; the spine then takes its
+        // share, and the head ends where its own turn put it.
+        glm::quat headTurned = turnedToward(head->pose, 1.0f);
+        if (SceneObject* spine = lookAtSpine.get()) {
             spineRest_ = spine->pose.localRotation();
-        turnToward(*head, 1.0f);
-        if (spine) {
-            // The spine takes its share first; the head then ends where its own full turn put it.
-            glm::quat headTurned = head->pose.rotation();
-            head->pose.setLocalRotation(headRest_);
-            turnToward(*spine, spineShare);
-            head->pose.setRotation(headTurned);
+            spine->pose.setRotation(turnedToward(spine->pose, spineShare));
         }
+        head->pose.setRotation(headTurned);
         lookAtApplied_ = true;
     }
     lookAtWeight_ = 0.0f;
 }
 
-// Turns `bone` by `share` of the weighted, limited angle between its forward (+z) and the target.
-void AnimationController::turnToward(SceneObject& bone, float share) {
-    glm::vec3 toTarget = lookAtPosition_ - bone.pose.position();
+// The world rotation of `bone` turned by `share` of the weighted, limited angle between its
+// forward (+z) and the target.
+glm::quat AnimationController::turnedToward(const Pose& bone, float share) const {
+    glm::quat rotation = bone.rotation();
+    glm::vec3 toTarget = lookAtPosition_ - bone.position();
     if (glm::length(toTarget) < 1e-6f)
-        return;
-    glm::quat rotation = bone.pose.rotation();
+        return rotation;
     glm::vec3 forward = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
     glm::vec3 direction = glm::normalize(toTarget);
     float angle = std::acos(glm::clamp(glm::dot(forward, direction), -1.0f, 1.0f));
-    glm::vec3 axis = glm::cross(forward, direction);
     if (angle < 1e-5f)
-        return;
+        return rotation;
+    glm::vec3 axis = glm::cross(forward, direction);
     axis = glm::length(axis) > 1e-6f ? glm::normalize(axis) : rotation * glm::vec3(0.0f, 1.0f, 0.0f);
     float turn = std::min(angle, glm::radians(maxLookAngleDegrees)) * lookAtWeight_ * share;
-    bone.pose.setRotation(glm::angleAxis(turn, axis) * rotation);
+    return glm::angleAxis(turn, axis) * rotation;
 }
 
 // The look-at turned the bones on top of the animation; put them back before animating again,

@@ -13,6 +13,7 @@
 namespace engine {
 
 class AnimationController;
+class Pose;
 
 // A component that takes part in the look-at pass of the animation controller on its object.
 class LookAtListener {
@@ -84,7 +85,7 @@ private:
     void callMethod(const std::string& method, int argument);
     void restoreLookAtBones();
     void findListeners();
-    void turnToward(SceneObject& bone, float share);
+    glm::quat turnedToward(const Pose& bone, float share) const;
     int parameter(std::string_view name, AnimationParameter::Kind kind);
 
     std::shared_ptr<const ControllerAsset> asset_;
