@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
             bench_support::RatioReporter reporter;
             benchmark::RunSpecifiedBenchmarks(&reporter);
             double ratio = bulletTotal > 0.0 ? frameTotal / bulletTotal : 0.0;
-            std::printf("level frame (%d characters, %d projectiles) / its Bullet step ratio: %.2f (goal <= 1.3); "
+            std::printf("level frame (%d characters, %d projectiles) / its Bullet step ratio: %.3f (goal <= 1.3); "
                         "share of the frame outside the Bullet step: %.0f%%\n",
                         liveCharacters, projectileCount, ratio, frameTotal > 0.0 ? 100.0 * (1.0 - bulletTotal / frameTotal) : 0.0);
         }

@@ -33,18 +33,8 @@ glm::mat4 Pose::localMatrix() const {
             glm::vec4(turn[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f)};
 }
 
-const glm::mat4& Pose::worldMatrix() const {
-    refresh();
-    return world_;
-}
-
 void Pose::setPosition(const glm::vec3& world) {
     setLocalPosition(parent_ ? glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1.0f)) : world);
-}
-
-glm::quat Pose::rotation() const {
-    refresh();
-    return worldRotation_;
 }
 
 void Pose::setRotation(const glm::quat& world) {
@@ -99,10 +89,8 @@ void Pose::markDirty() {
 // The parent's world matrix times the local matrix, with the local matrix's columns made on the
 // fly: its last row is (0, 0, 0, 1), so each column needs only the parent's first three columns.
 void Pose::refresh() const {
-    if (!dirty_)
-        return;
     if (parent_) {
-        parent_->refresh();
+        parent_->refreshIfDirty();
         const glm::mat4& up = parent_->world_;
         glm::mat3 turn = glm::mat3_cast(localRotation_);
         for (int column = 0; column < 3; ++column) {

@@ -47,13 +47,19 @@ public:
     /// Local-to-parent transform.
     glm::mat4 localMatrix() const;
     /// Local-to-world transform, recomputed only after a change to this pose or an ancestor.
-    const glm::mat4& worldMatrix() const;
+    const glm::mat4& worldMatrix() const {
+        refreshIfDirty();
+        return world_;
+    }
     /// World position.
     glm::vec3 position() const { return glm::vec3(worldMatrix()[3]); }
     /// Moves the object so that its world position is `world`.
     void setPosition(const glm::vec3& world);
     /// World rotation.
-    glm::quat rotation() const;
+    const glm::quat& rotation() const {
+        refreshIfDirty();
+        return worldRotation_;
+    }
     /// Turns the object so that its world rotation is `world`.
     void setRotation(const glm::quat& world);
     /// Turns the object so that its forward axis (+z) points at `target`.
@@ -74,22 +80,29 @@ private:
     void detach();
     void changed();
     void markDirty();
+    // Inline, as every read of a clean pose passes here.
+    void refreshIfDirty() const {
+        if (dirty_)
+            refresh();
+    }
     void refresh() const;
 
     static inline std::uint64_t clock_ = 0;
     static inline std::uint64_t recomputed_ = 0;
 
-    SceneObject& owner_;
+    // In the order the frame reads them: the physics sync reads the links, the stamp and the world
+    // values; a refresh also reads the local values; a change walks the children.
     Pose* parent_ = nullptr;
+    std::uint64_t changedAt_ = 0;
+    // A dirty pose has only dirty descendants: a read cleans the ancestors first.
+    mutable bool dirty_ = true;
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::mat4 world_{1.0f};
     std::vector<Pose*> children_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
-    std::uint64_t changedAt_ = 0;
-    // A dirty pose has only dirty descendants: a read cleans the ancestors first.
-    mutable bool dirty_ = true;
-    mutable glm::mat4 world_{1.0f};
-    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    SceneObject& owner_;
 };
 
 } // namespace engine

@@ -15,15 +15,17 @@ class World;
 
 // A node of the scene: a name, a tag, a layer, an active flag, a pose in the pose tree and a list
 // of components. Created and destroyed through its World.
-class SceneObject : public Tracked {
+class alignas(64) SceneObject : public Tracked {
 public:
     SceneObject(World& world, std::string name);
     ~SceneObject();
 
-    std::string name;
-    std::string tag = "Untagged";
+    // The layer and the pose lead, on a cache line of their own, as the physics sync reads both
+    // for every body in every step.
     int layer = 0;
     Pose pose{*this};
+    std::string name;
+    std::string tag = "Untagged";
 
     /// The world this object lives in.
     World& world() const { return world_; }

@@ -98,7 +98,7 @@ bool AnimationController::bind() {
         return false;
     bones_.clear();
     for (const std::string& path : asset_->bonePaths)
-        bones_.emplace_back(findBone(object(), path));
+        bones_.push_back({findBone(object(), path)});
     stateClips_.assign(asset_->states.size(), {});
     auto boundClip = [&](const std::shared_ptr<const AnimationClip>& clip) {
         BoundClip bound{clip.get(), {}};
@@ -117,9 +117,6 @@ bool AnimationController::bind() {
     for (const AnimationParameter& parameter : asset_->parameters)
         values_.push_back(parameter.defaultValue);
     triggers_.assign(asset_->parameters.size(), false);
-    positions_.assign(bones_.size(), glm::vec3(0.0f));
-    rotations_.assign(bones_.size(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    posed_.assign(bones_.size(), 0);
     int start = asset_->stateIndex(state);
     enterState(start >= 0 ? start : 0);
     return true;
@@ -212,7 +209,8 @@ float AnimationController::stateLength(const std::vector<BoundClip>& clips) cons
 
 // Mixes the weighed clips bone by bone, in clip order, and writes what they key.
 void AnimationController::poseBones(const std::vector<BoundClip>& clips, float normalizedTime) {
-    std::fill(posed_.begin(), posed_.end(), 0);
+    for (BoneSlot& slot : bones_)
+        slot.posed = 0;
     float weightSoFar = 0.0f;
     for (const BoundClip& bound : clips) {
         if (bound.weight <= 0.0f)
@@ -222,29 +220,27 @@ void AnimationController::poseBones(const std::vector<BoundClip>& clips, float n
         float at = clipTime(*bound.clip, normalizedTime);
         for (size_t c = 0; c < bound.clip->curves.size(); ++c) {
             const BoneCurve& curve = bound.clip->curves[c];
-            auto bone = static_cast<size_t>(bound.bones[c]);
+            BoneSlot& slot = bones_[static_cast<size_t>(bound.bones[c])];
             if (!curve.positions.empty()) {
                 glm::vec3 value = AnimationClip::sample(curve.positions, at);
-                positions_[bone] =
-                    posed_[bone] & posedPosition ? glm::mix(positions_[bone], value, share) : value;
-                posed_[bone] |= posedPosition;
+                slot.position = slot.posed & posedPosition ? glm::mix(slot.position, value, share) : value;
+                slot.posed |= posedPosition;
             }
             if (!curve.rotations.empty()) {
                 glm::quat value = AnimationClip::sample(curve.rotations, at);
-                rotations_[bone] =
-                    posed_[bone] & posedRotation ? glm::slerp(rotations_[bone], value, share) : value;
-                posed_[bone] |= posedRotation;
+                slot.rotation = slot.posed & posedRotation ? glm::slerp(slot.rotation, value, share) : value;
+                slot.posed |= posedRotation;
             }
         }
     }
-    for (size_t bone = 0; bone < bones_.size(); ++bone) {
-        SceneObject* target = bones_[bone].get();
+    for (BoneSlot& slot : bones_) {
+        SceneObject* target = slot.posed ? slot.bone.get() : nullptr;
         if (!target)
             continue;
-        if (posed_[bone] & posedPosition)
-            target->pose.setLocalPosition(positions_[bone]);
-        if (posed_[bone] & posedRotation)
-            target->pose.setLocalRotation(rotations_[bone]);
+        if (slot.posed & posedPosition)
+            target->pose.setLocalPosition(slot.position);
+        if (slot.posed & posedRotation)
+            target->pose.setLocalRotation(slot.rotation);
     }
 }
 
@@ -315,16 +311,23 @@ void AnimationController::runLookAtPass() {
 glm::quat AnimationController::turnedToward(const Pose& bone, float share) const {
     glm::quat rotation = bone.rotation();
     glm::vec3 toTarget = lookAtPosition_ - bone.position();
-    if (glm::length(toTarget) < 1e-6f)
+    float distance = glm::length(toTarget);
+    if (distance < 1e-6f)
         return rotation;
     glm::vec3 forward = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
-    glm::vec3 direction = glm::normalize(toTarget);
-    float angle = std::acos(glm::clamp(glm::dot(forward, direction), -1.0f, 1.0f));
+    glm::vec3 direction = toTarget / distance;
+    float cosine = glm::clamp(glm::dot(forward, direction), -1.0f, 1.0f);
+    glm::vec3 axis = glm::cross(forward, direction);
+    float strength = lookAtWeight_ * share;
+    // The whole turn within the limit is the half-way quaternion between the two directions,
+    // which needs no trigonometry.
+    if (strength >= 1.0f && cosine >= std::cos(glm::radians(maxLookAngleDegrees)))
+        return glm::normalize(glm::quat(1.0f + cosine, axis.x, axis.y, axis.z)) * rotation;
+    float angle = std::acos(cosine);
     if (angle < 1e-5f)
         return rotation;
-    glm::vec3 axis = glm::cross(forward, direction);
     axis = glm::length(axis) > 1e-6f ? glm::normalize(axis) : rotation * glm::vec3(0.0f, 1.0f, 0.0f);
-    float turn = std::min(angle, glm::radians(maxLookAngleDegrees)) * lookAtWeight_ * share;
+    float turn = std::min(angle, glm::radians(maxLookAngleDegrees)) * strength;
     return glm::angleAxis(turn, axis) * rotation;
 }
 

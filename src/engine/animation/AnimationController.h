@@ -69,6 +69,13 @@ public:
     void runLookAtPass();
 
 private:
+    // A bone the asset animates, with the values the clips of this frame gave it.
+    struct BoneSlot {
+        Ref<SceneObject> bone;
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        unsigned char posed = 0; // bit 1: position, bit 2: rotation
+    };
     struct BoundClip {
         const AnimationClip* clip;
         std::vector<int> bones; // per curve, into bones_
@@ -90,16 +97,13 @@ private:
 
     std::shared_ptr<const ControllerAsset> asset_;
     std::string boundName_;
-    std::vector<Ref<SceneObject>> bones_;
+    std::vector<BoneSlot> bones_;
     std::vector<std::vector<BoundClip>> stateClips_;
     std::vector<float> values_;
     std::vector<bool> triggers_;
     int current_ = -1;
     float time_ = 0.0f;
     bool fresh_ = true;
-    std::vector<glm::vec3> positions_;
-    std::vector<glm::quat> rotations_;
-    std::vector<unsigned char> posed_; // bit 1: position, bit 2: rotation
     float lookAtWeight_ = 0.0f;
     glm::vec3 lookAtPosition_{0.0f};
     glm::quat headRest_{1.0f, 0.0f, 0.0f, 0.0f}, spineRest_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -26,24 +26,25 @@ enum class Mobility { Static, Moving, Dynamic };
 // One Bullet collision object of ours: a rigid body with the colliders that make its shape, or a
 // lone collider (static, or a trigger, which follows its object's pose).
 struct PhysicsObject {
+    // The pose sync reads these for every object in every step, so they share a cache line.
+    SceneObject* owner = nullptr; // the object of the body or the lone collider
+    std::unique_ptr<btCollisionObject> object;
+    std::uint64_t syncedAt = 0; // the pose change clock when physics last wrote or read the pose
+    Mobility mobility = Mobility::Static;
+    int layer = 0;
+
     int serial = 0;
     RigidBody* body = nullptr;        // set for a rigid body
     Collider* lone = nullptr;         // set for a lone collider
     RigidBody* triggerBody = nullptr; // the body a lone trigger rides on, if any
-    SceneObject* owner = nullptr;     // the object of the body or the lone collider
-    std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<btCollisionShape> compound; // when one shape cannot stand for the colliders
     std::vector<std::unique_ptr<btCollisionShape>> shapes; // one per collider, in child order
     std::vector<std::unique_ptr<btTriangleMesh>> meshes;   // triangle data the mesh shapes read
     std::vector<Collider*> colliders;
-    Mobility mobility = Mobility::Static;
     bool trigger = false;
     bool shapeDirty = true;
     bool inWorld = false;
-    int layer = 0;
-    std::uint64_t syncedAt = 0; // the pose change clock when physics last wrote or read the pose
-    int depth = 0;              // of its object in the pose tree
-
+    int depth = 0; // of its object in the pose tree
     btRigidBody* rigid() const;
     bool touches() const { return !colliders.empty(); }
 };
