@@ -49,10 +49,8 @@ void Pose::lookAt(const glm::vec3& target, const glm::vec3& up) {
 }
 
 bool Pose::changedSince(std::uint64_t stamp) const {
-    for (const Pose* pose = this; pose; pose = pose->parent_)
-        if (pose->changedAt_ > stamp)
-            return true;
-    return false;
+    refreshIfDirty();
+    return worldStamp_ > stamp;
 }
 
 void Pose::attach(Pose* parent) {
@@ -72,39 +70,32 @@ void Pose::detach() {
     changed();
 }
 
-void Pose::changed() {
-    changedAt_ = ++clock_;
-    markDirty();
-}
-
-// A dirty pose's descendants are dirty already, so the walk stops there.
-void Pose::markDirty() {
-    if (dirty_)
-        return;
-    dirty_ = true;
-    for (Pose* child : children_)
-        child->markDirty();
-}
-
 // The parent's world matrix times the local matrix, with the local matrix's columns made on the
 // fly: its last row is (0, 0, 0, 1), so each column needs only the parent's first three columns.
 void Pose::refresh() const {
+    std::uint64_t newest = changedAt_;
     if (parent_) {
         parent_->refreshIfDirty();
-        const glm::mat4& up = parent_->world_;
-        glm::mat3 turn = glm::mat3_cast(localRotation_);
-        for (int column = 0; column < 3; ++column) {
-            glm::vec3 axis = turn[column] * localScale_[column];
-            world_[column] = up[0] * axis.x + up[1] * axis.y + up[2] * axis.z;
-        }
-        world_[3] = up[0] * localPosition_.x + up[1] * localPosition_.y + up[2] * localPosition_.z + up[3];
-        worldRotation_ = parent_->worldRotation_ * localRotation_;
-    } else {
+        newest = std::max(newest, parent_->worldStamp_);
+    }
+    checkedAt_ = clock_;
+    if (newest == worldStamp_)
+        return;
+    worldStamp_ = newest;
+    ++recomputed_;
+    if (!parent_) {
         world_ = localMatrix();
         worldRotation_ = localRotation_;
+        return;
     }
-    dirty_ = false;
-    ++recomputed_;
+    const glm::mat4& up = parent_->world_;
+    glm::mat3 turn = glm::mat3_cast(localRotation_);
+    for (int column = 0; column < 3; ++column) {
+        glm::vec3 axis = turn[column] * localScale_[column];
+        world_[column] = up[0] * axis.x + up[1] * axis.y + up[2] * axis.z;
+    }
+    world_[3] = up[0] * localPosition_.x + up[1] * localPosition_.y + up[2] * localPosition_.z + up[3];
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
 }
 
 } // namespace engine

@@ -10,10 +10,11 @@ namespace engine {
 class SceneObject;
 
 // Where a scene object stands: its local position, rotation and scale relative to its parent, and
-// the links of the pose tree. The world matrix is cached: a change of the local values (or of the
-// parent) marks the pose and its whole subtree dirty, and the next read recomputes only what is
-// dirty, parents first. Every change also takes a stamp from a program-wide change clock, so a
-// system that saved the clock can later ask a pose whether it moved since.
+// the links of the pose tree. Every change of the local values (or of the parent) takes a stamp
+// from a program-wide change clock and touches nothing else. The world matrix is cached with the
+// newest stamp along its chain of parents; a read after any change compares that stamp with the
+// chain's, parents first, and recomputes only the matrices whose chain moved. A system that saved
+// the clock can later ask a pose whether it moved since.
 class Pose {
 public:
     explicit Pose(SceneObject& owner) : owner_(owner) {}
@@ -78,11 +79,11 @@ private:
     friend class World;
     void attach(Pose* parent);
     void detach();
-    void changed();
-    void markDirty();
-    // Inline, as every read of a clean pose passes here.
+    void changed() { changedAt_ = ++clock_; }
+    // Inline, as every read passes here: with no change anywhere since the last check, the cached
+    // matrix holds.
     void refreshIfDirty() const {
-        if (dirty_)
+        if (checkedAt_ != clock_)
             refresh();
     }
     void refresh() const;
@@ -90,19 +91,20 @@ private:
     static inline std::uint64_t clock_ = 0;
     static inline std::uint64_t recomputed_ = 0;
 
-    // In the order the frame reads them: the physics sync reads the links, the stamp and the world
-    // values; a refresh also reads the local values; a change walks the children.
+    // In the order the frame reads them: the physics sync reads the links, the stamps and the
+    // world values; a refresh also reads the local values. The world matrix starts a cache line.
     Pose* parent_ = nullptr;
     std::uint64_t changedAt_ = 0;
-    // A dirty pose has only dirty descendants: a read cleans the ancestors first.
-    mutable bool dirty_ = true;
-    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    static constexpr std::uint64_t never = ~std::uint64_t{0};
+    mutable std::uint64_t checkedAt_ = never; // the clock when the cache was last found true
+    mutable std::uint64_t worldStamp_ = never; // the newest change of the chain the cache holds
+    SceneObject& owner_;
     mutable glm::mat4 world_{1.0f};
-    std::vector<Pose*> children_;
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
-    SceneObject& owner_;
+    std::vector<Pose*> children_;
 };
 
 } // namespace engine
