@@ -66,6 +66,14 @@ public:
     /// Turns the object so that its forward axis (+z) points at `target`.
     void lookAt(const glm::vec3& target, const glm::vec3& up = {0.0f, 1.0f, 0.0f});
 
+    /// Starts fetching what a read of the world values touches, for a loop that reads this pose
+    /// a little later: the links, the stamps and the world and local values lead the pose.
+    void prefetch() const {
+        const char* end = reinterpret_cast<const char*>(&children_);
+        for (const char* at = reinterpret_cast<const char*>(this); at < end; at += 64)
+            __builtin_prefetch(at);
+    }
+
     /// The change clock now; save it, then ask changedSince with it later.
     static std::uint64_t changeClock() { return clock_; }
     /// Whether this pose's world transform changed (its own values, its parent link or an

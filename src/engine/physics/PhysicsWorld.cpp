@@ -61,6 +61,18 @@ private:
 } // namespace
 } // namespace physics_internal
 
+namespace {
+
+// The pose sync and the write-back spend most of their time on the first touch of each entry, so
+// the entry a few places ahead is fetched while this one is handled.
+template <class Entries> void fetchAhead(const Entries& entries, size_t index) {
+    constexpr size_t ahead = 4;
+    if (index + ahead < entries.size())
+        __builtin_prefetch(&*entries[index + ahead]);
+}
+
+} // namespace
+
 struct PhysicsWorld::Impl {
     explicit Impl(World& world, const std::array<LayerMask, physicsLayerCount>& matrix)
         : world(world), filter(matrix), contacts(world) {
@@ -501,7 +513,12 @@ void PhysicsWorld::rebuild(PhysicsObject& entry) {
 // was moved by hand jumps there; a changed layer files the object anew. Only poses that changed
 // since physics last saw them are read.
 void PhysicsWorld::followPoses() {
-    for (auto& entry : impl_->objects) {
+    const auto& objects = impl_->objects;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        fetchAhead(objects, i);
+        if (i + 2 < objects.size())
+            objects[i + 2]->owner->pose.prefetch(); // its entry was fetched two turns ago
+        PhysicsObject* entry = objects[i].get();
         SceneObject& owner = *entry->owner;
         if ((owner.layer & (physicsLayerCount - 1)) != entry->layer) {
             impl_->leaveWorld(*entry);
@@ -522,7 +539,10 @@ void PhysicsWorld::followPoses() {
 
 // Parents before children, so each body is written after the bodies above it have moved it.
 void PhysicsWorld::writePoses() {
-    for (PhysicsObject* entry : impl_->writeOrder) {
+    const auto& order = impl_->writeOrder;
+    for (size_t i = 0; i < order.size(); ++i) {
+        fetchAhead(order, i);
+        PhysicsObject* entry = order[i];
         if (entry->mobility != Mobility::Dynamic || !entry->object->isActive())
             continue;
         const btTransform& transform = entry->object->getWorldTransform();
