@@ -49,7 +49,7 @@ void Pose::lookAt(const glm::vec3& target, const glm::vec3& up) {
 }
 
 bool Pose::changedSince(std::uint64_t stamp) const {
-    refreshIfDirty();
+    refreshIfStale();
     return worldStamp_ > stamp;
 }
 
@@ -75,7 +75,7 @@ void Pose::detach() {
 void Pose::refresh() const {
     std::uint64_t newest = changedAt_;
     if (parent_) {
-        parent_->refreshIfDirty();
+        parent_->refreshIfStale();
         newest = std::max(newest, parent_->worldStamp_);
     }
     checkedAt_ = clock_;

@@ -49,7 +49,7 @@ public:
     glm::mat4 localMatrix() const;
     /// Local-to-world transform, recomputed only after a change to this pose or an ancestor.
     const glm::mat4& worldMatrix() const {
-        refreshIfDirty();
+        refreshIfStale();
         return world_;
     }
     /// World position.
@@ -58,7 +58,7 @@ public:
     void setPosition(const glm::vec3& world);
     /// World rotation.
     const glm::quat& rotation() const {
-        refreshIfDirty();
+        refreshIfStale();
         return worldRotation_;
     }
     /// Turns the object so that its world rotation is `world`.
@@ -90,7 +90,7 @@ private:
     void changed() { changedAt_ = ++clock_; }
     // Inline, as every read passes here: with no change anywhere since the last check, the cached
     // matrix holds.
-    void refreshIfDirty() const {
+    void refreshIfStale() const {
         if (checkedAt_ != clock_)
             refresh();
     }
@@ -99,8 +99,8 @@ private:
     static inline std::uint64_t clock_ = 0;
     static inline std::uint64_t recomputed_ = 0;
 
-    // In the order the frame reads them: the physics sync reads the links, the stamps and the
-    // world values; a refresh also reads the local values. The world matrix starts a cache line.
+    // In the order the frame reads them, so that a read touches few cache lines: the physics sync
+    // reads the links, the stamps and the world values; a refresh also reads the local values.
     Pose* parent_ = nullptr;
     std::uint64_t changedAt_ = 0;
     static constexpr std::uint64_t never = ~std::uint64_t{0};

@@ -20,8 +20,8 @@ public:
     SceneObject(World& world, std::string name);
     ~SceneObject();
 
-    // The layer and the pose lead, on a cache line of their own, as the physics sync reads both
-    // for every body in every step.
+    // The layer and the pose lead the object, which starts a cache line, as the physics sync reads
+    // both for every body in every step.
     int layer = 0;
     Pose pose{*this};
     std::string name;

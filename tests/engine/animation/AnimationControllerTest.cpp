@@ -264,6 +264,19 @@ INSTANTIATE_TEST_SUITE_P(Weights, LookAtTest,
                                            LookCase{0.0f, 40.0f, 0.0f}, LookCase{1.0f, -60.0f, -60.0f},
                                            LookCase{1.0f, 120.0f, AnimationController::maxLookAngleDegrees}));
 
+// Half-way between two rotation keys the bone has turned half-way, along the shorter arc also
+// when the later key is stored with the opposite sign (the same rotation).
+TEST(AnimationClipTest, ARotationBetweenKeysTurnsHalfWayAlongTheShorterArc) {
+    glm::quat end = glm::angleAxis(glm::radians(60.0f), glm::vec3(0, 1, 0));
+    glm::quat halfWay = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0));
+    for (glm::quat stored : {end, -end}) {
+        std::vector<engine::Keyframe<glm::quat>> keys{{0.0f, glm::quat(1, 0, 0, 0)}, {1.0f, stored}};
+        glm::quat sampled = AnimationClip::sample(keys, 0.5f);
+        EXPECT_NEAR(std::abs(glm::dot(sampled, halfWay)), 1.0f, 1e-6f);
+        EXPECT_NEAR(glm::length(sampled), 1.0f, 1e-6f);
+    }
+}
+
 TEST(ClipPlayerTest, AKickMovesTheObjectFromWhereItStoodAndPutsItBackAtTheEnd) {
     testing_support::TestWorld test;
     AnimationLibrary::shared().add("test/kick-clip",
