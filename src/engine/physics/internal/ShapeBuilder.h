@@ -2,8 +2,6 @@
 
 #include "engine/Pose.h"
 #include "engine/physics/internal/BulletMath.h"
-#include "engine/Pose.h"
-#include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/internal/PhysicsObject.h"
 
 #include <LinearMath/btTransform.h>
