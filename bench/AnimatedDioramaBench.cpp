@@ -172,7 +172,8 @@ int main(int argc, char** argv) {
         ran = bench_support::runAndPrintRatio(
             argc, argv,
             {"EngineStandingTick", "RawStandingTick",
-             "standing animated characters, engine / raw Bullet moving the same kinematic bodies", "goal <= 2.0"});
+             "standing animated characters, engine / raw Bullet moving the same kinematic bodies",
+             "goal <= 2.0"});
     }
     fs::remove_all(directory);
     return ran ? 0 : 1;

@@ -44,14 +44,17 @@ constexpr int projectileCount = 30;
 // Strikers remove themselves 1.5 s after launch, so a fresh volley replaces the bullets this often.
 constexpr int framesPerVolley = 60;
 
-double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+double seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
 
 struct Level {
     explicit Level(const fs::path& directory)
-        : storeFile(directory / "store.json"), store(storeFile), library(KNOCKABOUT_CONTENT_DIR), scenes(library),
-          world(store, &scenes),
-          services(engine::services::DeploymentSettings{}, directory, [this] { return world.publishedTime(); },
-                   world.mainThread()) {
+        : storeFile(directory / "store.json"), store(storeFile), library(KNOCKABOUT_CONTENT_DIR),
+          scenes(library), world(store, &scenes),
+          services(
+              engine::services::DeploymentSettings{}, directory, [this] { return world.publishedTime(); },
+              world.mainThread()) {
         world.setServices(&services);
     }
     ~Level() {
@@ -67,7 +70,8 @@ struct Level {
         game::GamePlayManager& manager = *game::GamePlayManager::Instance;
         engine::SceneObject* levelRoot = &manager._uiManager->_leveldata->object();
         for (int i = 0; i < extraCharacters; ++i) {
-            engine::SceneObject* character = world.instantiate(*library.get("characters/humanoid"), levelRoot);
+            engine::SceneObject* character =
+                world.instantiate(*library.get("characters/humanoid"), levelRoot);
             character->pose.setPosition({-3.0f + float(i), -0.9f, 2.5f});
             character->pose.setLocalEulerDegrees({0.0f, 180.0f, 0.0f});
         }
@@ -161,9 +165,11 @@ int main(int argc, char** argv) {
             bench_support::RatioReporter reporter;
             benchmark::RunSpecifiedBenchmarks(&reporter);
             double ratio = bulletTotal > 0.0 ? frameTotal / bulletTotal : 0.0;
-            std::printf("level frame (%d characters, %d projectiles) / its Bullet step ratio: %.3f (goal <= 1.3); "
-                        "share of the frame outside the Bullet step: %.0f%%\n",
-                        liveCharacters, projectileCount, ratio, frameTotal > 0.0 ? 100.0 * (1.0 - bulletTotal / frameTotal) : 0.0);
+            std::printf(
+                "level frame (%d characters, %d projectiles) / its Bullet step ratio: %.3f (goal <= 1.3); "
+                "share of the frame outside the Bullet step: %.0f%%\n",
+                liveCharacters, projectileCount, ratio,
+                frameTotal > 0.0 ? 100.0 * (1.0 - bulletTotal / frameTotal) : 0.0);
         }
         benchmark::Shutdown();
     }

@@ -33,7 +33,9 @@ constexpr int stepsPerRun = 250;
 constexpr int rayCount = 1000;
 constexpr int sphereCount = 100;
 
-double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+double seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
 
 // The engine's side: a headless world holding the diorama.
 using EngineSide = bench_support::DioramaWorld;
@@ -48,8 +50,7 @@ const Diorama& propsDiorama() {
     return diorama;
 }
 
-template <class Side>
-void timeTicks(benchmark::State& state, Side& side, const Diorama& diorama) {
+template <class Side> void timeTicks(benchmark::State& state, Side& side, const Diorama& diorama) {
     int steps = 0;
     side.build(diorama);
     for (auto _ : state) {
@@ -74,12 +75,16 @@ struct RawSide {
     bench_support::RawDiorama raw;
 };
 
-void EngineDioramaTick(benchmark::State& state) { timeTicks(state, *engineSide, fullDiorama()); }
+void EngineDioramaTick(benchmark::State& state) {
+    timeTicks(state, *engineSide, fullDiorama());
+}
 void RawDioramaTick(benchmark::State& state) {
     RawSide raw;
     timeTicks(state, raw, fullDiorama());
 }
-void EnginePropsTick(benchmark::State& state) { timeTicks(state, *engineSide, propsDiorama()); }
+void EnginePropsTick(benchmark::State& state) {
+    timeTicks(state, *engineSide, propsDiorama());
+}
 void RawPropsTick(benchmark::State& state) {
     RawSide raw;
     timeTicks(state, raw, propsDiorama());
@@ -107,8 +112,7 @@ const std::vector<Cast>& casts() {
 // Casts go over the diorama after its first steps, the same ones on both sides.
 constexpr int settleSteps = 25;
 
-template <class Side>
-void buildSettled(Side& side) {
+template <class Side> void buildSettled(Side& side) {
     side.build(fullDiorama());
     for (int i = 0; i < settleSteps; ++i)
         side.tick();
@@ -125,7 +129,9 @@ void EngineRayCasts(benchmark::State& state) {
     engineSide->clear();
 }
 
-btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+btVector3 bt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
 
 void RawRayCasts(benchmark::State& state) {
     RawSide side;
@@ -150,8 +156,10 @@ void EngineSphereCasts(benchmark::State& state) {
     int hits = 0;
     for (auto _ : state)
         for (int i = 0; i < sphereCount; ++i)
-            hits += physics.sphereCast(casts()[size_t(i)].origin, sphereRadius, casts()[size_t(i)].direction, 100.0f)
-                        .has_value();
+            hits +=
+                physics
+                    .sphereCast(casts()[size_t(i)].origin, sphereRadius, casts()[size_t(i)].direction, 100.0f)
+                    .has_value();
     state.counters["hits"] = double(hits) / double(state.iterations());
     engineSide->clear();
 }
@@ -175,8 +183,7 @@ void RawSphereCasts(benchmark::State& state) {
 }
 
 // From the diorama's description to the end of its first step.
-template <class Side>
-void timeBuilds(benchmark::State& state, Side& side) {
+template <class Side> void timeBuilds(benchmark::State& state, Side& side) {
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
         side.build(fullDiorama());
@@ -185,7 +192,9 @@ void timeBuilds(benchmark::State& state, Side& side) {
         side.clear();
     }
 }
-void EngineBuild(benchmark::State& state) { timeBuilds(state, *engineSide); }
+void EngineBuild(benchmark::State& state) {
+    timeBuilds(state, *engineSide);
+}
 void RawBuild(benchmark::State& state) {
     RawSide raw;
     timeBuilds(state, raw);
@@ -195,7 +204,8 @@ void registerAll() {
     auto repeat = [](benchmark::internal::Benchmark* benchmark) {
         benchmark->UseManualTime()->MinTime(0.2)->Repetitions(7)->ReportAggregatesOnly(true);
     };
-    repeat(benchmark::RegisterBenchmark("EngineDioramaTick", EngineDioramaTick)->Unit(benchmark::kMicrosecond));
+    repeat(
+        benchmark::RegisterBenchmark("EngineDioramaTick", EngineDioramaTick)->Unit(benchmark::kMicrosecond));
     repeat(benchmark::RegisterBenchmark("RawDioramaTick", RawDioramaTick)->Unit(benchmark::kMicrosecond));
     repeat(benchmark::RegisterBenchmark("EnginePropsTick", EnginePropsTick)->Unit(benchmark::kMicrosecond));
     repeat(benchmark::RegisterBenchmark("RawPropsTick", RawPropsTick)->Unit(benchmark::kMicrosecond));
@@ -211,8 +221,7 @@ void registerAll() {
 }
 
 // The 2,000 steps of one run of the diorama, each timed on its own.
-template <class Side>
-std::vector<double> stepTimes(Side& side) {
+template <class Side> std::vector<double> stepTimes(Side& side) {
     std::vector<double> times;
     side.build(fullDiorama());
     for (int i = 0; i < 2000; ++i) {
@@ -235,15 +244,17 @@ void printWorstStep() {
     };
     double worst = *std::max_element(times.begin(), times.end());
     double rawWorst = *std::max_element(rawTimes.begin(), rawTimes.end());
-    std::printf("worst physics step / median step of a 2000-step diorama run ratio: %.2f (printed; %.0f of %.0f "
-                "microseconds; raw Bullet %.2f)\n",
-                worst / median(times), worst * 1e6, median(times) * 1e6, rawWorst / median(rawTimes));
+    std::printf(
+        "worst physics step / median step of a 2000-step diorama run ratio: %.2f (printed; %.0f of %.0f "
+        "microseconds; raw Bullet %.2f)\n",
+        worst / median(times), worst * 1e6, median(times) * 1e6, rawWorst / median(rawTimes));
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    fs::path storeFile = fs::temp_directory_path() / ("knockabout-PhysicsBench-" + std::to_string(::getpid()) + ".json");
+    fs::path storeFile =
+        fs::temp_directory_path() / ("knockabout-PhysicsBench-" + std::to_string(::getpid()) + ".json");
     EngineSide side(storeFile);
     engineSide = &side;
     registerAll();
@@ -257,11 +268,14 @@ int main(int argc, char** argv) {
         return 1;
     bench_support::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("EngineDioramaTick", "RawDioramaTick", "diorama physics tick / raw Bullet", "goal <= 1.15");
-    reporter.printDifference("EnginePropsTick", "RawPropsTick", "props-only physics tick, engine - raw Bullet",
-                             "goal <= 20");
-    reporter.printRatio("EngineRayCasts", "RawRayCasts", "1000 closest-hit ray casts / raw Bullet", "goal <= 1.2");
-    reporter.printRatio("EngineSphereCasts", "RawSphereCasts", "100 sphere casts / raw Bullet", "goal <= 1.1");
+    reporter.printRatio("EngineDioramaTick", "RawDioramaTick", "diorama physics tick / raw Bullet",
+                        "goal <= 1.15");
+    reporter.printDifference("EnginePropsTick", "RawPropsTick",
+                             "props-only physics tick, engine - raw Bullet", "goal <= 20");
+    reporter.printRatio("EngineRayCasts", "RawRayCasts", "1000 closest-hit ray casts / raw Bullet",
+                        "goal <= 1.2");
+    reporter.printRatio("EngineSphereCasts", "RawSphereCasts", "100 sphere casts / raw Bullet",
+                        "goal <= 1.1");
     reporter.printRatio("EngineBuild", "RawBuild", "diorama build to first step / raw Bullet", "goal <= 3.0");
     printWorstStep();
     benchmark::Shutdown();

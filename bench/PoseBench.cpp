@@ -79,7 +79,8 @@ void reportRecomputedMatrices() {
             benchmark::DoNotOptimize(pose->worldMatrix());
     }
     std::printf("matrices recomputed per pass (root moved, every matrix read twice): %.1f of %zu objects\n",
-                static_cast<double>(engine::Pose::recomputedMatrices() - before) / passes, level->poses.size());
+                static_cast<double>(engine::Pose::recomputedMatrices() - before) / passes,
+                level->poses.size());
 }
 
 } // namespace

@@ -59,9 +59,11 @@ fs::path contentWithTenCharacters(const fs::path& root) {
     for (int i = 0; i < characters; ++i) {
         nlohmann::json character = first;
         character["name"] = "Character " + std::to_string(i + 1);
-        character["pose"]["position"] = {-3.2f + 1.6f * static_cast<float>(i % 5), -0.9f, i < 5 ? 0.0f : 2.0f};
+        character["pose"]["position"] = {-3.2f + 1.6f * static_cast<float>(i % 5), -0.9f,
+                                         i < 5 ? 0.0f : 2.0f};
         old["children"].push_back(character);
-        nlohmann::json reference = {{"object", "Level 1/Characters/Old Characters/" + character["name"].get<std::string>()}};
+        nlohmann::json reference = {
+            {"object", "Level 1/Characters/Old Characters/" + character["name"].get<std::string>()}};
         fields["Ragdolls"].push_back(reference);
         fields["oldcharacterRagdoll"].push_back(reference);
     }
@@ -81,8 +83,8 @@ struct Window {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-        window = SDL_CreateWindow("RenderBench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, windowSize.x, windowSize.y,
-                                  SDL_WINDOW_OPENGL);
+        window = SDL_CreateWindow("RenderBench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                  windowSize.x, windowSize.y, SDL_WINDOW_OPENGL);
         context = window ? SDL_GL_CreateContext(window) : nullptr;
         if (context)
             SDL_GL_SetSwapInterval(0);
@@ -156,7 +158,8 @@ int main(int argc, char** argv) {
     if (!window.open())
         return underVirtualDisplay(argc, argv);
     engine::Log::setEnabled(false);
-    const fs::path root = fs::temp_directory_path() / ("knockabout-RenderBench-" + std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("knockabout-RenderBench-" + std::to_string(::getpid()));
     std::string error;
     auto settings = engine::services::DeploymentSettings::load(KNOCKABOUT_CONFIG_FILE, error);
     if (!settings) {
@@ -173,7 +176,8 @@ int main(int argc, char** argv) {
             for (int frame = 0; frame < 60; ++frame)
                 step(); // the level stands and its characters are listed
             bool ran = bench_support::runAndPrintRatio(
-                argc, argv, {"RenderedFrame", "HeadlessFrame", "rendered frame / headless frame", "printed, no goal"});
+                argc, argv,
+                {"RenderedFrame", "HeadlessFrame", "rendered frame / headless frame", "printed, no goal"});
             if (state.renderedSeconds > 0.0)
                 std::printf("draw submission share of the rendered frame: %.0f%%\ndraw calls per frame: %d\n",
                             100.0 * state.submitSeconds / state.renderedSeconds, state.drawCalls);

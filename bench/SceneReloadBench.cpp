@@ -73,8 +73,8 @@ private:
 // sides make the same objects through the same callbacks, and only the way the level is made differs.
 class ReloadSource final : public engine::SceneSource {
 public:
-    ReloadSource(engine::DataSceneSource& data, const engine::Template* gameScene, const LevelBlueprint& level,
-                 const engine::Template* levelTemplate)
+    ReloadSource(engine::DataSceneSource& data, const engine::Template* gameScene,
+                 const LevelBlueprint& level, const engine::Template* levelTemplate)
         : data_(data), gameScene_(gameScene), level_(level), levelTemplate_(levelTemplate) {}
 
     void buildDirectly(bool direct) { direct_ = direct; }
@@ -108,7 +108,8 @@ struct Setup {
           library(content.content()), data(library),
           source(data, library.get(gameSceneName), level, library.get(levelName)), store(content.store()),
           world(store, &source),
-          services(settings, content.root(), [this] { return world.publishedTime(); }, world.mainThread()) {
+          services(
+              settings, content.root(), [this] { return world.publishedTime(); }, world.mainThread()) {
         world.setServices(&services);
     }
 

@@ -155,7 +155,8 @@ void reportWorstWriteAgainstCommit() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!bench_support::runAndPrintRatio(argc, argv, {"StoreWrite", "MapWrite", "store write / map write", "goal <= 5"}))
+    if (!bench_support::runAndPrintRatio(argc, argv,
+                                         {"StoreWrite", "MapWrite", "store write / map write", "goal <= 5"}))
         return 1;
     reportWorstWriteAgainstCommit();
     fs::remove_all(benchDirectory());

@@ -11,13 +11,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         game::registerGameTypes();
         engine::Log::setEnabled(false);
         std::filesystem::copy(KNOCKABOUT_CONTENT_DIR, file.directory(),
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::skip_existing);
         return true;
     }();
     (void)prepared;
     file.write(data, size);
-    for (const auto references : {engine::TemplateLibrary::References::AtOnce, engine::TemplateLibrary::References::OnFirstUse}) {
-        engine::TemplateLibrary library(file.directory(), [](const std::string&) {}, references);
+    for (const auto references :
+         {engine::TemplateLibrary::References::AtOnce, engine::TemplateLibrary::References::OnFirstUse}) {
+        engine::TemplateLibrary library(
+            file.directory(), [](const std::string&) {}, references);
         library.get("fuzz");
     }
     return 0;

@@ -12,7 +12,8 @@
 class FuzzFile {
 public:
     explicit FuzzFile(const std::string& name)
-        : directory_(std::filesystem::temp_directory_path() / ("knockabout-fuzz-" + std::to_string(::getpid()))),
+        : directory_(std::filesystem::temp_directory_path() /
+                     ("knockabout-fuzz-" + std::to_string(::getpid()))),
           path_(directory_ / name) {
         std::filesystem::create_directories(path_.parent_path());
     }
@@ -22,8 +23,8 @@ public:
     }
 
     const std::filesystem::path& write(const std::uint8_t* data, std::size_t size) {
-        std::ofstream(path_, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                       static_cast<std::streamsize>(size));
+        std::ofstream(path_, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
         return path_;
     }
     const std::filesystem::path& directory() const { return directory_; }

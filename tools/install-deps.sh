@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the window need, when any is missing.
-# `install-deps.sh fuzz` also installs clang and its libFuzzer runtime, for `make fuzz`.
+# `install-deps.sh fuzz` also installs clang and its libFuzzer runtime, for `make fuzz`;
+# `install-deps.sh format` installs clang-format, for the format check.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri xdotool
 )
 [ "${1:-}" = "fuzz" ] && packages+=(clang-14 libclang-rt-14-dev)
+[ "${1:-}" = "format" ] && packages+=(clang-format)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -15,7 +15,9 @@ struct DioramaWorld {
 
     explicit DioramaWorld(const std::filesystem::path& storeFile) : store(storeFile), world(store, nullptr) {}
 
-    void build(const testing_support::Diorama& diorama) { scene = testing_support::buildDiorama(world, diorama); }
+    void build(const testing_support::Diorama& diorama) {
+        scene = testing_support::buildDiorama(world, diorama);
+    }
     /// Destroys every object of the diorama.
     void clear();
     /// Keeps every body awake, as the benchmarks do on both sides.

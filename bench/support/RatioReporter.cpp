@@ -21,8 +21,8 @@ void RatioReporter::printRatio(const std::string& measured, const std::string& b
         std::printf("%s ratio: %.2f (%s)\n", label, top->second.seconds() / bottom->second.seconds(), goal);
 }
 
-void RatioReporter::printDifference(const std::string& measured, const std::string& baseline, const char* label,
-                                    const char* goal) const {
+void RatioReporter::printDifference(const std::string& measured, const std::string& baseline,
+                                    const char* label, const char* goal) const {
     auto top = times_.find(measured);
     auto bottom = times_.find(baseline);
     if (top != times_.end() && bottom != times_.end())

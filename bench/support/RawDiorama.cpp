@@ -12,12 +12,16 @@ namespace {
 using testing_support::DioramaBody;
 using testing_support::DioramaShape;
 
-btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+btVector3 bt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
 
 std::unique_ptr<btCollisionShape> makeShape(const DioramaShape& shape) {
     switch (shape.kind) {
-    case DioramaShape::Kind::Box: return std::make_unique<btBoxShape>(bt(shape.size * 0.5f));
-    case DioramaShape::Kind::Sphere: return std::make_unique<btSphereShape>(shape.radius);
+    case DioramaShape::Kind::Box:
+        return std::make_unique<btBoxShape>(bt(shape.size * 0.5f));
+    case DioramaShape::Kind::Sphere:
+        return std::make_unique<btSphereShape>(shape.radius);
     case DioramaShape::Kind::Capsule: {
         float between = std::max(0.0f, shape.height - 2.0f * shape.radius);
         if (shape.axis == 0)
@@ -46,14 +50,17 @@ RawDiorama::RawDiorama() {
     world_.getSolverInfo().m_numIterations = engine::PhysicsWorld::solverIterations;
 }
 
-RawDiorama::~RawDiorama() { clear(); }
+RawDiorama::~RawDiorama() {
+    clear();
+}
 
 void RawDiorama::build(const testing_support::Diorama& diorama) {
     std::vector<btRigidBody*> byIndex;
     for (const DioramaBody& body : diorama.bodies) {
         shapes_.push_back(makeShape(body.shape));
         btCollisionShape* shape = shapes_.back().get();
-        btTransform pose(btQuaternion(body.rotation.x, body.rotation.y, body.rotation.z, body.rotation.w), bt(body.position));
+        btTransform pose(btQuaternion(body.rotation.x, body.rotation.y, body.rotation.z, body.rotation.w),
+                         bt(body.position));
         if (body.mass <= 0.0f) {
             auto object = std::make_unique<btCollisionObject>();
             object->setCollisionShape(shape);
@@ -68,7 +75,8 @@ void RawDiorama::build(const testing_support::Diorama& diorama) {
         float mass = body.kinematic ? 0.0f : body.mass;
         if (!body.kinematic)
             shape->calculateLocalInertia(mass, inertia);
-        auto rigid = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape, inertia));
+        auto rigid = std::make_unique<btRigidBody>(
+            btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape, inertia));
         rigid->setWorldTransform(pose);
         rigid->setInterpolationWorldTransform(pose);
         rigid->setDamping(0.0f, 0.05f);
@@ -91,13 +99,14 @@ void RawDiorama::build(const testing_support::Diorama& diorama) {
         glm::vec3 x = glm::normalize(joint.axis), y = glm::normalize(joint.swingAxis), z = glm::cross(x, y);
         btTransform frame(btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z), bt(joint.anchor));
         btTransform inOther = other.getWorldTransform().inverse() * own.getWorldTransform() * frame;
-        auto constraint = std::make_unique<btGeneric6DofSpring2Constraint>(own, other, frame, inOther, RO_XYZ);
+        auto constraint =
+            std::make_unique<btGeneric6DofSpring2Constraint>(own, other, frame, inOther, RO_XYZ);
         constraint->setLinearLowerLimit(btVector3(0, 0, 0));
         constraint->setLinearUpperLimit(btVector3(0, 0, 0));
         for (int axis = 3; axis < 6; ++axis)
             constraint->setParam(BT_CONSTRAINT_STOP_ERP, engine::CharacterJoint::limitFirmness, axis);
-        constraint->setAngularLowerLimit(
-            btVector3(glm::radians(joint.lowTwist), -glm::radians(joint.swing1), -glm::radians(joint.swing2)));
+        constraint->setAngularLowerLimit(btVector3(glm::radians(joint.lowTwist), -glm::radians(joint.swing1),
+                                                   -glm::radians(joint.swing2)));
         constraint->setAngularUpperLimit(
             btVector3(glm::radians(joint.highTwist), glm::radians(joint.swing1), glm::radians(joint.swing2)));
         for (int axis = 3; axis < 6; ++axis)

@@ -7,8 +7,8 @@
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
-#include "engine/services/ServiceDirectory.h"
 #include "engine/services/DeploymentSettings.h"
+#include "engine/services/ServiceDirectory.h"
 #include "engine/services/ServiceOverlay.h"
 #include "game_flow/GlobalConstant.h"
 
@@ -278,7 +278,9 @@ void GoogleAdMobController::DestroyRectBannerAd() {
         rectbannerView->destroy();
 }
 
-void GoogleAdMobController::resetStatics() { Instance = nullptr; }
+void GoogleAdMobController::resetStatics() {
+    Instance = nullptr;
+}
 
 void GoogleAdMobController::registerType() {
     engine::TypeRegistry::instance()

@@ -12,10 +12,14 @@ void RewardedAdsController::onCreated() {
     world().keepAcrossSceneLoads(object());
 }
 
-void RewardedAdsController::resetStatics() { Instance = nullptr; }
+void RewardedAdsController::resetStatics() {
+    Instance = nullptr;
+}
 
 void RewardedAdsController::registerType() {
-    engine::TypeRegistry::instance().add<RewardedAdsController>("RewardedAdsController").processReset(&RewardedAdsController::resetStatics);
+    engine::TypeRegistry::instance()
+        .add<RewardedAdsController>("RewardedAdsController")
+        .processReset(&RewardedAdsController::resetStatics);
 }
 
 } // namespace game

@@ -17,30 +17,43 @@
 namespace game {
 namespace {
 
-engine::services::ServiceDirectory& services() { return engine::World::current().services(); }
+engine::services::ServiceDirectory& services() {
+    return engine::World::current().services();
+}
 
 std::string_view categoryName(AnalyticsManager::AnalyticsType category) {
     switch (category) {
-    case AnalyticsManager::AnalyticsType::Extras: return "Extras";
-    case AnalyticsManager::AnalyticsType::GameData: return "GameData";
-    case AnalyticsManager::AnalyticsType::AdsData: return "AdsData";
+    case AnalyticsManager::AnalyticsType::Extras:
+        return "Extras";
+    case AnalyticsManager::AnalyticsType::GameData:
+        return "GameData";
+    case AnalyticsManager::AnalyticsType::AdsData:
+        return "AdsData";
     }
     return "Extras";
 }
 
-std::string joined(std::string_view first, std::string_view second) { return std::string(first) + std::string(second); }
+std::string joined(std::string_view first, std::string_view second) {
+    return std::string(first) + std::string(second);
+}
 
 using engine::services::AdRevenue;
 
 // The app-metrics service has its own app-open type, but app-open revenue goes in as other.
 AdRevenue::AdType appMetricsTypeOf(AdFormat format) {
     switch (format) {
-    case AdFormat::Banner: return AdRevenue::AdType::Banner;
-    case AdFormat::MREC: return AdRevenue::AdType::MediumRectangle;
-    case AdFormat::Interstitial: return AdRevenue::AdType::Interstitial;
-    case AdFormat::Rewarded: return AdRevenue::AdType::Rewarded;
-    case AdFormat::NativeAd: return AdRevenue::AdType::Native;
-    default: return AdRevenue::AdType::Other;
+    case AdFormat::Banner:
+        return AdRevenue::AdType::Banner;
+    case AdFormat::MREC:
+        return AdRevenue::AdType::MediumRectangle;
+    case AdFormat::Interstitial:
+        return AdRevenue::AdType::Interstitial;
+    case AdFormat::Rewarded:
+        return AdRevenue::AdType::Rewarded;
+    case AdFormat::NativeAd:
+        return AdRevenue::AdType::Native;
+    default:
+        return AdRevenue::AdType::Other;
     }
 }
 
@@ -73,7 +86,9 @@ void AnalyticsManager::onCreated() {
     engine::Log::setEnabled(GlobalConstant::UseLogs);
 }
 
-void AnalyticsManager::onFirstFrame() { SentNewDesignEvent("game_start"); }
+void AnalyticsManager::onFirstFrame() {
+    SentNewDesignEvent("game_start");
+}
 
 // ---- the three report kinds ---------------------------------------------------------------
 
@@ -102,7 +117,8 @@ void AnalyticsManager::GA_ProgressionEvent(eventType id, std::string_view, int l
 
 void AnalyticsManager::ProgressionEventAppMetrica_withMode(eventType id, std::string_view mode, int level) {
     _eventType = wordOf(id);
-    sendAppMetricsEvent(AnalyticsType::GameData, {std::string(mode), "Level_" + std::to_string(level), _eventType});
+    sendAppMetricsEvent(AnalyticsType::GameData,
+                        {std::string(mode), "Level_" + std::to_string(level), _eventType});
 }
 
 void AnalyticsManager::ProgressionEventAppMetrica(eventType id, int level) {
@@ -112,8 +128,8 @@ void AnalyticsManager::ProgressionEventAppMetrica(eventType id, int level) {
 
 void AnalyticsManager::SendAdEvent(std::string_view network, std::string_view adType, std::string_view action,
                                    std::string_view placement) {
-    sendAppMetricsEvent(AnalyticsType::AdsData,
-                        {std::string(network), std::string(adType), std::string(placement), std::string(action)});
+    sendAppMetricsEvent(AnalyticsType::AdsData, {std::string(network), std::string(adType),
+                                                 std::string(placement), std::string(action)});
     std::string name = std::string(network) + "_" + std::string(adType) + "_" + std::string(action) + "_" +
                        std::string(placement);
     sendEventAnalytics(name);
@@ -134,14 +150,30 @@ void AnalyticsManager::CustomOtherEvent(std::string_view placement) {
     FB_CustomOtherEvent(placement);
     GA_CustomOtherEvent(placement);
 }
-void AnalyticsManager::FB_CustomScreenEvent(std::string_view placement) { sendEventAnalytics(joined("GD_SCREEN_", placement)); }
-void AnalyticsManager::GA_CustomScreenEvent(std::string_view placement) { sendDesignEvent(joined("GD_SCREEN_", placement)); }
-void AnalyticsManager::FB_CustomBtnEvent(std::string_view placement) { sendEventAnalytics(joined("GD_BTN_", placement)); }
-void AnalyticsManager::GA_CustomBtnEvent(std::string_view placement) { sendDesignEvent(joined("GD_BTN_", placement)); }
-void AnalyticsManager::FB_CustomOtherEvent(std::string_view placement) { sendEventAnalytics(joined("GD_Other_", placement)); }
-void AnalyticsManager::GA_CustomOtherEvent(std::string_view placement) { sendDesignEvent(joined("GD_Other_", placement)); }
-void AnalyticsManager::FB_InterstitialEvent(std::string_view placement) { sendEventAnalytics(joined("ADS_INTER_", placement)); }
-void AnalyticsManager::GA_InterstitialEvent(std::string_view placement) { sendDesignEvent(joined("ADS_INTER_", placement)); }
+void AnalyticsManager::FB_CustomScreenEvent(std::string_view placement) {
+    sendEventAnalytics(joined("GD_SCREEN_", placement));
+}
+void AnalyticsManager::GA_CustomScreenEvent(std::string_view placement) {
+    sendDesignEvent(joined("GD_SCREEN_", placement));
+}
+void AnalyticsManager::FB_CustomBtnEvent(std::string_view placement) {
+    sendEventAnalytics(joined("GD_BTN_", placement));
+}
+void AnalyticsManager::GA_CustomBtnEvent(std::string_view placement) {
+    sendDesignEvent(joined("GD_BTN_", placement));
+}
+void AnalyticsManager::FB_CustomOtherEvent(std::string_view placement) {
+    sendEventAnalytics(joined("GD_Other_", placement));
+}
+void AnalyticsManager::GA_CustomOtherEvent(std::string_view placement) {
+    sendDesignEvent(joined("GD_Other_", placement));
+}
+void AnalyticsManager::FB_InterstitialEvent(std::string_view placement) {
+    sendEventAnalytics(joined("ADS_INTER_", placement));
+}
+void AnalyticsManager::GA_InterstitialEvent(std::string_view placement) {
+    sendDesignEvent(joined("ADS_INTER_", placement));
+}
 
 void AnalyticsManager::SentDesignEvent(std::string_view name, std::string_view placement) {
     std::string full = joined(name, placement);
@@ -149,7 +181,9 @@ void AnalyticsManager::SentDesignEvent(std::string_view name, std::string_view p
     sendEventAnalytics(full);
 }
 
-void AnalyticsManager::SentDesignEvent(std::string_view name, int level) { SentDesignEvent(name, std::to_string(level)); }
+void AnalyticsManager::SentDesignEvent(std::string_view name, int level) {
+    SentDesignEvent(name, std::to_string(level));
+}
 
 void AnalyticsManager::ExtraEvent() {
     unsigned processors = std::thread::hardware_concurrency();
@@ -170,16 +204,20 @@ AdFormat AnalyticsManager::formatOf(std::string_view formatText) {
     return AdFormat::None;
 }
 
-void AnalyticsManager::AdjustRevReport_Max(std::string_view, const engine::services::AdMediation::AdInfo& info) {
+void AnalyticsManager::AdjustRevReport_Max(std::string_view,
+                                           const engine::services::AdMediation::AdInfo& info) {
     services().attribution().trackAdRevenue(
         revenueRecord("applovin_max_sdk", info.revenue, info.network, info.format + "_" + info.adUnit));
     services().appMetrics().reportAdRevenue(
         revenueRecord("", info.revenue, info.network, info.adUnit, appMetricsTypeOf(formatOf(info.format))));
     if (!firebasecall::firebaseInitialized)
         return;
-    const engine::services::EventParameters parameters{
-        {"ad_platform", std::string("AppLovin")}, {"ad_source", info.network}, {"ad_unit_name", info.adUnit},
-        {"ad_format", info.format},               {"value", info.revenue},     {"currency", std::string("USD")}};
+    const engine::services::EventParameters parameters{{"ad_platform", std::string("AppLovin")},
+                                                       {"ad_source", info.network},
+                                                       {"ad_unit_name", info.adUnit},
+                                                       {"ad_format", info.format},
+                                                       {"value", info.revenue},
+                                                       {"currency", std::string("USD")}};
     if (servedBySecondNetwork(info.network))
         return;
     engine::services::EventAnalytics& events = services().eventAnalytics();
@@ -194,8 +232,8 @@ void AnalyticsManager::AdjustRevReport_Admob(double amountMicros, AdFormat forma
     const double amount = amountMicros / 1'000'000.0;
     services().attribution().trackAdRevenue(
         revenueRecord("admob_sdk", amount, std::string(secondNetworkName), std::string(adUnit)));
-    services().appMetrics().reportAdRevenue(
-        revenueRecord("", amount, std::string(secondNetworkName), std::string(adUnit), appMetricsTypeOf(format)));
+    services().appMetrics().reportAdRevenue(revenueRecord("", amount, std::string(secondNetworkName),
+                                                          std::string(adUnit), appMetricsTypeOf(format)));
 }
 
 // ---- the services -------------------------------------------------------------------------
@@ -212,7 +250,8 @@ const std::string& AnalyticsManager::GetJsonFromParams(const std::vector<std::st
     return builder;
 }
 
-void AnalyticsManager::sendAppMetricsEvent(AnalyticsType category, const std::vector<std::string>& parameters) {
+void AnalyticsManager::sendAppMetricsEvent(AnalyticsType category,
+                                           const std::vector<std::string>& parameters) {
     if (parameters.empty())
         return;
     services().appMetrics().reportEvent(categoryName(category), GetJsonFromParams(parameters));
@@ -223,30 +262,46 @@ void AnalyticsManager::sendEventAnalytics(std::string_view name) {
         services().eventAnalytics().logEvent(name);
 }
 
-void AnalyticsManager::sendDesignEvent(std::string_view name) { services().productAnalytics().designEvent(name); }
+void AnalyticsManager::sendDesignEvent(std::string_view name) {
+    services().productAnalytics().designEvent(name);
+}
 
 std::string_view AnalyticsManager::prefixOf(eventType id) {
     switch (id) {
-    case eventType::LevelStart: return "GD_LVL_Start_";
-    case eventType::LevelComplete: return "GD_LVL_Complete_";
-    case eventType::LevelFail: return "GD_LVL_Fail_";
-    case eventType::LevelRestart: return "GD_LVL_Restart_";
-    case eventType::LevelTie: return "GD_LVL_Tie_";
-    case eventType::LevelCenter: return "GD_LVL_Center_";
-    case eventType::FinishLine: return "GD_LVL_FinishLine_";
+    case eventType::LevelStart:
+        return "GD_LVL_Start_";
+    case eventType::LevelComplete:
+        return "GD_LVL_Complete_";
+    case eventType::LevelFail:
+        return "GD_LVL_Fail_";
+    case eventType::LevelRestart:
+        return "GD_LVL_Restart_";
+    case eventType::LevelTie:
+        return "GD_LVL_Tie_";
+    case eventType::LevelCenter:
+        return "GD_LVL_Center_";
+    case eventType::FinishLine:
+        return "GD_LVL_FinishLine_";
     }
     return "";
 }
 
 std::string_view AnalyticsManager::wordOf(eventType id) {
     switch (id) {
-    case eventType::LevelStart: return "Start";
-    case eventType::LevelComplete: return "Complete";
-    case eventType::LevelFail: return "Fail";
-    case eventType::LevelRestart: return "Restart";
-    case eventType::LevelTie: return "Tie";
-    case eventType::LevelCenter: return "Center";
-    case eventType::FinishLine: return "FinishLine";
+    case eventType::LevelStart:
+        return "Start";
+    case eventType::LevelComplete:
+        return "Complete";
+    case eventType::LevelFail:
+        return "Fail";
+    case eventType::LevelRestart:
+        return "Restart";
+    case eventType::LevelTie:
+        return "Tie";
+    case eventType::LevelCenter:
+        return "Center";
+    case eventType::FinishLine:
+        return "FinishLine";
     }
     return "";
 }

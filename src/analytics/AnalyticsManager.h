@@ -16,7 +16,15 @@ namespace game {
 // with its own naming scheme. One manager lives per run; it survives scene loads.
 class AnalyticsManager : public engine::Component {
 public:
-    enum class eventType { LevelStart = 1, LevelComplete, LevelFail, LevelRestart, LevelTie, LevelCenter, FinishLine };
+    enum class eventType {
+        LevelStart = 1,
+        LevelComplete,
+        LevelFail,
+        LevelRestart,
+        LevelTie,
+        LevelCenter,
+        FinishLine
+    };
     enum class AnalyticsType { Extras = 0, GameData = 1, AdsData = 2 };
 
     /// The latest manager created.

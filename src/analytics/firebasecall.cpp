@@ -17,7 +17,9 @@ namespace {
 using engine::services::RemoteConfig;
 using engine::services::Task;
 
-RemoteConfig& remoteConfig() { return engine::World::current().services().remoteConfig(); }
+RemoteConfig& remoteConfig() {
+    return engine::World::current().services().remoteConfig();
+}
 
 std::string dateTimeText(std::chrono::system_clock::time_point time) {
     std::time_t seconds = std::chrono::system_clock::to_time_t(time);
@@ -58,7 +60,9 @@ void firebasecall::onCreated() {
         Instance = this;
 }
 
-void firebasecall::onFirstFrame() { OnFireBase(); }
+void firebasecall::onFirstFrame() {
+    OnFireBase();
+}
 
 void firebasecall::OnFireBase() {
     engine::Ref<firebasecall> self(this);
@@ -86,54 +90,72 @@ void firebasecall::InitializeFirebase() {
     events.setUserProperty("sign_up_method", "Google");
     firebaseInitialized = true;
     engine::Ref<firebasecall> self(this);
-    remoteConfig().setDefaults(inAppDefaults()).continueOnMainThread(world().mainThread(), [self](const Task<void>&) {
-        if (firebasecall* component = self.get())
-            component->FetchDataAsync();
-    });
+    remoteConfig()
+        .setDefaults(inAppDefaults())
+        .continueOnMainThread(world().mainThread(), [self](const Task<void>&) {
+            if (firebasecall* component = self.get())
+                component->FetchDataAsync();
+        });
 }
 
 Task<void> firebasecall::FetchDataAsync() {
     engine::Ref<firebasecall> self(this);
-    return remoteConfig().fetch(0).continueOnMainThread(world().mainThread(), [self](const Task<void>& fetch) {
-        if (firebasecall* component = self.get())
-            component->FetchComplete(fetch);
-    });
+    return remoteConfig().fetch(0).continueOnMainThread(world().mainThread(),
+                                                        [self](const Task<void>& fetch) {
+                                                            if (firebasecall* component = self.get())
+                                                                component->FetchComplete(fetch);
+                                                        });
 }
 
-void firebasecall::FetchFireBase() { FetchDataAsync(); }
+void firebasecall::FetchFireBase() {
+    FetchDataAsync();
+}
 
 void firebasecall::FetchComplete(const Task<void>& fetch) {
     using engine::services::FetchFailureReason;
     using engine::services::FetchStatus;
     using engine::services::TaskStatus;
     switch (fetch.status()) {
-    case TaskStatus::Cancelled: engine::Log::info("Fetch canceled."); break;
-    case TaskStatus::Faulted: engine::Log::info("Fetch encountered an error."); break;
-    case TaskStatus::Completed: engine::Log::info("Fetch completed successfully!"); break;
-    case TaskStatus::Pending: break;
+    case TaskStatus::Cancelled:
+        engine::Log::info("Fetch canceled.");
+        break;
+    case TaskStatus::Faulted:
+        engine::Log::info("Fetch encountered an error.");
+        break;
+    case TaskStatus::Completed:
+        engine::Log::info("Fetch completed successfully!");
+        break;
+    case TaskStatus::Pending:
+        break;
     }
     engine::services::FetchInfo info = remoteConfig().info();
     switch (info.lastFetchStatus) {
-    case FetchStatus::Success: activateFetched(info.lastFetchTime); break;
+    case FetchStatus::Success:
+        activateFetched(info.lastFetchTime);
+        break;
     case FetchStatus::Failure:
         if (info.failureReason == FetchFailureReason::Throttled)
             engine::Log::info("Fetch throttled until " + dateTimeText(info.throttledUntil));
         else if (info.failureReason == FetchFailureReason::Error)
             engine::Log::info("Fetch failed for unknown reason");
         break;
-    case FetchStatus::Pending: engine::Log::info("Latest Fetch call still pending."); break;
+    case FetchStatus::Pending:
+        engine::Log::info("Latest Fetch call still pending.");
+        break;
     }
 }
 
 void firebasecall::activateFetched(std::chrono::system_clock::time_point lastFetchTime) {
     engine::Ref<firebasecall> self(this);
-    remoteConfig().activate().continueOnMainThread(world().mainThread(), [self, lastFetchTime](const Task<bool>&) {
-        firebasecall* component = self.get();
-        if (!component)
-            return;
-        engine::Log::info("Remote data loaded and ready (last fetch time " + dateTimeText(lastFetchTime) + ").");
-        component->Config_value();
-    });
+    remoteConfig().activate().continueOnMainThread(
+        world().mainThread(), [self, lastFetchTime](const Task<bool>&) {
+            firebasecall* component = self.get();
+            if (!component)
+                return;
+            engine::Log::info("Remote data loaded and ready (last fetch time " + dateTimeText(lastFetchTime) +
+                              ").");
+            component->Config_value();
+        });
 }
 
 void firebasecall::Config_value() {

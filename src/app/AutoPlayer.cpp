@@ -33,7 +33,8 @@ const engine::SceneObject* headOf(const engine::SceneObject& character) {
 // Inside the screen and above the strip where the weapon refuses touches.
 bool playable(glm::vec3 screenPoint, glm::vec2 screenSize) {
     return screenPoint.z > 0.0f && screenPoint.x >= 0.0f && screenPoint.x <= screenSize.x &&
-           screenPoint.y > game::PlayerController::bottomStripShare * screenSize.y && screenPoint.y <= screenSize.y;
+           screenPoint.y > game::PlayerController::bottomStripShare * screenSize.y &&
+           screenPoint.y <= screenSize.y;
 }
 
 } // namespace
@@ -106,7 +107,8 @@ std::span<const engine::Touch> AutoPlayer::lift() {
     return {&touch_, 1};
 }
 
-bool AutoPlayer::winPanelPoint(const game::GamePlayManager& manager, glm::vec2 screenSize, glm::vec2& point) const {
+bool AutoPlayer::winPanelPoint(const game::GamePlayManager& manager, glm::vec2 screenSize,
+                               glm::vec2& point) const {
     game::UIManager* ui = manager._uiManager.get();
     engine::SceneObject* panel = ui ? ui->WinPanelBtn.get() : nullptr;
     if (!panel || !panel->activeInHierarchy())
@@ -120,7 +122,8 @@ bool AutoPlayer::winPanelPoint(const game::GamePlayManager& manager, glm::vec2 s
     return true;
 }
 
-bool AutoPlayer::headPoint(const game::GamePlayManager& manager, glm::vec2 screenSize, glm::vec2& point) const {
+bool AutoPlayer::headPoint(const game::GamePlayManager& manager, glm::vec2 screenSize,
+                           glm::vec2& point) const {
     engine::Camera* camera = engine::Camera::main(world_);
     if (!camera || !manager.RagDollsData)
         return false;

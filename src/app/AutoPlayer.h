@@ -19,9 +19,9 @@ namespace app {
 
 // Plays the game as a person would, as the touches it feeds: once a level accepts input it
 // looks at it for a moment, touches the screen where a standing character's head appears, lifts
-// the finger, waits for the shot to land and goes on until the level completes; it taps the win panel's continue button
-// when that shows. It is finished once `levels` levels have been won (the displayed level number
-// moved on that many times) and fails when a level is not won within `levelSeconds` of game time.
+// the finger, waits for the shot to land and goes on until the level completes; it taps the win panel's
+// continue button when that shows. It is finished once `levels` levels have been won (the displayed level
+// number moved on that many times) and fails when a level is not won within `levelSeconds` of game time.
 // Until then it holds back the live touches; once done it lets them through.
 class AutoPlayer final : public engine::TouchFeed {
 public:

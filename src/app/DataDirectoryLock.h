@@ -12,7 +12,8 @@ class DataDirectoryLock {
 public:
     /// The lock on `directory` (created if missing); nothing when another process holds it or it
     /// cannot be taken, with `error` saying so and naming the directory.
-    static std::optional<DataDirectoryLock> acquire(const std::filesystem::path& directory, std::string& error);
+    static std::optional<DataDirectoryLock> acquire(const std::filesystem::path& directory,
+                                                    std::string& error);
     ~DataDirectoryLock();
     DataDirectoryLock(DataDirectoryLock&& other) noexcept;
     DataDirectoryLock& operator=(DataDirectoryLock&&) = delete;

@@ -5,7 +5,8 @@
 #include "game_flow/GameTypes.h"
 
 namespace app {
-GameSession::GameSession(const std::filesystem::path& dataDirectory, const std::filesystem::path& contentDirectory,
+GameSession::GameSession(const std::filesystem::path& dataDirectory,
+                         const std::filesystem::path& contentDirectory,
                          const engine::services::DeploymentSettings& settings) {
     game::registerGameTypes();
     store_ = std::make_unique<engine::KeyValueStore>(dataDirectory / "store.json");
@@ -27,6 +28,8 @@ GameSession::~GameSession() {
     world_.reset();
 }
 
-bool GameSession::start() { return world_->loadSceneNow(game::buildIndex::LoadingScene); }
+bool GameSession::start() {
+    return world_->loadSceneNow(game::buildIndex::LoadingScene);
+}
 
 } // namespace app

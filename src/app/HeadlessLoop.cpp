@@ -10,7 +10,9 @@
 namespace app {
 namespace {
 std::atomic<bool> stopRequested{false};
-void requestStop(int) { stopRequested = true; }
+void requestStop(int) {
+    stopRequested = true;
+}
 } // namespace
 
 int HeadlessLoop::run(long frames) {

@@ -19,9 +19,10 @@ class HeadlessLoop {
 public:
     static constexpr float frameSeconds = 1.0f / 60.0f;
 
-    HeadlessLoop(engine::World& world, std::function<void()> settleServices, engine::TouchFeed* touches = nullptr,
-                 std::function<bool()> finished = {})
-        : world_(world), settleServices_(std::move(settleServices)), touches_(touches), finished_(std::move(finished)) {}
+    HeadlessLoop(engine::World& world, std::function<void()> settleServices,
+                 engine::TouchFeed* touches = nullptr, std::function<bool()> finished = {})
+        : world_(world), settleServices_(std::move(settleServices)), touches_(touches),
+          finished_(std::move(finished)) {}
     /// Runs the frames; returns the exit code.
     int run(long frames);
 

@@ -56,7 +56,8 @@ struct TouchFeeds {
 
 bool openTouchFeeds(const Options& options, engine::World& world, TouchFeeds& feeds) {
     std::string error;
-    if (!options.replayFile.empty() && !(feeds.replay = engine::TouchReplayer::load(options.replayFile, error))) {
+    if (!options.replayFile.empty() &&
+        !(feeds.replay = engine::TouchReplayer::load(options.replayFile, error))) {
         std::cerr << error << '\n';
         return false;
     }
@@ -73,7 +74,7 @@ bool openTouchFeeds(const Options& options, engine::World& world, TouchFeeds& fe
 // Read-only: a damaged store is reported, not moved, and nothing is created.
 int printStore(const std::filesystem::path& dataDirectory) {
     const engine::KeyValueStore store(dataDirectory / "store.json", engine::defaultBackgroundWork,
-                                     engine::KeyValueStore::Access::ReadOnly);
+                                      engine::KeyValueStore::Access::ReadOnly);
     for (const auto& [key, value] : store.entries())
         std::cout << key << '=' << value << '\n';
     return 0;
@@ -113,8 +114,9 @@ int play(const Options& options) {
         finished = [autoplay] { return autoplay->done(); };
     int exitCode = 0;
     if (options.headless) {
-        exitCode = app::HeadlessLoop(session.world(), [&session] { session.services().awaitDueAnswers(); }, touches.feed(),
-                                     finished)
+        exitCode = app::HeadlessLoop(
+                       session.world(), [&session] { session.services().awaitDueAnswers(); }, touches.feed(),
+                       finished)
                        .run(options.frames);
     } else {
         desktop::DesktopOptions window = options.window;
@@ -147,44 +149,56 @@ int main(int argc, char** argv) {
     const app::ShippedFiles shipped = app::ShippedFiles::locate(app::ShippedFiles::runningExecutable());
     options.contentDir = shipped.contentDirectory.string();
     options.configFile = shipped.configFile.string();
-    cli.add_option("--data-dir", options.dataDir, "where the store and records live (default: the XDG data directory)");
+    cli.add_option("--data-dir", options.dataDir,
+                   "where the store and records live (default: the XDG data directory)");
     cli.add_option("--content", options.contentDir, "the folder of scenes and templates");
     cli.add_option("--config", options.configFile, "the deployment settings file");
     cli.add_flag("--headless", options.headless, "run without a window at a fixed 60 frames per second");
-    auto* framesOption = cli.add_option("--frames", options.frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
-    auto* screenshotOption =
-        cli.add_option("--screenshot", options.screenshot,
-                       "write a PNG of the last frame (window only); frames then step 1/60 s of game time each");
-    cli.add_option("--at-frame", options.atFrame, "the frame of the screenshot, counted from 1; the run stops after it")
+    auto* framesOption = cli.add_option("--frames", options.frames, "stop after this many frames")
+                             ->check(CLI::NonNegativeNumber);
+    auto* screenshotOption = cli.add_option(
+        "--screenshot", options.screenshot,
+        "write a PNG of the last frame (window only); frames then step 1/60 s of game time each");
+    cli.add_option("--at-frame", options.atFrame,
+                   "the frame of the screenshot, counted from 1; the run stops after it")
         ->check(CLI::PositiveNumber)
         ->needs(screenshotOption)
         ->excludes(framesOption);
     cli.add_option_function<std::string>(
-           "--size",
-           [&options](const std::string& text) {
-               auto size = desktop::DesktopOptions::parseSize(text);
-               if (!size)
-                   throw CLI::ValidationError("--size", "expected WIDTHxHEIGHT in screen units, such as 540x960");
-               options.window.size = *size;
-           },
-           "the window size as WIDTHxHEIGHT (default 540x960)");
-    cli.add_flag("--fullscreen", options.window.fullscreen, "start in desktop fullscreen (F11 or Alt+Enter toggle it)");
-    cli.add_flag_callback("--no-pause-on-focus-loss", [&options] { options.window.pauseOnFocusLoss = false; },
-                          "keep playing while another window has the focus");
+        "--size",
+        [&options](const std::string& text) {
+            auto size = desktop::DesktopOptions::parseSize(text);
+            if (!size)
+                throw CLI::ValidationError("--size",
+                                           "expected WIDTHxHEIGHT in screen units, such as 540x960");
+            options.window.size = *size;
+        },
+        "the window size as WIDTHxHEIGHT (default 540x960)");
+    cli.add_flag("--fullscreen", options.window.fullscreen,
+                 "start in desktop fullscreen (F11 or Alt+Enter toggle it)");
+    cli.add_flag_callback(
+        "--no-pause-on-focus-loss", [&options] { options.window.pauseOnFocusLoss = false; },
+        "keep playing while another window has the focus");
     cli.add_flag("--physics-debug", options.window.physicsDebug,
                  "draw colliders, contacts and casts as lines (window only; ignored headless)");
-    cli.add_option("--record", options.recordFile, "write the touches of the run to FILE, one JSON line per touch");
-    auto* replayOption = cli.add_option("--replay", options.replayFile, "feed the touches of FILE, written by --record, instead of live input");
+    cli.add_option("--record", options.recordFile,
+                   "write the touches of the run to FILE, one JSON line per touch");
+    auto* replayOption =
+        cli.add_option("--replay", options.replayFile,
+                       "feed the touches of FILE, written by --record, instead of live input");
     cli.add_flag("--print-state-hash", options.printStateHash,
                  "print a hash of every object's pose as the run ends, to compare two runs");
     cli.add_flag("--autoplay", options.autoplay,
                  "play by itself: aim at a standing character's head, fire, continue after each win")
         ->excludes(replayOption);
-    cli.add_option("--levels", options.levels, "with --autoplay: stop after winning this many levels (default 1)")
+    cli.add_option("--levels", options.levels,
+                   "with --autoplay: stop after winning this many levels (default 1)")
         ->check(CLI::PositiveNumber);
-    cli.add_flag("--print-store", options.printStore, "print every stored key as key=value, sorted, and exit");
-    auto* validateOption = cli.add_option("--validate", options.validateDir, "check every data file under DIR and exit")
-                               ->expected(0, 1);
+    cli.add_flag("--print-store", options.printStore,
+                 "print every stored key as key=value, sorted, and exit");
+    auto* validateOption =
+        cli.add_option("--validate", options.validateDir, "check every data file under DIR and exit")
+            ->expected(0, 1);
     CLI11_PARSE(cli, argc, argv);
 
     if (options.printStore)

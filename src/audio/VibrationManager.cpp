@@ -10,9 +10,13 @@
 namespace game {
 namespace {
 
-engine::services::Vibration& device() { return engine::World::current().services().vibration(); }
+engine::services::Vibration& device() {
+    return engine::World::current().services().vibration();
+}
 
-bool vibrationAllowed() { return readStored(keys::Vibration) == 1; }
+bool vibrationAllowed() {
+    return readStored(keys::Vibration) == 1;
+}
 
 } // namespace
 
@@ -37,7 +41,8 @@ void VibrationManager::Vibrate(std::span<const std::int64_t> pattern, int repeat
         device().vibrate(pattern, repeat);
 }
 
-void VibrationManager::Vibrate(std::span<const std::int64_t> pattern, std::span<const int> amplitudes, int repeat) {
+void VibrationManager::Vibrate(std::span<const std::int64_t> pattern, std::span<const int> amplitudes,
+                               int repeat) {
     if (vibrationAllowed())
         device().vibrate(pattern, amplitudes, repeat);
 }
@@ -47,17 +52,27 @@ void VibrationManager::StopVibration() {
         device().cancel();
 }
 
-bool VibrationManager::HasVibrator() { return device().hasVibrator(); }
+bool VibrationManager::HasVibrator() {
+    return device().hasVibrator();
+}
 
 void VibrationManager::SpecialVibrate(SpecialVibrationTypes type) {
     static constexpr std::int64_t nope[] = {0, 50, 50, 50};
     switch (type) {
-    case SpecialVibrationTypes::Peek: Vibrate(std::int64_t{100}); break;
-    case SpecialVibrationTypes::Nope: Vibrate(nope, -1); break;
-    case SpecialVibrationTypes::Pop: Vibrate(std::int64_t{50}); break;
+    case SpecialVibrationTypes::Peek:
+        Vibrate(std::int64_t{100});
+        break;
+    case SpecialVibrationTypes::Nope:
+        Vibrate(nope, -1);
+        break;
+    case SpecialVibrationTypes::Pop:
+        Vibrate(std::int64_t{50});
+        break;
     }
 }
 
-void VibrationManager::registerType() { engine::TypeRegistry::instance().add<VibrationManager>("VibrationManager"); }
+void VibrationManager::registerType() {
+    engine::TypeRegistry::instance().add<VibrationManager>("VibrationManager");
+}
 
 } // namespace game

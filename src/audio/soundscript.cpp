@@ -11,6 +11,8 @@ void soundscript::onContactBegin(const engine::Contact& contact) {
         auSource->setEnabled(true);
 }
 
-void soundscript::registerType() { engine::TypeRegistry::instance().add<soundscript>("soundscript"); }
+void soundscript::registerType() {
+    engine::TypeRegistry::instance().add<soundscript>("soundscript");
+}
 
 } // namespace game

@@ -107,8 +107,8 @@ void AdCardPainter::paintFullScreen(const Card& card, OverlayMesh& mesh) const {
     const glm::vec2 centre = canvas / 2.0f;
     mesh.addRect({80, centre.y - 420}, {canvas.x - 80, centre.y + 420}, panel);
     std::array<char, 64> headingText, placementText;
-    text_.addCentred(mesh, heading(headingText, card.title), {80, centre.y + 180}, {canvas.x - 80, centre.y + 340},
-                     96, accent);
+    text_.addCentred(mesh, heading(headingText, card.title), {80, centre.y + 180},
+                     {canvas.x - 80, centre.y + 340}, 96, accent);
     const std::string_view placement =
         card.placement.empty() ? "no placement" : join(placementText, {"placement ", card.placement});
     text_.addCentred(mesh, placement, {80, centre.y - 20}, {canvas.x - 80, centre.y + 120}, 60, white);

@@ -15,7 +15,9 @@ float roundedSquare(glm::vec2 p, float margin, float radius) {
     return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
 }
 
-float circle(glm::vec2 p, glm::vec2 centre, float radius) { return glm::length(p - centre) - radius; }
+float circle(glm::vec2 p, glm::vec2 centre, float radius) {
+    return glm::length(p - centre) - radius;
+}
 
 float stroke(glm::vec2 p, glm::vec2 a, glm::vec2 b, float halfWidth) {
     glm::vec2 ab = b - a;
@@ -33,7 +35,8 @@ float burst(glm::vec2 p, glm::vec2 centre, float inner, float outer, int points)
 float ragdoll(glm::vec2 p) {
     const glm::vec2 neck{0.44f, 0.47f}, hip{0.39f, 0.65f}, shoulder{0.43f, 0.51f};
     float body = stroke(p, neck, hip, 0.045f);
-    float arms = std::min(stroke(p, shoulder, {0.27f, 0.43f}, 0.03f), stroke(p, shoulder, {0.58f, 0.58f}, 0.03f));
+    float arms =
+        std::min(stroke(p, shoulder, {0.27f, 0.43f}, 0.03f), stroke(p, shoulder, {0.58f, 0.58f}, 0.03f));
     float legs = std::min(stroke(p, hip, {0.29f, 0.79f}, 0.033f), stroke(p, hip, {0.50f, 0.79f}, 0.033f));
     return std::min({body, arms, legs});
 }
@@ -69,9 +72,11 @@ std::vector<unsigned char> AppIcon::pixels(int side) {
             glm::vec4 sum(0.0f);
             for (int sy = 0; sy < samplesAcross; ++sy)
                 for (int sx = 0; sx < samplesAcross; ++sx)
-                    sum += sample((glm::vec2(x, y) + (glm::vec2(sx, sy) + 0.5f) / float(samplesAcross)) / float(side));
+                    sum += sample((glm::vec2(x, y) + (glm::vec2(sx, sy) + 0.5f) / float(samplesAcross)) /
+                                  float(side));
             glm::vec4 premultiplied = sum / float(samplesAcross * samplesAcross);
-            glm::vec3 colour = premultiplied.a > 0.0f ? glm::vec3(premultiplied) / premultiplied.a : glm::vec3(0.0f);
+            glm::vec3 colour =
+                premultiplied.a > 0.0f ? glm::vec3(premultiplied) / premultiplied.a : glm::vec3(0.0f);
             unsigned char* out = &rgba[(static_cast<size_t>(y) * side + x) * 4];
             for (int c = 0; c < 3; ++c)
                 out[c] = static_cast<unsigned char>(std::lround(std::clamp(colour[c], 0.0f, 1.0f) * 255.0f));

@@ -23,7 +23,8 @@ struct AudioDevice::Impl {
     SDL_AudioDeviceID device = 0;
 
     static void pull(void* self, Uint8* stream, int bytes) {
-        static_cast<Impl*>(self)->mixer.mix(reinterpret_cast<float*>(stream), static_cast<size_t>(bytes) / sizeof(float));
+        static_cast<Impl*>(self)->mixer.mix(reinterpret_cast<float*>(stream),
+                                            static_cast<size_t>(bytes) / sizeof(float));
     }
 };
 
@@ -67,6 +68,8 @@ void AudioDevice::setPaused(bool paused) {
         SDL_PauseAudioDevice(impl_->device, paused ? 1 : 0);
 }
 
-bool AudioDevice::isOpen() const { return impl_->device != 0; }
+bool AudioDevice::isOpen() const {
+    return impl_->device != 0;
+}
 
 } // namespace desktop

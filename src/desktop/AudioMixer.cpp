@@ -19,7 +19,8 @@ void AudioMixer::apply(const engine::Audio& audio) {
     for (Voice& voice : started) {
         // The oldest one-shot makes way; loops keep playing until their source stops them.
         if (voices_.size() >= maxVoices) {
-            auto oldest = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.loop; });
+            auto oldest =
+                std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.loop; });
             if (oldest == voices_.end())
                 continue;
             voices_.erase(oldest);
@@ -53,7 +54,10 @@ size_t AudioMixer::voiceCount() const {
 AudioMixer::Clip AudioMixer::clip(std::string_view name) {
     auto found = clips_.find(name);
     if (found == clips_.end())
-        found = clips_.emplace(std::string(name), std::make_shared<const std::vector<float>>(SoundSynth::synthesise(name))).first;
+        found = clips_
+                    .emplace(std::string(name),
+                             std::make_shared<const std::vector<float>>(SoundSynth::synthesise(name)))
+                    .first;
     return found->second;
 }
 

@@ -10,13 +10,13 @@
 #include "desktop/PauseScreen.h"
 #include "desktop/PointerRouter.h"
 #include "desktop/Renderer.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/Audio.h"
 #include "engine/FrameStage.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/input/TouchFeed.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/services/ServiceDirectory.h"
 #include "engine/ui/UiRect.h"
 
@@ -142,7 +142,8 @@ DesktopApp::Impl::~Impl() {
 bool DesktopApp::Impl::open() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0"); // fingers arrive once, as fingers
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        engine::Log::fault(std::string("cannot open the game window (is there a display?): ") + SDL_GetError());
+        engine::Log::fault(std::string("cannot open the game window (is there a display?): ") +
+                           SDL_GetError());
         return false;
     }
     requestGlContext();
@@ -152,8 +153,8 @@ bool DesktopApp::Impl::open() {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.size.x,
-                              options.size.y, flags);
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              options.size.x, options.size.y, flags);
     if (!window) {
         engine::Log::fault(std::string("cannot open the game window: ") + SDL_GetError());
         return false;
@@ -224,18 +225,29 @@ void DesktopApp::Impl::pollEvents() {
 
 void DesktopApp::Impl::onWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
-    case SDL_WINDOWEVENT_FOCUS_LOST: pause.focusLost(); break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: pause.focusGained(); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        pause.focusLost();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        pause.focusGained();
+        break;
     case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_HIDDEN: pause.minimised(); break;
+    case SDL_WINDOWEVENT_HIDDEN:
+        pause.minimised();
+        break;
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SHOWN: pause.restored(); break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED: refreshLetterbox(); break;
+    case SDL_WINDOWEVENT_SHOWN:
+        pause.restored();
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        refreshLetterbox();
+        break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
         refreshLetterbox();
         choosePacing();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -274,7 +286,8 @@ void DesktopApp::Impl::onPointerEvent(const SDL_Event& event) {
     case SDL_FINGERUP:
         pointers.fingerUp(static_cast<int>(event.tfinger.fingerId), {event.tfinger.x, event.tfinger.y});
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -296,7 +309,8 @@ bool DesktopApp::Impl::pressServiceCard(glm::vec2 gamePoint) {
     if (!world.hasServices())
         return false;
     engine::services::ServiceOverlay& overlay = world.services().overlay();
-    const glm::vec2 canvasPoint = gamePoint / glm::vec2(letterbox.gameArea().size) * engine::UiRect::canvasSize;
+    const glm::vec2 canvasPoint =
+        gamePoint / glm::vec2(letterbox.gameArea().size) * engine::UiRect::canvasSize;
     if (const auto card = AdCardPainter::closeButtonAt(overlay, canvasPoint)) {
         overlay.pressClose(*card);
         return true;
@@ -334,7 +348,8 @@ void DesktopApp::Impl::runFrame(float seconds) {
     }
     const std::vector<engine::Touch>& live = pointers.frameTouches();
     glm::vec2 screen = world.input().screenSize();
-    world.input().setTouches(options.touchFeed ? options.touchFeed->frameTouches(worldFrames, live, screen) : live);
+    world.input().setTouches(options.touchFeed ? options.touchFeed->frameTouches(worldFrames, live, screen)
+                                               : live);
     ++worldFrames;
     // Posts made since the last frame, including those of a scene built before the first one.
     audio->submit(world.audio());
@@ -360,12 +375,15 @@ void DesktopApp::Impl::honourScreenSaver() {
 }
 
 // Reads back the frame just drawn, before it is shown.
-bool DesktopApp::Impl::saveScreenshot() { return renderer->writeScreenshot(options.screenshotPath, letterbox.drawableSize()); }
+bool DesktopApp::Impl::saveScreenshot() {
+    return renderer->writeScreenshot(options.screenshotPath, letterbox.drawableSize());
+}
 
 // One frame: events, the world's frame (or the pause screen), the screenshot when due, the swap
 // and the between-frames work; false once the run is over.
 bool DesktopApp::Impl::frame() {
-    if ((options.maxFrames >= 0 && frameNumber >= options.maxFrames) || (options.finished && options.finished()))
+    if ((options.maxFrames >= 0 && frameNumber >= options.maxFrames) ||
+        (options.finished && options.finished()))
         return false;
     Uint64 start = SDL_GetPerformanceCounter();
     pollEvents();
@@ -373,7 +391,8 @@ bool DesktopApp::Impl::frame() {
         return false;
     ++frameNumber;
     float step = 1.0f / static_cast<float>(FramePacer::rateOrFallback(world.time().targetFrameRate()));
-    float seconds = frameNumber == 1 || picturing() ? step : static_cast<float>(secondsBetween(previousStart, start));
+    float seconds =
+        frameNumber == 1 || picturing() ? step : static_cast<float>(secondsBetween(previousStart, start));
     const bool stepped = !world.paused();
     const double physicsBefore = world.physics().bulletStepSeconds();
     runFrame(std::min(seconds, longestFrameSeconds));
@@ -397,7 +416,8 @@ void DesktopApp::Impl::pace(Uint64 frameStart) {
     if (picturing())
         return;
     double elapsed = secondsBetween(frameStart, SDL_GetPerformanceCounter());
-    SDL_Delay(static_cast<Uint32>(pacer.waitSeconds(elapsed, world.time().targetFrameRate(), world.paused()) * 1000.0));
+    SDL_Delay(static_cast<Uint32>(pacer.waitSeconds(elapsed, world.time().targetFrameRate(), world.paused()) *
+                                  1000.0));
 }
 
 int DesktopApp::Impl::finish() {
@@ -421,10 +441,16 @@ int DesktopApp::run() {
     return app.finish();
 }
 
-bool DesktopApp::open() { return impl_->open(); }
+bool DesktopApp::open() {
+    return impl_->open();
+}
 
-bool DesktopApp::frame() { return impl_->frame(); }
+bool DesktopApp::frame() {
+    return impl_->frame();
+}
 
-int DesktopApp::finish() { return impl_->finish(); }
+int DesktopApp::finish() {
+    return impl_->finish();
+}
 
 } // namespace desktop

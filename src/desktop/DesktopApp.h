@@ -10,18 +10,19 @@
 namespace engine {
 class TouchFeed;
 class World;
-}
+} // namespace engine
 
 namespace desktop {
 
 struct DesktopOptions {
-    glm::ivec2 size{540, 960};   // window size in screen units; the drawable may be larger on a high-density display
-    bool fullscreen = false;     // start in desktop fullscreen
+    glm::ivec2 size{540,
+                    960}; // window size in screen units; the drawable may be larger on a high-density display
+    bool fullscreen = false; // start in desktop fullscreen
     bool pauseOnFocusLoss = true;
-    long maxFrames = -1;         // stop after this many frames; negative: run until the window closes
-    std::string screenshotPath;  // when set, the last frame is written here as a PNG
+    long maxFrames = -1;        // stop after this many frames; negative: run until the window closes
+    std::string screenshotPath; // when set, the last frame is written here as a PNG
     std::string title = "Knockabout";
-    std::function<void()> betweenFrames; // when set, runs after each frame (the per-frame service pump)
+    std::function<void()> betweenFrames;    // when set, runs after each frame (the per-frame service pump)
     engine::TouchFeed* touchFeed = nullptr; // when set, decides each frame's touches from the live ones
     std::function<bool()> finished;         // when set, the run ends after the frame in which it turns true
 

@@ -19,7 +19,9 @@ public:
     /// `targetFrameRate` frames per second (0 or less: the fallback rate), or while `paused`.
     double waitSeconds(double elapsedSeconds, int targetFrameRate, bool paused = false) const;
     /// The rate frames aim at for a target of `targetFrameRate` (0 or less: none set).
-    static int rateOrFallback(int targetFrameRate) { return targetFrameRate > 0 ? targetFrameRate : fallbackFrameRate; }
+    static int rateOrFallback(int targetFrameRate) {
+        return targetFrameRate > 0 ? targetFrameRate : fallbackFrameRate;
+    }
     /// Whether the sleep caps the rate for `targetFrameRate`.
     bool capping(int targetFrameRate) const;
 

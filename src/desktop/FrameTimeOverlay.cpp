@@ -61,8 +61,8 @@ void FrameTimeOverlay::paint(OverlayMesh& mesh, const TextRenderer& text) const 
     const float lineHeight = text.lineHeight(fontSize);
     const glm::vec2 topLeft{margin, engine::UiRect::canvasSize.y - margin};
     const float height = lineHeight * static_cast<float>(lines_.size());
-    mesh.addRect({topLeft.x, topLeft.y - height - 2.0f * padding}, {topLeft.x + width + 2.0f * padding, topLeft.y},
-                 panelColor);
+    mesh.addRect({topLeft.x, topLeft.y - height - 2.0f * padding},
+                 {topLeft.x + width + 2.0f * padding, topLeft.y}, panelColor);
     for (size_t i = 0; i < lines_.size(); ++i) {
         // Each line in a box of its own width, so the centred layout sets it flush left.
         glm::vec2 max{topLeft.x + padding + text.lineWidth(lines_[i], fontSize),

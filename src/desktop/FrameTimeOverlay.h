@@ -11,9 +11,9 @@ class TextRenderer;
 
 // What one frame cost, as the window loop measured it.
 struct FrameSample {
-    double frameSeconds = 0.0;             // from the start of the previous frame to the start of this one
-    double workSeconds = 0.0;              // simulating and drawing, without waiting for the next frame
-    std::optional<double> physicsSeconds;  // only where the world has a physics stage
+    double frameSeconds = 0.0;            // from the start of the previous frame to the start of this one
+    double workSeconds = 0.0;             // simulating and drawing, without waiting for the next frame
+    std::optional<double> physicsSeconds; // only where the world has a physics stage
     int drawCalls = 0;
 };
 

@@ -20,7 +20,8 @@ struct Frame {
 
     glm::vec2 at(float u, float v) const {
         glm::vec2 local(u - 0.5f, v - 0.5f);
-        glm::vec2 turned(local.x * std::cos(turn) - local.y * std::sin(turn), local.x * std::sin(turn) + local.y * std::cos(turn));
+        glm::vec2 turned(local.x * std::cos(turn) - local.y * std::sin(turn),
+                         local.x * std::sin(turn) + local.y * std::cos(turn));
         return origin + (turned + 0.5f) * size;
     }
     float scale() const { return std::min(size.x, size.y); }
@@ -44,29 +45,41 @@ struct Pen {
         }
         mesh.addFan(centre / static_cast<float>(mapped.size()), mapped, color);
     }
-    void disc(float u, float v, float radius) const { mesh.addEllipse(frame.at(u, v), frame.size * radius, color); }
+    void disc(float u, float v, float radius) const {
+        mesh.addEllipse(frame.at(u, v), frame.size * radius, color);
+    }
     void arc(float u, float v, float inner, float outer, float from, float to) const {
-        mesh.addArc(frame.at(u, v), frame.size * inner, frame.size * outer, from + frame.turn, to + frame.turn, color);
+        mesh.addArc(frame.at(u, v), frame.size * inner, frame.size * outer, from + frame.turn,
+                    to + frame.turn, color);
     }
     void line(float u0, float v0, float u1, float v1, float width) const {
         mesh.addLine(frame.at(u0, v0), frame.at(u1, v1), width * frame.scale(), color);
     }
 };
 
-void circle(const Pen& pen) { pen.disc(0.5f, 0.5f, 0.5f); }
+void circle(const Pen& pen) {
+    pen.disc(0.5f, 0.5f, 0.5f);
+}
 
-void ring(const Pen& pen) { pen.arc(0.5f, 0.5f, 0.36f, 0.5f, 0.0f, 2.0f * pi); }
+void ring(const Pen& pen) {
+    pen.arc(0.5f, 0.5f, 0.36f, 0.5f, 0.0f, 2.0f * pi);
+}
 
 void rounded(const Pen& pen) {
     const Frame& frame = pen.frame;
-    glm::vec2 radius = glm::vec2(0.2f * frame.scale()) / frame.size; // round corners stay round in a long rectangle
+    glm::vec2 radius =
+        glm::vec2(0.2f * frame.scale()) / frame.size; // round corners stay round in a long rectangle
     pen.rect(radius.x, 0.0f, 1.0f - radius.x, 1.0f);
     pen.rect(0.0f, radius.y, radius.x, 1.0f - radius.y);
     pen.rect(1.0f - radius.x, radius.y, 1.0f, 1.0f - radius.y);
-    const std::array<glm::vec2, 4> corners{{{radius.x, radius.y}, {1 - radius.x, radius.y}, {1 - radius.x, 1 - radius.y}, {radius.x, 1 - radius.y}}};
+    const std::array<glm::vec2, 4> corners{{{radius.x, radius.y},
+                                            {1 - radius.x, radius.y},
+                                            {1 - radius.x, 1 - radius.y},
+                                            {radius.x, 1 - radius.y}}};
     for (int corner = 0; corner < 4; ++corner)
         pen.mesh.addArc(frame.at(corners[corner].x, corners[corner].y), {0.0f, 0.0f}, radius * frame.size,
-                        pi + pi / 2.0f * static_cast<float>(corner), pi + pi / 2.0f * static_cast<float>(corner + 1), pen.color);
+                        pi + pi / 2.0f * static_cast<float>(corner),
+                        pi + pi / 2.0f * static_cast<float>(corner + 1), pen.color);
 }
 
 void arrow(const Pen& pen) {
@@ -115,7 +128,9 @@ void lock(const Pen& pen) {
     pen.arc(0.5f, 0.55f, 0.18f, 0.28f, 0.0f, pi);
 }
 
-void play(const Pen& pen) { pen.polygon({{0.2f, 0.1f}, {0.9f, 0.5f}, {0.2f, 0.9f}}); }
+void play(const Pen& pen) {
+    pen.polygon({{0.2f, 0.1f}, {0.9f, 0.5f}, {0.2f, 0.9f}});
+}
 
 void pause(const Pen& pen) {
     pen.rect(0.2f, 0.1f, 0.42f, 0.9f);
@@ -152,15 +167,24 @@ struct Icon {
 };
 
 constexpr std::array icons{
-    Icon{"circle", circle, 0.0f, true},          Icon{"ring", ring, 0.0f, true},
-    Icon{"rounded", rounded, 0.0f, true},        Icon{"arrow", arrow, 0.0f, false},
-    Icon{"arrowdown", arrow, pi, false},         Icon{"arrowleft", arrow, pi / 2.0f, false},
-    Icon{"arrowright", arrow, -pi / 2.0f, false}, Icon{"star", star, 0.0f, false},
-    Icon{"hand", hand, 0.0f, false},             Icon{"heart", heart, 0.0f, false},
-    Icon{"check", check, 0.0f, false},           Icon{"cross", cross, 0.0f, false},
-    Icon{"lock", lock, 0.0f, false},             Icon{"play", play, 0.0f, false},
-    Icon{"pause", pause, 0.0f, false},           Icon{"speaker", speaker, 0.0f, false},
-    Icon{"gear", gear, 0.0f, false},             Icon{"gun", gun, 0.0f, false},
+    Icon{"circle", circle, 0.0f, true},
+    Icon{"ring", ring, 0.0f, true},
+    Icon{"rounded", rounded, 0.0f, true},
+    Icon{"arrow", arrow, 0.0f, false},
+    Icon{"arrowdown", arrow, pi, false},
+    Icon{"arrowleft", arrow, pi / 2.0f, false},
+    Icon{"arrowright", arrow, -pi / 2.0f, false},
+    Icon{"star", star, 0.0f, false},
+    Icon{"hand", hand, 0.0f, false},
+    Icon{"heart", heart, 0.0f, false},
+    Icon{"check", check, 0.0f, false},
+    Icon{"cross", cross, 0.0f, false},
+    Icon{"lock", lock, 0.0f, false},
+    Icon{"play", play, 0.0f, false},
+    Icon{"pause", pause, 0.0f, false},
+    Icon{"speaker", speaker, 0.0f, false},
+    Icon{"gear", gear, 0.0f, false},
+    Icon{"gun", gun, 0.0f, false},
 };
 
 const Icon* find(std::string_view name) {
@@ -172,7 +196,8 @@ const Icon* find(std::string_view name) {
 
 } // namespace
 
-void IconShapes::add(OverlayMesh& mesh, std::string_view name, glm::vec2 min, glm::vec2 max, glm::vec4 color) {
+void IconShapes::add(OverlayMesh& mesh, std::string_view name, glm::vec2 min, glm::vec2 max,
+                     glm::vec4 color) {
     const Icon* icon = find(name);
     if (!icon) {
         mesh.addRect(min, max, color);
@@ -188,6 +213,8 @@ void IconShapes::add(OverlayMesh& mesh, std::string_view name, glm::vec2 min, gl
     icon->draw(Pen{mesh, frame, color});
 }
 
-bool IconShapes::knows(std::string_view name) { return find(name) != nullptr; }
+bool IconShapes::knows(std::string_view name) {
+    return find(name) != nullptr;
+}
 
 } // namespace desktop

@@ -44,7 +44,8 @@ const std::vector<engine::Touch>& InputSource::frameTouches() {
 }
 
 InputSource::Contact* InputSource::find(int fingerId) {
-    auto found = std::find_if(contacts_.begin(), contacts_.end(), [fingerId](const Contact& c) { return c.fingerId == fingerId; });
+    auto found = std::find_if(contacts_.begin(), contacts_.end(),
+                              [fingerId](const Contact& c) { return c.fingerId == fingerId; });
     return found == contacts_.end() ? nullptr : &*found;
 }
 

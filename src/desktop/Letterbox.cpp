@@ -5,7 +5,9 @@
 namespace desktop {
 namespace {
 
-glm::ivec2 atLeastOne(glm::ivec2 size) { return glm::max(size, glm::ivec2(1)); }
+glm::ivec2 atLeastOne(glm::ivec2 size) {
+    return glm::max(size, glm::ivec2(1));
+}
 
 } // namespace
 
@@ -22,7 +24,8 @@ Letterbox::Letterbox(glm::ivec2 windowSize, glm::ivec2 drawableSize)
 
 glm::vec2 Letterbox::fromWindow(glm::vec2 windowPoint) const {
     glm::vec2 scale = glm::vec2(drawableSize_) / glm::vec2(windowSize_);
-    glm::vec2 drawablePoint(windowPoint.x * scale.x, (static_cast<float>(windowSize_.y) - windowPoint.y) * scale.y);
+    glm::vec2 drawablePoint(windowPoint.x * scale.x,
+                            (static_cast<float>(windowSize_.y) - windowPoint.y) * scale.y);
     return drawablePoint - glm::vec2(area_.origin);
 }
 

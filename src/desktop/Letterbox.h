@@ -27,7 +27,8 @@ public:
     /// Where the game is drawn; the world's screen is this size.
     const Area& gameArea() const { return area_; }
 
-    /// A window point in game-area pixels from the area's bottom left; outside the area when it lies on a bar.
+    /// A window point in game-area pixels from the area's bottom left; outside the area when it lies on a
+    /// bar.
     glm::vec2 fromWindow(glm::vec2 windowPoint) const;
     /// A point given as fractions of the window from its top left (touch-screen fingers) in game-area pixels.
     glm::vec2 fromWindowFraction(glm::vec2 fraction) const;

@@ -14,8 +14,9 @@ MeshData toMeshData(const engine::Mesh& mesh) {
     MeshData data;
     data.vertices.reserve(mesh.vertices.size());
     for (size_t i = 0; i < mesh.vertices.size(); ++i)
-        data.vertices.push_back(
-            {mesh.vertices[i], i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0.0f), vertexShade(mesh, i)});
+        data.vertices.push_back({mesh.vertices[i],
+                                 i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0.0f),
+                                 vertexShade(mesh, i)});
     data.indices = mesh.triangles;
     return data;
 }

@@ -14,11 +14,14 @@ void OverlayMesh::addTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 c
         vertices_.push_back({corner, solidUv_, color});
 }
 
-void OverlayMesh::addRect(glm::vec2 min, glm::vec2 max, glm::vec4 color) { addTexturedRect(min, max, solidUv_, solidUv_, color); }
+void OverlayMesh::addRect(glm::vec2 min, glm::vec2 max, glm::vec4 color) {
+    addTexturedRect(min, max, solidUv_, solidUv_, color);
+}
 
-void OverlayMesh::addTexturedRect(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color) {
-    const OverlayVertex a{min, uvMin, color}, b{{max.x, min.y}, {uvMax.x, uvMin.y}, color}, c{max, uvMax, color},
-        d{{min.x, max.y}, {uvMin.x, uvMax.y}, color};
+void OverlayMesh::addTexturedRect(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
+                                  glm::vec4 color) {
+    const OverlayVertex a{min, uvMin, color}, b{{max.x, min.y}, {uvMax.x, uvMin.y}, color},
+        c{max, uvMax, color}, d{{min.x, max.y}, {uvMin.x, uvMax.y}, color};
     for (const OverlayVertex& corner : {a, b, c, a, c, d})
         vertices_.push_back(corner);
 }
@@ -32,8 +35,10 @@ void OverlayMesh::addEllipse(glm::vec2 centre, glm::vec2 radii, glm::vec4 color)
     addArc(centre, {0.0f, 0.0f}, radii, 0.0f, 2.0f * std::numbers::pi_v<float>, color);
 }
 
-void OverlayMesh::addArc(glm::vec2 centre, glm::vec2 innerRadii, glm::vec2 outerRadii, float from, float to, glm::vec4 color) {
-    const int steps = std::max(2, static_cast<int>(std::ceil(circleSegments * std::abs(to - from) / (2.0f * std::numbers::pi_v<float>))));
+void OverlayMesh::addArc(glm::vec2 centre, glm::vec2 innerRadii, glm::vec2 outerRadii, float from, float to,
+                         glm::vec4 color) {
+    const int steps = std::max(2, static_cast<int>(std::ceil(circleSegments * std::abs(to - from) /
+                                                             (2.0f * std::numbers::pi_v<float>))));
     for (int step = 0; step < steps; ++step) {
         float a0 = from + (to - from) * static_cast<float>(step) / static_cast<float>(steps);
         float a1 = from + (to - from) * static_cast<float>(step + 1) / static_cast<float>(steps);

@@ -30,7 +30,8 @@ public:
     /// A solid ellipse.
     void addEllipse(glm::vec2 centre, glm::vec2 radii, glm::vec4 color);
     /// A band between two radii from angle `from` to `to` (radians, counter-clockwise from +x).
-    void addArc(glm::vec2 centre, glm::vec2 innerRadii, glm::vec2 outerRadii, float from, float to, glm::vec4 color);
+    void addArc(glm::vec2 centre, glm::vec2 innerRadii, glm::vec2 outerRadii, float from, float to,
+                glm::vec4 color);
     /// A straight stroke of `width` from `a` to `b`.
     void addLine(glm::vec2 a, glm::vec2 b, float width, glm::vec4 color);
 

@@ -43,13 +43,15 @@ void ParticleBatch::addAll(const engine::World& world) {
 }
 
 void ParticleBatch::finish() {
-    std::sort(dust_.begin(), dust_.end(), [](const Quad& a, const Quad& b) { return a.distance > b.distance; });
+    std::sort(dust_.begin(), dust_.end(),
+              [](const Quad& a, const Quad& b) { return a.distance > b.distance; });
     blended_.reserve(dust_.size() * 6);
     for (const Quad& quad : dust_)
         blended_.insert(blended_.end(), std::begin(quad.corners), std::end(quad.corners));
 }
 
-void ParticleBatch::corners(glm::vec3 center, glm::vec3 right, glm::vec3 up, glm::vec4 color, EffectVertex* out) {
+void ParticleBatch::corners(glm::vec3 center, glm::vec3 right, glm::vec3 up, glm::vec4 color,
+                            EffectVertex* out) {
     const glm::vec2 corners[] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
     for (glm::vec2 corner : corners)
         *out++ = {center + right * corner.x + up * corner.y, color, corner};

@@ -10,7 +10,8 @@
 
 namespace desktop {
 
-bool PngFile::write(const std::string& path, int width, int height, int channels, const std::vector<unsigned char>& pixels) {
+bool PngFile::write(const std::string& path, int width, int height, int channels,
+                    const std::vector<unsigned char>& pixels) {
     return stbi_write_png(path.c_str(), width, height, channels, pixels.data(), width * channels) != 0;
 }
 

@@ -23,11 +23,17 @@ public:
     /// The left mouse button came up at a window point.
     void mouseUp(glm::vec2 windowPoint) { release(mouseFinger, letterbox_.fromWindow(windowPoint)); }
     /// A touch-screen finger went down at `fraction` of the window from its top left.
-    void fingerDown(int fingerId, glm::vec2 fraction) { press(fingerId, letterbox_.fromWindowFraction(fraction)); }
+    void fingerDown(int fingerId, glm::vec2 fraction) {
+        press(fingerId, letterbox_.fromWindowFraction(fraction));
+    }
     /// A finger moved.
-    void fingerMove(int fingerId, glm::vec2 fraction) { move(fingerId, letterbox_.fromWindowFraction(fraction)); }
+    void fingerMove(int fingerId, glm::vec2 fraction) {
+        move(fingerId, letterbox_.fromWindowFraction(fraction));
+    }
     /// A finger came up.
-    void fingerUp(int fingerId, glm::vec2 fraction) { release(fingerId, letterbox_.fromWindowFraction(fraction)); }
+    void fingerUp(int fingerId, glm::vec2 fraction) {
+        release(fingerId, letterbox_.fromWindowFraction(fraction));
+    }
     /// Every contact is lost, as when the game pauses.
     void cancelAll() { input_.cancelAll(); }
 

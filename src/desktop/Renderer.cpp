@@ -101,7 +101,8 @@ Renderer::Impl::Impl() {
     glBindTexture(GL_TEXTURE_2D, atlas);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     GLsizei side = text.loaded() ? TextRenderer::atlasSize : 1;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side, side, 0, GL_RED, GL_UNSIGNED_BYTE, text.loaded() ? text.atlas().data() : &white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side, side, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 text.loaded() ? text.atlas().data() : &white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -113,11 +114,14 @@ Renderer::Impl::Impl() {
     glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer);
     const GLsizei stride = sizeof(OverlayVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
 }
 
 Renderer::Impl::~Impl() {
@@ -139,7 +143,8 @@ internal::SceneLight Renderer::Impl::sceneLight(const engine::World& world) cons
 
 // Shadow map first (it takes the viewport), then the lit surfaces, the decals on them, the
 // effects over them and the outlines over everything.
-void Renderer::Impl::drawScene(engine::World& world, const engine::Camera& camera, const Letterbox::Area& area) {
+void Renderer::Impl::drawScene(engine::World& world, const engine::Camera& camera,
+                               const Letterbox::Area& area) {
     surfaces.collect(world, meshes);
     const internal::SceneLight light = sceneLight(world);
     if (light.shadows)
@@ -159,7 +164,8 @@ void Renderer::Impl::drawScene(engine::World& world, const engine::Camera& camer
 
 // Line strips and dust cover what lies behind them; glows go last, since adding does not care
 // about order.
-void Renderer::Impl::drawEffects(engine::World& world, const engine::Camera& camera, const glm::mat4& viewProjection) {
+void Renderer::Impl::drawEffects(engine::World& world, const engine::Camera& camera,
+                                 const glm::mat4& viewProjection) {
     const glm::mat4& eye = camera.object().pose.worldMatrix();
     const glm::vec3 eyePosition(eye[3]);
     lineStrips.begin(eyePosition);
@@ -177,7 +183,8 @@ void Renderer::Impl::drawEffects(engine::World& world, const engine::Camera& cam
 void Renderer::Impl::drawPhysicsLines(engine::World& world, const glm::mat4& viewProjection) {
     debugLines.clear();
     for (const engine::DebugLine& line : world.physics().takeDebugLines())
-        debugLines.insert(debugLines.end(), {{line.from, glm::vec4(line.colour, 1.0f)}, {line.to, glm::vec4(line.colour, 1.0f)}});
+        debugLines.insert(debugLines.end(), {{line.from, glm::vec4(line.colour, 1.0f)},
+                                             {line.to, glm::vec4(line.colour, 1.0f)}});
     effects.begin(viewProjection);
     drawCalls += effects.drawLines(debugLines);
     effects.end();
@@ -235,7 +242,9 @@ void Renderer::paintOverlay(const OverlayPainter& paint) {
     impl_->drawOverlay();
 }
 
-int Renderer::drawCalls() const { return impl_->drawCalls; }
+int Renderer::drawCalls() const {
+    return impl_->drawCalls;
+}
 
 bool Renderer::writeScreenshot(const std::string& path, glm::ivec2 drawableSize) const {
     const size_t rowBytes = static_cast<size_t>(drawableSize.x) * 3;

@@ -11,7 +11,8 @@ std::array<glm::vec3, 8> cornersOf(const engine::Bounds& bounds) {
     std::array<glm::vec3, 8> corners;
     for (int i = 0; i < 8; ++i)
         corners[static_cast<size_t>(i)] =
-            bounds.center + bounds.extents * glm::vec3(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f);
+            bounds.center +
+            bounds.extents * glm::vec3(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f);
     return corners;
 }
 
@@ -20,7 +21,8 @@ std::array<glm::vec3, 8> cornersOf(const engine::Bounds& bounds) {
 glm::mat4 ShadowFit::lightViewProjection(const engine::Bounds& scene, glm::vec3 toLight) {
     toLight = glm::normalize(toLight);
     const float reach = glm::length(scene.extents) + 1.0f;
-    const glm::vec3 up = std::abs(toLight.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 up =
+        std::abs(toLight.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
     const glm::mat4 view = glm::lookAt(scene.center + toLight * reach, scene.center, up);
     glm::vec3 low(INFINITY), high(-INFINITY);
     for (const glm::vec3& corner : cornersOf(scene)) {

@@ -48,9 +48,13 @@ private:
 
 using Samples = std::vector<float>;
 
-Samples silence(float seconds) { return Samples(static_cast<size_t>(seconds * rate), 0.0f); }
+Samples silence(float seconds) {
+    return Samples(static_cast<size_t>(seconds * rate), 0.0f);
+}
 
-float seconds(size_t index) { return static_cast<float>(index) / rate; }
+float seconds(size_t index) {
+    return static_cast<float>(index) / rate;
+}
 
 // Adds `sound` into `mix` from `start`, wrapping past the end so that loops stay seamless.
 void mixInto(Samples& mix, const Samples& sound, size_t start, float gain) {
@@ -117,7 +121,8 @@ Samples automaticFire(ShotShape shape, float shotsPerSecond, const Variation& va
     Samples loop = silence(1.0f);
     const int shots = static_cast<int>(shotsPerSecond);
     for (int shot = 0; shot < shots; ++shot) {
-        Variation each{variation.pitch * (1.0f + 0.02f * static_cast<float>(shot % 3)), variation.seed + shot};
+        Variation each{variation.pitch * (1.0f + 0.02f * static_cast<float>(shot % 3)),
+                       variation.seed + shot};
         mixInto(loop, gunshot(shape, each), loop.size() * shot / shots, 1.0f);
     }
     return loop;
@@ -151,7 +156,8 @@ Samples twang(const Variation& variation) {
         size_t at = i % period;
         float next = string[(at + 1) % period];
         string[at] = 0.996f * 0.5f * (string[at] + next);
-        float whoosh = air.process(noise.next()) * std::sin(std::numbers::pi_v<float> * std::min(seconds(i) / 0.25f, 1.0f));
+        float whoosh = air.process(noise.next()) *
+                       std::sin(std::numbers::pi_v<float> * std::min(seconds(i) / 0.25f, 1.0f));
         out[i] = string[at] + 0.3f * whoosh;
     }
     return out;
@@ -164,7 +170,8 @@ Samples thud(const Variation& variation) {
     for (size_t i = 0; i < out.size(); ++i) {
         float t = seconds(i);
         float frequency = 95.0f * variation.pitch * (1.0f - 0.4f * std::min(t / 0.2f, 1.0f));
-        out[i] = std::sin(twoPi * frequency * t) * std::exp(-t / 0.11f) + 1.5f * body.process(noise.next()) * std::exp(-t / 0.04f);
+        out[i] = std::sin(twoPi * frequency * t) * std::exp(-t / 0.11f) +
+                 1.5f * body.process(noise.next()) * std::exp(-t / 0.04f);
     }
     return out;
 }
@@ -214,7 +221,8 @@ Samples swish(float duration, float fromHz, float toHz, const Variation& variati
         upper.setCutoff(centre * 1.5f);
         lower.setCutoff(centre * 0.6f);
         float white = noise.next();
-        out[i] = (upper.process(white) - lower.process(white)) * std::sin(std::numbers::pi_v<float> * progress);
+        out[i] =
+            (upper.process(white) - lower.process(white)) * std::sin(std::numbers::pi_v<float> * progress);
     }
     return out;
 }
@@ -232,7 +240,9 @@ Samples thwip(const Variation& variation) {
     return out;
 }
 
-float noteHz(int semitonesFromA4) { return 440.0f * std::pow(2.0f, static_cast<float>(semitonesFromA4) / 12.0f); }
+float noteHz(int semitonesFromA4) {
+    return 440.0f * std::pow(2.0f, static_cast<float>(semitonesFromA4) / 12.0f);
+}
 
 struct Progression {
     float beatsPerMinute;
@@ -248,11 +258,15 @@ Samples music(Progression style, const Variation& variation) {
         for (int step = 0; step < 4 * style.arpeggioStepsPerBeat; ++step) {
             const auto& chord = chords[bar];
             float stepSeconds = beat / static_cast<float>(style.arpeggioStepsPerBeat);
-            size_t start = static_cast<size_t>((static_cast<float>(bar) * 4.0f * beat + step * stepSeconds) * rate);
+            size_t start =
+                static_cast<size_t>((static_cast<float>(bar) * 4.0f * beat + step * stepSeconds) * rate);
             int note = chord[step % 3] + 12 * (step % 6 >= 3);
-            mixInto(loop, tone(noteHz(note) * variation.pitch, stepSeconds * 2.0f, 0.25f, {1.0f, 0.25f, 0.1f}), start, 0.3f);
+            mixInto(loop,
+                    tone(noteHz(note) * variation.pitch, stepSeconds * 2.0f, 0.25f, {1.0f, 0.25f, 0.1f}),
+                    start, 0.3f);
             if (step % style.arpeggioStepsPerBeat == 0)
-                mixInto(loop, tone(noteHz(chord[0] - 24) * variation.pitch, beat, 0.4f, {1.0f, 0.5f}), start, 0.5f);
+                mixInto(loop, tone(noteHz(chord[0] - 24) * variation.pitch, beat, 0.4f, {1.0f, 0.5f}), start,
+                        0.5f);
         }
     return loop;
 }
@@ -265,7 +279,10 @@ Samples jingle(const Variation& variation) {
     for (size_t step = 0; step < melody.size(); ++step) {
         size_t start = static_cast<size_t>(static_cast<float>(step) * beat * rate);
         if (melody[step] > -100)
-            mixInto(loop, tone(noteHz(melody[step] + 3) * variation.pitch, beat * 2.0f, 0.2f, {1.0f, 0.0f, 0.4f, 0.0f, 0.2f}), start, 0.4f);
+            mixInto(loop,
+                    tone(noteHz(melody[step] + 3) * variation.pitch, beat * 2.0f, 0.2f,
+                         {1.0f, 0.0f, 0.4f, 0.0f, 0.2f}),
+                    start, 0.4f);
         Samples shake = silence(0.08f);
         for (size_t i = 0; i < shake.size(); ++i)
             shake[i] = noise.next() * std::exp(-seconds(i) / 0.02f);
@@ -282,7 +299,8 @@ Samples engineHum(const Variation& variation) {
         float t = seconds(i), wobble = 1.0f + 0.3f * std::sin(twoPi * 6.0f * t);
         float saw = 0.0f;
         for (int harmonic = 1; harmonic <= 8; ++harmonic)
-            saw += std::sin(twoPi * fundamental * static_cast<float>(harmonic) * t) / static_cast<float>(harmonic);
+            saw += std::sin(twoPi * fundamental * static_cast<float>(harmonic) * t) /
+                   static_cast<float>(harmonic);
         loop[i] = saw * wobble;
     }
     return loop;
@@ -292,7 +310,8 @@ Samples typing(const Variation& variation) {
     Samples loop = silence(2.0f);
     Noise noise(variation.seed);
     for (float at = 0.0f; at < 1.95f; at += 0.06f + 0.1f * noise.unit()) {
-        Variation key{variation.pitch * (0.8f + 0.4f * noise.unit()), variation.seed + static_cast<std::uint32_t>(at * 1000)};
+        Variation key{variation.pitch * (0.8f + 0.4f * noise.unit()),
+                      variation.seed + static_cast<std::uint32_t>(at * 1000)};
         mixInto(loop, click(key), static_cast<size_t>(at * rate), 0.5f + 0.5f * noise.unit());
     }
     return loop;
@@ -309,38 +328,76 @@ struct Recipe {
     bool loop;
 };
 
-constexpr ShotShape pistolShot{0.35f, 0.5f, 140.0f}, shotgunShot{0.6f, 0.3f, 80.0f}, akShot{0.25f, 0.55f, 120.0f},
-    m4Shot{0.22f, 0.7f, 150.0f};
+constexpr ShotShape pistolShot{0.35f, 0.5f, 140.0f}, shotgunShot{0.6f, 0.3f, 80.0f},
+    akShot{0.25f, 0.55f, 120.0f}, m4Shot{0.22f, 0.7f, 150.0f};
 
-Samples pistol(const Variation& v) { return gunshot(pistolShot, v); }
-Samples shotgun(const Variation& v) { return gunshot(shotgunShot, v); }
-Samples akOne(const Variation& v) { return gunshot(akShot, v); }
-Samples m4One(const Variation& v) { return gunshot(m4Shot, v); }
-Samples akLoop(const Variation& v) { return automaticFire(akShot, 10.0f, v); }
-Samples m4Loop(const Variation& v) { return automaticFire(m4Shot, 12.0f, v); }
-Samples cannon(const Variation& v) { return boom(1.2f, 0.6f, v); }
-Samples explosion(const Variation& v) { return boom(1.6f, 1.0f, v); }
-Samples blade(const Variation& v) { return swish(0.25f, 900.0f, 3500.0f, v); }
-Samples calmMusic(const Variation& v) { return music({96.0f, 2}, v); }
-Samples danceMusic(const Variation& v) { return music({128.0f, 4}, v); }
+Samples pistol(const Variation& v) {
+    return gunshot(pistolShot, v);
+}
+Samples shotgun(const Variation& v) {
+    return gunshot(shotgunShot, v);
+}
+Samples akOne(const Variation& v) {
+    return gunshot(akShot, v);
+}
+Samples m4One(const Variation& v) {
+    return gunshot(m4Shot, v);
+}
+Samples akLoop(const Variation& v) {
+    return automaticFire(akShot, 10.0f, v);
+}
+Samples m4Loop(const Variation& v) {
+    return automaticFire(m4Shot, 12.0f, v);
+}
+Samples cannon(const Variation& v) {
+    return boom(1.2f, 0.6f, v);
+}
+Samples explosion(const Variation& v) {
+    return boom(1.6f, 1.0f, v);
+}
+Samples blade(const Variation& v) {
+    return swish(0.25f, 900.0f, 3500.0f, v);
+}
+Samples calmMusic(const Variation& v) {
+    return music({96.0f, 2}, v);
+}
+Samples danceMusic(const Variation& v) {
+    return music({128.0f, 4}, v);
+}
 
 constexpr std::array recipes{
-    Recipe{"pistol", pistol, 0.9f, false},          Recipe{"shotgun", shotgun, 0.95f, false},
-    Recipe{"ak47one", akOne, 0.85f, false},         Recipe{"m416one", m4One, 0.85f, false},
-    Recipe{"ak47", akLoop, 0.7f, true},             Recipe{"m4", m4Loop, 0.7f, true},
-    Recipe{"cannon", cannon, 0.95f, false},         Recipe{"bow", twang, 0.7f, false},
-    Recipe{"die", thud, 0.9f, false},               Recipe{"ragdolldie", thud, 0.9f, false},
-    Recipe{"knockout", thud, 0.9f, false},          Recipe{"thud", thud, 0.9f, false},
-    Recipe{"generichurdle", knock, 0.8f, false},    Recipe{"hit", knock, 0.8f, false},
-    Recipe{"punch", thud, 0.85f, false},            Recipe{"explosion", explosion, 0.95f, false},
-    Recipe{"glassbreak", glassBreak, 0.8f, false},  Recipe{"sword", blade, 0.7f, false},
-    Recipe{"swish", blade, 0.7f, false},            Recipe{"shuriken", blade, 0.6f, false},
-    Recipe{"knife", blade, 0.7f, false},            Recipe{"web", thwip, 0.7f, false},
-    Recipe{"rope", thwip, 0.7f, false},             Recipe{"click", click, 0.6f, false},
-    Recipe{"uiclick", click, 0.6f, false},          Recipe{"button", click, 0.6f, false},
-    Recipe{"backgroundmusic", calmMusic, 0.35f, true}, Recipe{"music", calmMusic, 0.35f, true},
-    Recipe{"dancingmusic", danceMusic, 0.4f, true}, Recipe{"santaclauth", jingle, 0.45f, true},
-    Recipe{"dirtbikesound", engineHum, 0.4f, true}, Recipe{"computertyping", typing, 0.5f, true},
+    Recipe{"pistol", pistol, 0.9f, false},
+    Recipe{"shotgun", shotgun, 0.95f, false},
+    Recipe{"ak47one", akOne, 0.85f, false},
+    Recipe{"m416one", m4One, 0.85f, false},
+    Recipe{"ak47", akLoop, 0.7f, true},
+    Recipe{"m4", m4Loop, 0.7f, true},
+    Recipe{"cannon", cannon, 0.95f, false},
+    Recipe{"bow", twang, 0.7f, false},
+    Recipe{"die", thud, 0.9f, false},
+    Recipe{"ragdolldie", thud, 0.9f, false},
+    Recipe{"knockout", thud, 0.9f, false},
+    Recipe{"thud", thud, 0.9f, false},
+    Recipe{"generichurdle", knock, 0.8f, false},
+    Recipe{"hit", knock, 0.8f, false},
+    Recipe{"punch", thud, 0.85f, false},
+    Recipe{"explosion", explosion, 0.95f, false},
+    Recipe{"glassbreak", glassBreak, 0.8f, false},
+    Recipe{"sword", blade, 0.7f, false},
+    Recipe{"swish", blade, 0.7f, false},
+    Recipe{"shuriken", blade, 0.6f, false},
+    Recipe{"knife", blade, 0.7f, false},
+    Recipe{"web", thwip, 0.7f, false},
+    Recipe{"rope", thwip, 0.7f, false},
+    Recipe{"click", click, 0.6f, false},
+    Recipe{"uiclick", click, 0.6f, false},
+    Recipe{"button", click, 0.6f, false},
+    Recipe{"backgroundmusic", calmMusic, 0.35f, true},
+    Recipe{"music", calmMusic, 0.35f, true},
+    Recipe{"dancingmusic", danceMusic, 0.4f, true},
+    Recipe{"santaclauth", jingle, 0.45f, true},
+    Recipe{"dirtbikesound", engineHum, 0.4f, true},
+    Recipe{"computertyping", typing, 0.5f, true},
 };
 
 struct ParsedName {
@@ -361,7 +418,8 @@ ParsedName parse(std::string_view name) {
     for (const Recipe& recipe : recipes)
         if (recipe.name == lower)
             return {lower, {}};
-    ParsedName parsed{lower.substr(0, digits), {1.0f + 0.06f * static_cast<float>(static_cast<int>(number % 5) - 2), number + 1}};
+    ParsedName parsed{lower.substr(0, digits),
+                      {1.0f + 0.06f * static_cast<float>(static_cast<int>(number % 5) - 2), number + 1}};
     if (parsed.base.empty())
         parsed.base = lower;
     return parsed;
@@ -393,6 +451,8 @@ std::vector<float> SoundSynth::synthesise(std::string_view name) {
     return samples;
 }
 
-bool SoundSynth::knows(std::string_view name) { return find(parse(name).base) != nullptr; }
+bool SoundSynth::knows(std::string_view name) {
+    return find(parse(name).base) != nullptr;
+}
 
 } // namespace desktop

@@ -22,8 +22,7 @@ constexpr int firstGlyph = 32, glyphCount = 256 - firstGlyph;
 constexpr float bakeHeight = 64.0f;
 
 // Calls `visit` with each Latin-1 code point of UTF-8 text; anything beyond Latin-1 becomes '?'.
-template <class Visit>
-void forEachPoint(std::string_view text, Visit visit) {
+template <class Visit> void forEachPoint(std::string_view text, Visit visit) {
     for (size_t i = 0; i < text.size();) {
         auto lead = static_cast<unsigned char>(text[i]);
         int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
@@ -49,12 +48,13 @@ TextRenderer::TextRenderer(const std::string& fontPath) : baked_(std::make_uniqu
     std::vector<unsigned char> font((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
     if (font.empty() || !stbtt_InitFont(&info, font.data(), stbtt_GetFontOffsetForIndex(font.data(), 0))) {
-        error_ = "cannot load the UI font " + fontPath + " (install the package fonts-dejavu-core); text is not drawn";
+        error_ = "cannot load the UI font " + fontPath +
+                 " (install the package fonts-dejavu-core); text is not drawn";
         return;
     }
     atlas_.assign(static_cast<size_t>(atlasSize) * atlasSize, 0);
-    if (stbtt_BakeFontBitmap(font.data(), 0, bakeHeight, atlas_.data(), atlasSize, atlasSize, firstGlyph, glyphCount,
-                             baked_->glyphs.data()) <= 0) {
+    if (stbtt_BakeFontBitmap(font.data(), 0, bakeHeight, atlas_.data(), atlasSize, atlasSize, firstGlyph,
+                             glyphCount, baked_->glyphs.data()) <= 0) {
         error_ = "the UI font " + fontPath + " does not fit its glyph atlas; text is not drawn";
         return;
     }
@@ -69,7 +69,9 @@ TextRenderer::TextRenderer(const std::string& fontPath) : baked_(std::make_uniqu
 
 TextRenderer::~TextRenderer() = default;
 
-glm::vec2 TextRenderer::solidUv() const { return glm::vec2(0.5f / atlasSize); }
+glm::vec2 TextRenderer::solidUv() const {
+    return glm::vec2(0.5f / atlasSize);
+}
 
 float TextRenderer::lineWidth(std::string_view text, float fontSize) const {
     if (!loaded())
@@ -117,22 +119,24 @@ void TextRenderer::forEachLine(std::string_view text, float width, float fontSiz
     }
 }
 
-void TextRenderer::addCentred(OverlayMesh& mesh, std::string_view text, glm::vec2 min, glm::vec2 max, float fontSize,
-                              glm::vec4 color) const {
+void TextRenderer::addCentred(OverlayMesh& mesh, std::string_view text, glm::vec2 min, glm::vec2 max,
+                              float fontSize, glm::vec4 color) const {
     if (!loaded() || text.empty() || fontSize <= 0.0f)
         return;
     const float scale = fontSize / bakeHeight;
     const float width = max.x - min.x;
     int lineCount = 0;
     forEachLine(text, width, fontSize, [&](std::string_view) { ++lineCount; });
-    float blockHeight = static_cast<float>(lineCount - 1) * lineHeight(fontSize) + (baked_->ascent - baked_->descent) * scale;
+    float blockHeight =
+        static_cast<float>(lineCount - 1) * lineHeight(fontSize) + (baked_->ascent - baked_->descent) * scale;
     float baseline = (min.y + max.y + blockHeight) * 0.5f - baked_->ascent * scale;
     forEachLine(text, width, fontSize, [&](std::string_view line) {
         float pen = (min.x + max.x - lineWidth(line, fontSize)) * 0.5f;
         forEachPoint(line, [&](int point) {
             const stbtt_bakedchar& glyph = baked_->glyph(point);
             glm::vec2 topLeft(pen + glyph.xoff * scale, baseline - glyph.yoff * scale);
-            glm::vec2 extent(static_cast<float>(glyph.x1 - glyph.x0) * scale, static_cast<float>(glyph.y1 - glyph.y0) * scale);
+            glm::vec2 extent(static_cast<float>(glyph.x1 - glyph.x0) * scale,
+                             static_cast<float>(glyph.y1 - glyph.y0) * scale);
             if (extent.x > 0.0f && extent.y > 0.0f)
                 mesh.addTexturedRect({topLeft.x, topLeft.y - extent.y}, {topLeft.x + extent.x, topLeft.y},
                                      glm::vec2(glyph.x0, glyph.y1) / static_cast<float>(atlasSize),

@@ -15,8 +15,7 @@
 namespace desktop {
 namespace {
 
-template <class T>
-const T* activeOn(const engine::SceneObject& object) {
+template <class T> const T* activeOn(const engine::SceneObject& object) {
     const T* component = object.find<T>();
     return component && component->activeAndEnabled() ? component : nullptr;
 }
@@ -33,7 +32,8 @@ void UiPainter::paint(engine::World& world, OverlayMesh& mesh) const {
             mesh.addRect(area.min, area.max, slider->backgroundColor);
             float fraction = std::clamp(slider->fraction(), 0.0f, 1.0f);
             if (fraction > 0.0f)
-                mesh.addRect(area.min, {area.min.x + (area.max.x - area.min.x) * fraction, area.max.y}, slider->fillColor);
+                mesh.addRect(area.min, {area.min.x + (area.max.x - area.min.x) * fraction, area.max.y},
+                             slider->fillColor);
         }
         if (const auto* text = activeOn<engine::Text>(object))
             text_.addCentred(mesh, text->text, area.min, area.max, text->fontSize, text->color);

@@ -27,7 +27,9 @@ public:
     /// The master volume, 0 to 1.
     float masterVolume() const { return masterVolume_; }
     /// Sets the master volume, clamped to 0 to 1.
-    void setMasterVolume(float volume) { masterVolume_ = volume < 0.0f ? 0.0f : (volume > 1.0f ? 1.0f : volume); }
+    void setMasterVolume(float volume) {
+        masterVolume_ = volume < 0.0f ? 0.0f : (volume > 1.0f ? 1.0f : volume);
+    }
 
     /// Posts a clip start.
     void start(Start start) {

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-World& Component::world() const { return object_->world(); }
+World& Component::world() const {
+    return object_->world();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled)
@@ -22,9 +24,13 @@ void Component::setEnabled(bool enabled) {
         world().deactivate(*this);
 }
 
-bool Component::activeAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
+bool Component::activeAndEnabled() const {
+    return enabled_ && object_->activeInHierarchy();
+}
 
-void Component::invoke(std::string_view method, float delaySeconds) { invoke(method, delaySeconds, 0); }
+void Component::invoke(std::string_view method, float delaySeconds) {
+    invoke(method, delaySeconds, 0);
+}
 
 void Component::invoke(std::string_view method, float delaySeconds, int argument) {
     const ComponentMethod* target = type_ ? type_->method(method) : nullptr;
@@ -38,6 +44,8 @@ void Component::invoke(std::string_view method, float delaySeconds, int argument
     owner.timedCalls().schedule(*this, *target, argument, due, owner.time().frameCount());
 }
 
-void Component::startRoutine(Routine routine) { world().startRoutine(*this, std::move(routine)); }
+void Component::startRoutine(Routine routine) {
+    world().startRoutine(*this, std::move(routine));
+}
 
 } // namespace engine

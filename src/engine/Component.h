@@ -100,8 +100,7 @@ public:
 
     /// Which ticks a class overrides; used by the world to list it.
     enum Tick : unsigned { PhysicsTick = 1, FrameTick = 2, LateFrameTick = 4, Contacts = 8 };
-    template <class T>
-    static constexpr unsigned ticksOf();
+    template <class T> static constexpr unsigned ticksOf();
 
 private:
     friend class SceneObject;
@@ -117,8 +116,7 @@ private:
     bool destroying_ = false;
 };
 
-template <class T>
-constexpr unsigned Component::ticksOf() {
+template <class T> constexpr unsigned Component::ticksOf() {
     unsigned ticks = 0;
     if constexpr (!std::is_same_v<decltype(&T::onPhysicsTick), void (Component::*)()>)
         ticks |= PhysicsTick;

@@ -34,14 +34,8 @@ namespace {
 
 void registerOnce() {
     TypeRegistry& registry = TypeRegistry::instance();
-    registry.add<UiRect>("UiRect")
-        .ENGINE_FIELD(anchor)
-        .ENGINE_FIELD(anchoredPosition)
-        .ENGINE_FIELD(size);
-    registry.add<Text>("Text")
-        .ENGINE_FIELD(text)
-        .ENGINE_FIELD(fontSize)
-        .ENGINE_FIELD(color);
+    registry.add<UiRect>("UiRect").ENGINE_FIELD(anchor).ENGINE_FIELD(anchoredPosition).ENGINE_FIELD(size);
+    registry.add<Text>("Text").ENGINE_FIELD(text).ENGINE_FIELD(fontSize).ENGINE_FIELD(color);
     registry.add<Image>("Image").ENGINE_FIELD(color).ENGINE_FIELD(icon).ENGINE_FIELD(raycastTarget);
     registry.add<Slider>("Slider")
         .ENGINE_FIELD(minValue)
@@ -49,25 +43,23 @@ void registerOnce() {
         .ENGINE_FIELD(value)
         .ENGINE_FIELD(fillColor)
         .ENGINE_FIELD(backgroundColor);
-    registry.add<Button>("Button")
-        .ENGINE_FIELD(onClick)
-        .ENGINE_FIELD(interactable);
+    registry.add<Button>("Button").ENGINE_FIELD(onClick).ENGINE_FIELD(interactable);
     registry.add<Camera>("Camera")
         .ENGINE_FIELD(fieldOfView)
         .ENGINE_FIELD(nearPlane)
         .ENGINE_FIELD(farPlane)
         .ENGINE_FIELD(background);
-    registry.add<Light>("Light")
-        .ENGINE_FIELD(color)
-        .ENGINE_FIELD(intensity)
-        .ENGINE_FIELD(shadows);
-    registry.add<MeshFilter>("MeshFilter").field("mesh", [](auto& self) -> auto& { return self.sharedMesh; });
+    registry.add<Light>("Light").ENGINE_FIELD(color).ENGINE_FIELD(intensity).ENGINE_FIELD(shadows);
+    registry.add<MeshFilter>("MeshFilter")
+        .field(
+            "mesh", [](auto& self) -> auto& { return self.sharedMesh; });
     registry.add<MeshRenderer>("MeshRenderer")
         .ENGINE_FIELD(mesh)
         .ENGINE_FIELD(material)
         .ENGINE_FIELD(outline);
     registry.add<SkinnedMeshRenderer>("SkinnedMeshRenderer")
-        .field("mesh", [](auto& self) -> auto& { return self.sharedMesh; })
+        .field(
+            "mesh", [](auto& self) -> auto& { return self.sharedMesh; })
         .ENGINE_FIELD(bones)
         .ENGINE_FIELD(blendShapeWeights)
         .ENGINE_FIELD(material)

@@ -130,17 +130,14 @@ const nlohmann::json* member(const nlohmann::json& data, const char* name);
 
 // How values of type V are read from data: `decode` runs once per run and yields a Stored value;
 // `resolve` turns it into V for each new instance.
-template <class V, class = void>
-struct FieldCodec;
+template <class V, class = void> struct FieldCodec;
 
-template <class V>
-struct PlainCodec {
+template <class V> struct PlainCodec {
     using Stored = V;
     static V resolve(const V& stored, const InstanceLinks&) { return stored; }
 };
 
-template <>
-struct FieldCodec<bool> : PlainCodec<bool> {
+template <> struct FieldCodec<bool> : PlainCodec<bool> {
     static std::optional<bool> decode(const nlohmann::json& data, DecodeContext& context) {
         return field_data::readBool(data, context);
     }
@@ -152,14 +149,14 @@ struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V
         constexpr long long most = std::numeric_limits<V>::max() > std::numeric_limits<long long>::max()
                                        ? std::numeric_limits<long long>::max()
                                        : static_cast<long long>(std::numeric_limits<V>::max());
-        auto value = field_data::readWholeNumber(data, context, static_cast<long long>(std::numeric_limits<V>::min()),
-                                                 most, "a whole number in range");
+        auto value =
+            field_data::readWholeNumber(data, context, static_cast<long long>(std::numeric_limits<V>::min()),
+                                        most, "a whole number in range");
         return value ? std::optional<V>(static_cast<V>(*value)) : std::nullopt;
     }
 };
 
-template <class V>
-struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> : PlainCodec<V> {
+template <class V> struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> : PlainCodec<V> {
     static std::optional<V> decode(const nlohmann::json& data, DecodeContext& context) {
         auto value = field_data::readWholeNumber(data, context, std::numeric_limits<int>::min(),
                                                  std::numeric_limits<int>::max(),
@@ -168,23 +165,20 @@ struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> : PlainCodec<V> {
     }
 };
 
-template <class V>
-struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> : PlainCodec<V> {
+template <class V> struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> : PlainCodec<V> {
     static std::optional<V> decode(const nlohmann::json& data, DecodeContext& context) {
         auto value = field_data::readNumber(data, context);
         return value ? std::optional<V>(static_cast<V>(*value)) : std::nullopt;
     }
 };
 
-template <>
-struct FieldCodec<std::string> : PlainCodec<std::string> {
+template <> struct FieldCodec<std::string> : PlainCodec<std::string> {
     static std::optional<std::string> decode(const nlohmann::json& data, DecodeContext& context) {
         return field_data::readText(data, context);
     }
 };
 
-template <int N>
-struct VectorCodec : PlainCodec<glm::vec<N, float>> {
+template <int N> struct VectorCodec : PlainCodec<glm::vec<N, float>> {
     static std::optional<glm::vec<N, float>> decode(const nlohmann::json& data, DecodeContext& context) {
         glm::vec<N, float> value(0.0f);
         if (!field_data::readFloats(data, context, &value[0], N))
@@ -192,15 +186,11 @@ struct VectorCodec : PlainCodec<glm::vec<N, float>> {
         return value;
     }
 };
-template <>
-struct FieldCodec<glm::vec2> : VectorCodec<2> {};
-template <>
-struct FieldCodec<glm::vec3> : VectorCodec<3> {};
-template <>
-struct FieldCodec<glm::vec4> : VectorCodec<4> {};
+template <> struct FieldCodec<glm::vec2> : VectorCodec<2> {};
+template <> struct FieldCodec<glm::vec3> : VectorCodec<3> {};
+template <> struct FieldCodec<glm::vec4> : VectorCodec<4> {};
 
-template <>
-struct FieldCodec<Ref<SceneObject>> {
+template <> struct FieldCodec<Ref<SceneObject>> {
     using Stored = int;
     static std::optional<int> decode(const nlohmann::json& data, DecodeContext& context) {
         return field_data::readObjectSlot(data, context);
@@ -212,8 +202,7 @@ struct FieldCodec<Ref<SceneObject>> {
 
 // A component reference names the object, and may name the type and which of its kind it is; by
 // default the first component of the field's type on it is taken.
-template <class T>
-struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+template <class T> struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     using Stored = ComponentAddress;
     static bool matches(const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; }
     static std::optional<Stored> decode(const nlohmann::json& data, DecodeContext& context) {
@@ -226,13 +215,11 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     }
 };
 
-template <>
-struct FieldCodec<TemplateRef> : PlainCodec<TemplateRef> {
+template <> struct FieldCodec<TemplateRef> : PlainCodec<TemplateRef> {
     static std::optional<TemplateRef> decode(const nlohmann::json& data, DecodeContext& context);
 };
 
-template <class E>
-struct FieldCodec<std::vector<E>> {
+template <class E> struct FieldCodec<std::vector<E>> {
     using Stored = std::vector<typename FieldCodec<E>::Stored>;
     static std::optional<Stored> decode(const nlohmann::json& data, DecodeContext& context) {
         auto size = field_data::readArraySize(data, context);
@@ -258,8 +245,7 @@ struct FieldCodec<std::vector<E>> {
 };
 
 // A list object that several components may share; each instance gets a list of its own.
-template <class E>
-struct FieldCodec<std::shared_ptr<std::vector<E>>> {
+template <class E> struct FieldCodec<std::shared_ptr<std::vector<E>>> {
     using Stored = typename FieldCodec<std::vector<E>>::Stored;
     static std::optional<Stored> decode(const nlohmann::json& data, DecodeContext& context) {
         return FieldCodec<std::vector<E>>::decode(data, context);
@@ -270,8 +256,7 @@ struct FieldCodec<std::shared_ptr<std::vector<E>>> {
 };
 
 // One member of a plain record as data names it.
-template <class R, class V>
-struct RecordMember {
+template <class R, class V> struct RecordMember {
     const char* name;
     V R::*member;
 };
@@ -279,8 +264,7 @@ struct RecordMember {
 // A plain record (a struct of values and references) read from {"member": value, ...}; the members
 // the data leaves out keep the record's defaults. A record type R gets its codec by deriving
 // FieldCodec<R> from RecordCodec<R> and decoding with `record(data, context, {"Name", &R::Name}...)`.
-template <class R>
-struct RecordCodec {
+template <class R> struct RecordCodec {
     using Stored = std::vector<std::function<void(R&, const InstanceLinks&)>>;
 
     static R resolve(const Stored& setters, const InstanceLinks& links) {
@@ -311,18 +295,19 @@ private:
         auto stored = FieldCodec<V>::decode(*value, context);
         if (!stored)
             return false;
-        setters.push_back([field = member.member, stored = std::move(*stored)](R& target, const InstanceLinks& links) {
-            target.*field = FieldCodec<V>::resolve(stored, links);
-        });
+        setters.push_back(
+            [field = member.member, stored = std::move(*stored)](R& target, const InstanceLinks& links) {
+                target.*field = FieldCodec<V>::resolve(stored, links);
+            });
         return true;
     }
 };
 
 // A field's value applied through `Access`, which yields the member of a T.
-template <class T, class V, class Access>
-class MemberValue final : public FieldValue {
+template <class T, class V, class Access> class MemberValue final : public FieldValue {
 public:
-    MemberValue(Access access, typename FieldCodec<V>::Stored stored) : access_(access), stored_(std::move(stored)) {}
+    MemberValue(Access access, typename FieldCodec<V>::Stored stored)
+        : access_(access), stored_(std::move(stored)) {}
     void apply(Component& component, const InstanceLinks& links) const override {
         access_(static_cast<T&>(component)) = FieldCodec<V>::resolve(stored_, links);
     }
@@ -332,8 +317,7 @@ private:
     typename FieldCodec<V>::Stored stored_;
 };
 
-template <class T, class V, class Access>
-class MemberField final : public ComponentField {
+template <class T, class V, class Access> class MemberField final : public ComponentField {
 public:
     MemberField(std::string name, Access access) : ComponentField(std::move(name)), access_(access) {}
     std::unique_ptr<FieldValue> decode(const nlohmann::json& data, DecodeContext& context) const override {

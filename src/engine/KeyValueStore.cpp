@@ -170,7 +170,8 @@ KeyValueStore::Decoded KeyValueStore::decode(std::string_view text) {
         if (internal::JsonReader::holdsInt32(value))
             decoded.values.emplace(key, value.get<int>());
         else
-            decoded.dropped.push_back("key " + quotedKey(key) + " holding " + internal::JsonReader::excerpt(value));
+            decoded.dropped.push_back("key " + quotedKey(key) + " holding " +
+                                      internal::JsonReader::excerpt(value));
     }
     return decoded;
 }
@@ -186,7 +187,8 @@ std::string KeyValueStore::serialize(const Values& values) {
 
 void KeyValueStore::load() {
     internal::JsonReader::Result unread;
-    const auto text = internal::JsonReader::readText(file_, internal::JsonReader::storeLimits.maxBytes, unread);
+    const auto text =
+        internal::JsonReader::readText(file_, internal::JsonReader::storeLimits.maxBytes, unread);
     if (!text && unread.failure == internal::JsonReader::Failure::Missing)
         return;
     Decoded decoded = text ? decode(*text) : Decoded{{}, {}, unread.error};
@@ -197,7 +199,8 @@ void KeyValueStore::load() {
     values_ = std::move(decoded.values);
     if (decoded.dropped.empty())
         return;
-    setAside(droppedReport(decoded.dropped) + "; keeping the other " + std::to_string(values_.size()) + " keys");
+    setAside(droppedReport(decoded.dropped) + "; keeping the other " + std::to_string(values_.size()) +
+             " keys");
     // The good keys must reach a file again, or the next start would lose them too.
     if (access_ == Access::ReadWrite) {
         ++version_;

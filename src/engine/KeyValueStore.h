@@ -39,8 +39,8 @@ public:
 
     // What the text of a store file holds.
     struct Decoded {
-        Values values;                     // every key that holds a 32-bit integer
-        std::vector<std::string> dropped;  // each key that does not, quoted with a bounded excerpt
+        Values values;                      // every key that holds a 32-bit integer
+        std::vector<std::string> dropped;   // each key that does not, quoted with a bounded excerpt
         std::optional<std::string> problem; // why nothing could be read (unparseable, not an object)
     };
 

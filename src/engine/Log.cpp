@@ -15,20 +15,32 @@ std::optional<std::vector<LogLine>> capturedLines; // while a LogCapture lives
 
 const char* prefixOf(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "";
-    case LogLevel::Warning: return "warning: ";
-    case LogLevel::Error: return "error: ";
-    case LogLevel::Fault: return "fault: ";
+    case LogLevel::Info:
+        return "";
+    case LogLevel::Warning:
+        return "warning: ";
+    case LogLevel::Error:
+        return "error: ";
+    case LogLevel::Fault:
+        return "fault: ";
     }
     return "";
 }
 
 } // namespace
 
-void Log::info(std::string_view text) { write(LogLevel::Info, text); }
-void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
-void Log::error(std::string_view text) { write(LogLevel::Error, text); }
-void Log::fault(std::string_view text) { write(LogLevel::Fault, text); }
+void Log::info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+void Log::warning(std::string_view text) {
+    write(LogLevel::Warning, text);
+}
+void Log::error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
+void Log::fault(std::string_view text) {
+    write(LogLevel::Fault, text);
+}
 
 void Log::setEnabled(bool enabled) {
     std::lock_guard lock(logMutex);
@@ -67,13 +79,15 @@ std::vector<LogLine> LogCapture::lines() const {
     return *capturedLines;
 }
 
-bool LogCapture::contains(std::string_view text) const { return count(text) > 0; }
+bool LogCapture::contains(std::string_view text) const {
+    return count(text) > 0;
+}
 
 int LogCapture::count(std::string_view text) const {
     std::lock_guard lock(logMutex);
-    return static_cast<int>(std::count_if(capturedLines->begin(), capturedLines->end(), [&](const LogLine& line) {
-        return line.text.find(text) != std::string::npos;
-    }));
+    return static_cast<int>(
+        std::count_if(capturedLines->begin(), capturedLines->end(),
+                      [&](const LogLine& line) { return line.text.find(text) != std::string::npos; }));
 }
 
 } // namespace engine

@@ -21,7 +21,8 @@ void Pose::setLocalScale(const glm::vec3& scale) {
 
 void Pose::setLocalEulerDegrees(const glm::vec3& degrees) {
     glm::vec3 radians = glm::radians(degrees);
-    setLocalRotation(glm::angleAxis(radians.y, glm::vec3(0, 1, 0)) * glm::angleAxis(radians.x, glm::vec3(1, 0, 0)) *
+    setLocalRotation(glm::angleAxis(radians.y, glm::vec3(0, 1, 0)) *
+                     glm::angleAxis(radians.x, glm::vec3(1, 0, 0)) *
                      glm::angleAxis(radians.z, glm::vec3(0, 0, 1)));
 }
 
@@ -34,7 +35,8 @@ glm::mat4 Pose::localMatrix() const {
 }
 
 void Pose::setPosition(const glm::vec3& world) {
-    setLocalPosition(parent_ ? glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1.0f)) : world);
+    setLocalPosition(parent_ ? glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1.0f))
+                             : world);
 }
 
 void Pose::setRotation(const glm::quat& world) {

@@ -104,7 +104,7 @@ private:
     Pose* parent_ = nullptr;
     std::uint64_t changedAt_ = 0;
     static constexpr std::uint64_t never = ~std::uint64_t{0};
-    mutable std::uint64_t checkedAt_ = never; // the clock when the cache was last found true
+    mutable std::uint64_t checkedAt_ = never;  // the clock when the cache was last found true
     mutable std::uint64_t worldStamp_ = never; // the newest change of the chain the cache holds
     SceneObject& owner_;
     mutable glm::mat4 world_{1.0f};

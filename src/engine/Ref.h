@@ -22,8 +22,7 @@ private:
 };
 
 // A reference to a scene object or component that reads as none once its target is destroyed.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}

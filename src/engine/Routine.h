@@ -30,8 +30,7 @@ public:
     static RealSeconds realSeconds(float duration) { return {duration}; }
     /// Waits until an asynchronous answer (a service task, ended on any thread) has ended; read its
     /// result after the wait. The task is kept alive while the routine waits.
-    template <class Task>
-    static Until answer(Task task) {
+    template <class Task> static Until answer(Task task) {
         return {[task = std::move(task)] { return !task.isPending(); }};
     }
     /// Waits until `condition` holds, testing it once a frame.
@@ -45,7 +44,9 @@ public:
         float seconds = 0.0f;
         std::function<bool()> condition;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

@@ -27,9 +27,11 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
     if (keepWorldPose) {
         glm::mat4 local = newParent ? glm::inverse(newParent->pose.worldMatrix()) * world : world;
         pose.setLocalPosition(glm::vec3(local[3]));
-        glm::vec3 scale(glm::length(glm::vec3(local[0])), glm::length(glm::vec3(local[1])), glm::length(glm::vec3(local[2])));
+        glm::vec3 scale(glm::length(glm::vec3(local[0])), glm::length(glm::vec3(local[1])),
+                        glm::length(glm::vec3(local[2])));
         pose.setLocalScale(scale);
-        glm::mat3 rotation(glm::vec3(local[0]) / scale.x, glm::vec3(local[1]) / scale.y, glm::vec3(local[2]) / scale.z);
+        glm::mat3 rotation(glm::vec3(local[0]) / scale.x, glm::vec3(local[1]) / scale.y,
+                           glm::vec3(local[2]) / scale.z);
         pose.setLocalRotation(glm::quat_cast(rotation));
     }
     announceActivation(wasActive);
@@ -47,7 +49,8 @@ SceneObject* SceneObject::findChild(std::string_view childName) const {
     return nullptr;
 }
 
-Component* SceneObject::addComponent(std::unique_ptr<Component> component, const ComponentType* type, unsigned ticks) {
+Component* SceneObject::addComponent(std::unique_ptr<Component> component, const ComponentType* type,
+                                     unsigned ticks) {
     Component* added = component.get();
     added->object_ = this;
     added->type_ = type ? type : TypeRegistry::instance().find(std::type_index(typeid(*added)));

@@ -49,8 +49,7 @@ public:
     SceneObject* findChild(std::string_view childName) const;
 
     /// Adds a component of type T and calls it back as its activation state requires.
-    template <class T>
-    T* addComponent();
+    template <class T> T* addComponent();
     /// Adds an already built component.
     Component* addComponent(std::unique_ptr<Component> component, const ComponentType* type, unsigned ticks);
     /// The components in the order they were added.
@@ -60,26 +59,24 @@ public:
     std::uint64_t componentChanges() const { return componentChanges_; }
 
     /// The first component of type T on this object, or nullptr.
-    template <class T>
-    T* find() const;
+    template <class T> T* find() const;
     /// The first component of type T on this object or its nearest ancestor, or nullptr.
-    template <class T>
-    T* findInParents() const;
+    template <class T> T* findInParents() const;
     /// The first component of type T on this object or a descendant, depth first.
-    template <class T>
-    T* findInChildren(bool includeInactive = false) const;
+    template <class T> T* findInChildren(bool includeInactive = false) const;
     /// Every component of type T on this object and its descendants, depth first.
-    template <class T>
-    std::vector<T*> findAllInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> findAllInChildren(bool includeInactive = false) const;
     /// Calls `visit` with every component of type T on this object and its descendants, depth
     /// first, without collecting them first. Components and children that `visit` adds are not
     /// visited in this walk.
     template <class T, class Visit>
     void forEachInChildren(Visit&& visit, bool includeInactive = false) const {
-        walk<T>([&](T* found) {
-            visit(found);
-            return false;
-        }, includeInactive);
+        walk<T>(
+            [&](T* found) {
+                visit(found);
+                return false;
+            },
+            includeInactive);
     }
 
     /// Whether the object was marked for destruction at the end of this frame.
@@ -88,8 +85,7 @@ public:
 private:
     friend class World;
     // Visits depth first until `visit` returns true; returns whether it did.
-    template <class T, class Visit>
-    bool walk(const Visit& visit, bool includeInactive) const;
+    template <class T, class Visit> bool walk(const Visit& visit, bool includeInactive) const;
     void announceActivation(bool wasActive);
     void refreshActiveInHierarchy();
 
@@ -103,39 +99,36 @@ private:
     bool survivesSceneLoad_ = false;
 };
 
-template <class T>
-T* SceneObject::addComponent() {
+template <class T> T* SceneObject::addComponent() {
     return static_cast<T*>(addComponent(std::make_unique<T>(), nullptr, Component::ticksOf<T>()));
 }
 
-template <class T>
-T* SceneObject::find() const {
+template <class T> T* SceneObject::find() const {
     for (const auto& component : components_)
         if (auto* found = dynamic_cast<T*>(component.get()))
             return found;
     return nullptr;
 }
 
-template <class T>
-T* SceneObject::findInParents() const {
+template <class T> T* SceneObject::findInParents() const {
     for (const SceneObject* object = this; object; object = object->parent())
         if (T* found = object->find<T>())
             return found;
     return nullptr;
 }
 
-template <class T>
-T* SceneObject::findInChildren(bool includeInactive) const {
+template <class T> T* SceneObject::findInChildren(bool includeInactive) const {
     T* first = nullptr;
-    walk<T>([&](T* found) {
-        first = found;
-        return true;
-    }, includeInactive);
+    walk<T>(
+        [&](T* found) {
+            first = found;
+            return true;
+        },
+        includeInactive);
     return first;
 }
 
-template <class T>
-std::vector<T*> SceneObject::findAllInChildren(bool includeInactive) const {
+template <class T> std::vector<T*> SceneObject::findAllInChildren(bool includeInactive) const {
     std::vector<T*> found;
     forEachInChildren<T>([&](T* match) { found.push_back(match); }, includeInactive);
     return found;
@@ -143,8 +136,7 @@ std::vector<T*> SceneObject::findAllInChildren(bool includeInactive) const {
 
 // By index, up to the counts the walk found on arrival: `visit` may add components and children
 // (they wait for the next walk) or move a child away, and the walk never stands on moved memory.
-template <class T, class Visit>
-bool SceneObject::walk(const Visit& visit, bool includeInactive) const {
+template <class T, class Visit> bool SceneObject::walk(const Visit& visit, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_)
         return false;
     const std::vector<Pose*>& children = pose.children();

@@ -17,10 +17,7 @@ public:
             hash_ *= 1099511628211ull;
         }
     }
-    template <class T>
-    void addValue(const T& value) {
-        add(&value, sizeof value);
-    }
+    template <class T> void addValue(const T& value) { add(&value, sizeof value); }
     std::uint64_t value() const { return hash_; }
 
 private:

@@ -11,7 +11,8 @@ bool TimedCalls::later(const Call& a, const Call& b) {
     return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
 }
 
-void TimedCalls::schedule(Component& target, const ComponentMethod& method, int argument, double due, long frame) {
+void TimedCalls::schedule(Component& target, const ComponentMethod& method, int argument, double due,
+                          long frame) {
     calls_.push_back({Ref<Component>(&target), &method, argument, due, nextSequence_++, frame});
     std::push_heap(calls_.begin(), calls_.end(), later);
 }

@@ -48,7 +48,9 @@ const ComponentType* TypeRegistry::find(std::type_index cppType) const {
     return found == byCppType_.end() ? nullptr : found->second;
 }
 
-void TypeRegistry::addProcessReset(void (*reset)()) { resets_.push_back(reset); }
+void TypeRegistry::addProcessReset(void (*reset)()) {
+    resets_.push_back(reset);
+}
 
 void TypeRegistry::resetProcessState() const {
     for (void (*reset)() : resets_)

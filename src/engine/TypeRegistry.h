@@ -25,8 +25,8 @@ struct ComponentMethod {
 // A component type known by name: how to make one, its fields and its named methods.
 class ComponentType {
 public:
-    ComponentType(std::string name, std::type_index cppType, std::function<std::unique_ptr<Component>()> factory,
-                  unsigned ticks);
+    ComponentType(std::string name, std::type_index cppType,
+                  std::function<std::unique_ptr<Component>()> factory, unsigned ticks);
 
     const std::string& name() const { return name_; }
     std::type_index cppType() const { return cppType_; }
@@ -55,12 +55,13 @@ private:
     mutable std::unique_ptr<Component> prototype_;
 };
 
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 
 /// Registers the member `member` of the type being built as the editor-set field of the same name:
 /// `registry.add<Text>("Text").ENGINE_FIELD(text).ENGINE_FIELD(fontSize)`.
-#define ENGINE_FIELD(member) field(#member, [](auto& self) -> auto& { return self.member; })
+#define ENGINE_FIELD(member)                                                                                 \
+    field(                                                                                                   \
+        #member, [](auto& self) -> auto& { return self.member; })
 
 // Every component type the data files may name.
 class TypeRegistry {
@@ -69,8 +70,7 @@ public:
     static TypeRegistry& instance();
 
     /// Registers T under `name` and returns a builder for its fields and methods.
-    template <class T>
-    TypeBuilder<T> add(std::string name);
+    template <class T> TypeBuilder<T> add(std::string name);
     /// The type registered as `name`, or nullptr.
     const ComponentType* find(std::string_view name) const;
     /// The type registered for the C++ class `cppType`, or nullptr.
@@ -91,15 +91,13 @@ private:
 };
 
 // Declares the fields and methods of one registered type.
-template <class T>
-class TypeBuilder {
+template <class T> class TypeBuilder {
 public:
     explicit TypeBuilder(ComponentType& type) : type_(type) {}
 
     /// An editor-set field called `name`, stored in the member that `access` yields; written by
     /// ENGINE_FIELD, which spells the member once.
-    template <class Access>
-    TypeBuilder& field(std::string name, Access access) {
+    template <class Access> TypeBuilder& field(std::string name, Access access) {
         using V = std::remove_reference_t<std::invoke_result_t<Access, T&>>;
         type_.addField(std::make_unique<MemberField<T, V, Access>>(std::move(name), access));
         return *this;
@@ -111,13 +109,15 @@ public:
     }
     /// A method without arguments.
     TypeBuilder& method(std::string name, void (T::*function)()) {
-        type_.addMethod({std::move(name), false, [function](Component& c, int) { (static_cast<T&>(c).*function)(); }});
+        type_.addMethod(
+            {std::move(name), false, [function](Component& c, int) { (static_cast<T&>(c).*function)(); }});
         return *this;
     }
     /// A method with one integer argument.
     TypeBuilder& method(std::string name, void (T::*function)(int)) {
-        type_.addMethod(
-            {std::move(name), true, [function](Component& c, int argument) { (static_cast<T&>(c).*function)(argument); }});
+        type_.addMethod({std::move(name), true, [function](Component& c, int argument) {
+                             (static_cast<T&>(c).*function)(argument);
+                         }});
         return *this;
     }
 
@@ -125,8 +125,7 @@ private:
     ComponentType& type_;
 };
 
-template <class T>
-TypeBuilder<T> TypeRegistry::add(std::string name) {
+template <class T> TypeBuilder<T> TypeRegistry::add(std::string name) {
     assert(!byName_.contains(name) && "component type registered twice");
     auto type = std::make_unique<ComponentType>(
         std::move(name), std::type_index(typeid(T)), [] { return std::unique_ptr<Component>(new T()); },

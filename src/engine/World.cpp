@@ -20,9 +20,10 @@ World* liveWorld = nullptr;
 }
 
 World::World(KeyValueStore& store, SceneSource* scenes, std::uint32_t seed)
-    : store_(store), scenes_(scenes), random_(std::make_unique<Random>(seed)), input_(std::make_unique<Input>()),
-      ui_(std::make_unique<UiEvents>(*this)), audio_(std::make_unique<Audio>()),
-      timedCalls_(std::make_unique<TimedCalls>()), mainThread_(std::make_unique<services::MainThreadQueue>()) {
+    : store_(store), scenes_(scenes), random_(std::make_unique<Random>(seed)),
+      input_(std::make_unique<Input>()), ui_(std::make_unique<UiEvents>(*this)),
+      audio_(std::make_unique<Audio>()), timedCalls_(std::make_unique<TimedCalls>()),
+      mainThread_(std::make_unique<services::MainThreadQueue>()) {
     assert(!liveWorld && "only one world may be live at a time");
     liveWorld = this;
     physics_ = &addStage<PhysicsWorld>(*this);
@@ -84,13 +85,16 @@ void World::keepAcrossSceneLoads(SceneObject& object) {
     object.survivesSceneLoad_ = true;
 }
 
-void World::loadScene(int buildIndex) { requestedScene_ = buildIndex; }
+void World::loadScene(int buildIndex) {
+    requestedScene_ = buildIndex;
+}
 
 bool World::loadSceneNow(int buildIndex) {
     if (inFrame_ || loadingScene_ || walkingRoots_ > 0) {
         Log::fault("loadSceneNow(" + std::to_string(buildIndex) +
                    ") refused: the scene cannot be replaced inside a frame, a scene load or a walk of the "
-                   "roots; loadScene(" + std::to_string(buildIndex) + ") loads it at the end of the frame");
+                   "roots; loadScene(" +
+                   std::to_string(buildIndex) + ") loads it at the end of the frame");
         return false;
     }
     return replaceScene(buildIndex);
@@ -147,7 +151,8 @@ FrameStage& World::addStage(std::unique_ptr<FrameStage> stage) {
 std::unique_ptr<FrameStage> World::removeStage(FrameStage& stage) {
     assert(!inFrame_ && "a stage cannot leave the frame order while the frame runs");
     std::erase(stagesBySlot_[static_cast<size_t>(stage.slot())], &stage);
-    auto found = std::find_if(stages_.begin(), stages_.end(), [&](const auto& owned) { return owned.get() == &stage; });
+    auto found = std::find_if(stages_.begin(), stages_.end(),
+                              [&](const auto& owned) { return owned.get() == &stage; });
     assert(found != stages_.end() && "the stage was not added to this world");
     std::unique_ptr<FrameStage> removed = std::move(*found);
     stages_.erase(found);
@@ -173,7 +178,9 @@ void World::setPaused(bool paused) {
                 component->onPause(paused);
 }
 
-void World::quit() { store_.flush(); }
+void World::quit() {
+    store_.flush();
+}
 
 services::ServiceDirectory& World::services() {
     assert(services_ && "the world was given no services");
@@ -284,7 +291,8 @@ void World::runFirstFrames() {
         std::vector<Ref<Component>> batch;
         batch.swap(pendingFirstFrame_);
         for (const Ref<Component>& pending : batch)
-            if (Component* component = pending.get(); component && component->active_ && !component->started_) {
+            if (Component* component = pending.get();
+                component && component->active_ && !component->started_) {
                 component->started_ = true;
                 component->onFirstFrame();
             }
@@ -347,7 +355,8 @@ void World::noteSuspension(RunningRoutine& running) {
     if (running.stopped || running.routine.done())
         return;
     const auto& state = running.routine.state();
-    const double now = state.wait == Routine::promise_type::Wait::RealSeconds ? time_.unscaledTime() : time_.time();
+    const double now =
+        state.wait == Routine::promise_type::Wait::RealSeconds ? time_.unscaledTime() : time_.time();
     running.resumeAt = now + state.seconds;
 }
 
@@ -356,10 +365,14 @@ bool World::routineReady(const RunningRoutine& running) const {
         return false;
     auto& state = running.routine.state();
     switch (state.wait) {
-    case Routine::promise_type::Wait::Seconds: return time_.time() >= running.resumeAt;
-    case Routine::promise_type::Wait::RealSeconds: return time_.unscaledTime() >= running.resumeAt;
-    case Routine::promise_type::Wait::Until: return state.condition();
-    default: return true;
+    case Routine::promise_type::Wait::Seconds:
+        return time_.time() >= running.resumeAt;
+    case Routine::promise_type::Wait::RealSeconds:
+        return time_.unscaledTime() >= running.resumeAt;
+    case Routine::promise_type::Wait::Until:
+        return state.condition();
+    default:
+        return true;
     }
 }
 

@@ -92,13 +92,11 @@ public:
     /// Adds a system to the frame order at its stage's slot, after the stages already there.
     FrameStage& addStage(std::unique_ptr<FrameStage> stage);
     /// Creates a stage of type S from `arguments` and adds it.
-    template <class S, class... Arguments>
-    S& addStage(Arguments&&... arguments);
+    template <class S, class... Arguments> S& addStage(Arguments&&... arguments);
     /// Takes a stage out of the frame order and hands it back; never during a frame.
     std::unique_ptr<FrameStage> removeStage(FrameStage& stage);
     /// The first added stage of type S, or nullptr: how one system finds another.
-    template <class S>
-    S* stage() const;
+    template <class S> S* stage() const;
     /// Pauses or resumes the app: components hear it, the store is flushed on pause, and no
     /// frame ticks run while paused.
     void setPaused(bool paused);
@@ -120,8 +118,7 @@ public:
     size_t objectCount() const { return objects_.size(); }
     /// Calls `visit` with every root object, in creation order, without collecting them first.
     /// Roots that `visit` creates are not visited in this walk.
-    template <class Visit>
-    void forEachRoot(Visit&& visit) const {
+    template <class Visit> void forEachRoot(Visit&& visit) const {
         ++walkingRoots_;
         for (size_t i = 0, count = objects_.size(); i < count && i < objects_.size(); ++i)
             if (SceneObject* object = objects_[i].get(); !object->parent() && !object->doomed_)
@@ -129,8 +126,7 @@ public:
         --walkingRoots_;
     }
     /// The first active component of type T in the world, depth first from the roots.
-    template <class T>
-    T* findComponent() const;
+    template <class T> T* findComponent() const;
 
     /// Game seconds since the world started, as of the latest frame; safe to read from any thread.
     double publishedTime() const { return publishedTime_.load(std::memory_order_relaxed); }
@@ -242,21 +238,18 @@ private:
     bool tickListsDirty_ = false;
 };
 
-template <class S, class... Arguments>
-S& World::addStage(Arguments&&... arguments) {
+template <class S, class... Arguments> S& World::addStage(Arguments&&... arguments) {
     return static_cast<S&>(addStage(std::make_unique<S>(std::forward<Arguments>(arguments)...)));
 }
 
-template <class S>
-S* World::stage() const {
+template <class S> S* World::stage() const {
     for (const auto& candidate : stages_)
         if (auto* found = dynamic_cast<S*>(candidate.get()))
             return found;
     return nullptr;
 }
 
-template <class T>
-T* World::findComponent() const {
+template <class T> T* World::findComponent() const {
     T* found = nullptr;
     forEachRoot([&](SceneObject* root) {
         if (!found)

@@ -28,7 +28,9 @@ void GamePlayManager::onCreated() {
         Instance = this;
 }
 
-void GamePlayManager::onActivated() { ActivateSelectedModeAtStart(); }
+void GamePlayManager::onActivated() {
+    ActivateSelectedModeAtStart();
+}
 
 void GamePlayManager::onFirstFrame() {
     world().time().setTargetFrameRate(60);
@@ -67,9 +69,13 @@ void GamePlayManager::runBlendStep() {
         increaseValue = false;
 }
 
-LevelData* GamePlayManager::levelData() const { return _uiManager ? _uiManager->_leveldata.get() : nullptr; }
+LevelData* GamePlayManager::levelData() const {
+    return _uiManager ? _uiManager->_leveldata.get() : nullptr;
+}
 
-bool GamePlayManager::levelComplete() const { return PlayLevel && RagDollsData && RagDollsData->empty() && once; }
+bool GamePlayManager::levelComplete() const {
+    return PlayLevel && RagDollsData && RagDollsData->empty() && once;
+}
 
 void GamePlayManager::startCompletion() {
     sendLevelCompleteReports();
@@ -90,7 +96,8 @@ void GamePlayManager::sendLevelCompleteReports() {
     if (AnalyticsManager* analytics = AnalyticsManager::instance.get()) {
         analytics->ProgressionEvent(AnalyticsManager::eventType::LevelComplete, GlobalConstant::LevelsMode,
                                     GlobalThread::LevelIndexToShow());
-        AnalyticsManager::SentNewDesignEvent("level" + std::to_string(GlobalThread::LevelIndex() + 1) + "_complete");
+        AnalyticsManager::SentNewDesignEvent("level" + std::to_string(GlobalThread::LevelIndex() + 1) +
+                                             "_complete");
     }
 }
 
@@ -173,19 +180,33 @@ void GamePlayManager::runLevelEndInterstitialStep() {
     AnalyticsManager::SentNewDesignEvent("int_level" + std::to_string(levelIndex + 1));
 }
 
-void GamePlayManager::ChangeLookAtUsingIK(glm::vec3 position) { Targethead = position; }
+void GamePlayManager::ChangeLookAtUsingIK(glm::vec3 position) {
+    Targethead = position;
+}
 
 void GamePlayManager::playOneShot(const engine::AudioClip& clip) {
     if (mainAudio)
         mainAudio->playOneShot(clip);
 }
 
-void GamePlayManager::PlaypistolSound() { playOneShot(pistol); }
-void GamePlayManager::PlayshotgunSound() { playOneShot(shotgun); }
-void GamePlayManager::PlayakoneSound() { playOneShot(ak47one); }
-void GamePlayManager::Playm4oneSound() { playOneShot(m416one); }
-void GamePlayManager::PlaycannnoSound() { playOneShot(cannon); }
-void GamePlayManager::PlaybowSound() { playOneShot(bow); }
+void GamePlayManager::PlaypistolSound() {
+    playOneShot(pistol);
+}
+void GamePlayManager::PlayshotgunSound() {
+    playOneShot(shotgun);
+}
+void GamePlayManager::PlayakoneSound() {
+    playOneShot(ak47one);
+}
+void GamePlayManager::Playm4oneSound() {
+    playOneShot(m416one);
+}
+void GamePlayManager::PlaycannnoSound() {
+    playOneShot(cannon);
+}
+void GamePlayManager::PlaybowSound() {
+    playOneShot(bow);
+}
 
 void GamePlayManager::dieRagdoll() {
     diesound = world().random().range(0, 4);

@@ -118,11 +118,11 @@ public:
 
 private:
     // Steps of the level that later subsystems fill; each runs at its place in the sequence.
-    void runModeUnlockChecks() {}         // mode roster: unlocks by displayed level
+    void runModeUnlockChecks() {}           // mode roster: unlocks by displayed level
     void showNewModePanelOrHighlighter() {} // mode roster: new-mode panel and highlighter
     void advanceInterstitialTimer();
     void runLevelEndInterstitialStep();
-    void runBlendStep();                  // character: the "animChange" blend
+    void runBlendStep(); // character: the "animChange" blend
 
     LevelData* levelData() const;
     bool levelComplete() const;

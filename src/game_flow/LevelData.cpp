@@ -67,7 +67,9 @@ void LevelData::showBackground(bool cannon) {
     cannonbg->setActive(cannon);
 }
 
-void LevelData::onsecondpart() { invoke("delay", 1.5f); }
+void LevelData::onsecondpart() {
+    invoke("delay", 1.5f);
+}
 
 void LevelData::delay() {
     if (levelpart)

@@ -9,7 +9,9 @@ namespace {
 constexpr float SecondsToFill = 5.0f;
 }
 
-void LoadingProgress::onFirstFrame() { startRoutine(splash()); }
+void LoadingProgress::onFirstFrame() {
+    startRoutine(splash());
+}
 
 engine::Routine LoadingProgress::splash() {
     RunSplash();
@@ -37,7 +39,9 @@ void LoadingProgress::RunSplash() {
     _runSplash = true;
 }
 
-void LoadingProgress::LoadNextScene() { world().loadScene(buildIndex::GameScene); }
+void LoadingProgress::LoadNextScene() {
+    world().loadScene(buildIndex::GameScene);
+}
 
 void LoadingProgress::registerType() {
     engine::TypeRegistry::instance()

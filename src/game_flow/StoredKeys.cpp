@@ -14,7 +14,8 @@ int readStored(StoredKey key) {
     const int stored = store.read(key.name, key.defaultValue);
     if (stored >= key.lowest && stored <= key.highest)
         return stored;
-    const int repaired = key.outOfRangeReadsAsDefault ? key.defaultValue : std::clamp(stored, key.lowest, key.highest);
+    const int repaired =
+        key.outOfRangeReadsAsDefault ? key.defaultValue : std::clamp(stored, key.lowest, key.highest);
     engine::Log::warning("stored \"" + std::string(key.name) + "\" holds " + std::to_string(stored) +
                          ", outside " + std::to_string(key.lowest) + " to " + std::to_string(key.highest) +
                          "; repaired to " + std::to_string(repaired));
@@ -22,6 +23,8 @@ int readStored(StoredKey key) {
     return repaired;
 }
 
-void writeStored(StoredKey key, int value) { engine::World::current().store().write(key.name, value); }
+void writeStored(StoredKey key, int value) {
+    engine::World::current().store().write(key.name, value);
+}
 
 } // namespace game

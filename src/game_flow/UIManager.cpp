@@ -8,8 +8,8 @@
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
 #include "engine/animation/AnimationController.h"
-#include "game_flow/GamePlayManager.h"
 #include "game_flow/BuildIndex.h"
+#include "game_flow/GamePlayManager.h"
 #include "game_flow/GlobalConstant.h"
 #include "game_flow/GlobalThread.h"
 
@@ -60,8 +60,8 @@ void UIManager::buildLevel() {
         if (!level)
             continue;
         if (index != chosen) {
-            engine::Log::warning("level index " + std::to_string(chosen) + " cannot be loaded; playing level index " +
-                                 std::to_string(index));
+            engine::Log::warning("level index " + std::to_string(chosen) +
+                                 " cannot be loaded; playing level index " + std::to_string(index));
             GlobalThread::LevelIndex(index);
         }
         _templevel = world().instantiate(*level);
@@ -108,11 +108,14 @@ void UIManager::sendLevelStartReports() {
     if (AnalyticsManager* analytics = AnalyticsManager::instance.get()) {
         analytics->ProgressionEvent(AnalyticsManager::eventType::LevelStart, GlobalConstant::LevelsMode,
                                     GlobalThread::LevelIndexToShow());
-        AnalyticsManager::SentNewDesignEvent("level" + std::to_string(GlobalThread::LevelIndex() + 1) + "_start");
+        AnalyticsManager::SentNewDesignEvent("level" + std::to_string(GlobalThread::LevelIndex() + 1) +
+                                             "_start");
     }
 }
 
-void UIManager::Restart() { world().loadScene(buildIndex::GameScene); }
+void UIManager::Restart() {
+    world().loadScene(buildIndex::GameScene);
+}
 
 void UIManager::registerType() {
     engine::TypeRegistry::instance()

@@ -5,7 +5,9 @@
 
 namespace game {
 
-void Bullet::onCreated() { _rb = object().find<engine::RigidBody>(); }
+void Bullet::onCreated() {
+    _rb = object().find<engine::RigidBody>();
+}
 
 void Bullet::onFirstFrame() {
     if (isCannon)
@@ -23,11 +25,8 @@ void Bullet::rbactive() {
 }
 
 void Bullet::registerType() {
-    engine::TypeRegistry::instance()
-        .add<Bullet>("Bullet")
-        .ENGINE_FIELD(_trail)
-        .ENGINE_FIELD(isCannon)
-        .method("rbactive", &Bullet::rbactive);
+    engine::TypeRegistry::instance().add<Bullet>("Bullet").ENGINE_FIELD(_trail).ENGINE_FIELD(isCannon).method(
+        "rbactive", &Bullet::rbactive);
 }
 
 } // namespace game

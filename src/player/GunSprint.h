@@ -55,7 +55,8 @@ public:
 private:
     void cannonStep();
     void gunShot();
-    engine::SceneObject* launch(const engine::TemplateRef& projectile, const engine::Ref<engine::SceneObject>& spawn);
+    engine::SceneObject* launch(const engine::TemplateRef& projectile,
+                                const engine::Ref<engine::SceneObject>& spawn);
     void playSmoke();
 };
 

@@ -24,10 +24,14 @@ bool isDown(engine::TouchPhase phase) {
            phase == engine::TouchPhase::Stationary;
 }
 
-int selectedSkin() { return readStored(keys::SelectedSkin); }
+int selectedSkin() {
+    return readStored(keys::SelectedSkin);
+}
 
 // The looping fire sounds and the firing animation belong to the automatic skins only.
-bool automaticSkin(int skin) { return skin == 2 || skin == 3; }
+bool automaticSkin(int skin) {
+    return skin == 2 || skin == 3;
+}
 
 void deactivate(const engine::Ref<engine::SceneObject>& object) {
     if (object)
@@ -197,10 +201,18 @@ void PlayerController::release() {
     if (!manager)
         return;
     switch (skin) {
-    case 0: manager->PlaypistolSound(); break;
-    case 1: manager->PlayshotgunSound(); break;
-    case 2: manager->PlayakoneSound(); break;
-    default: manager->Playm4oneSound(); break;
+    case 0:
+        manager->PlaypistolSound();
+        break;
+    case 1:
+        manager->PlayshotgunSound();
+        break;
+    case 2:
+        manager->PlayakoneSound();
+        break;
+    default:
+        manager->Playm4oneSound();
+        break;
     }
 }
 
@@ -211,9 +223,13 @@ void PlayerController::setArmLength(float z) {
 }
 
 // The minimum wins over the maximum when they cross.
-float PlayerController::clampArm(float z) const { return std::max(minlengthofPunch, std::min(z, maxlengthofPunch)); }
+float PlayerController::clampArm(float z) const {
+    return std::max(minlengthofPunch, std::min(z, maxlengthofPunch));
+}
 
-void PlayerController::StartGame() { IsGameOver = false; }
+void PlayerController::StartGame() {
+    IsGameOver = false;
+}
 
 void PlayerController::ResetPucnch() {
     IsScalingUp = true;

@@ -5,12 +5,18 @@
 
 namespace game {
 
-void automuzzleoff::onActivated() { invoke("delay", flashSeconds); }
+void automuzzleoff::onActivated() {
+    invoke("delay", flashSeconds);
+}
 
-void automuzzleoff::delay() { object().setActive(false); }
+void automuzzleoff::delay() {
+    object().setActive(false);
+}
 
 void automuzzleoff::registerType() {
-    engine::TypeRegistry::instance().add<automuzzleoff>("automuzzleoff").method("delay", &automuzzleoff::delay);
+    engine::TypeRegistry::instance()
+        .add<automuzzleoff>("automuzzleoff")
+        .method("delay", &automuzzleoff::delay);
 }
 
 } // namespace game

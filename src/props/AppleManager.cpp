@@ -6,7 +6,9 @@
 
 namespace game {
 
-void AppleManager::onFirstFrame() { startRoutine(dropApples()); }
+void AppleManager::onFirstFrame() {
+    startRoutine(dropApples());
+}
 
 engine::Routine AppleManager::dropApples() {
     while (infi) {

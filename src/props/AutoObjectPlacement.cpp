@@ -4,6 +4,8 @@
 
 namespace game {
 
-void AutoObjectPlacement::registerType() { engine::TypeRegistry::instance().add<AutoObjectPlacement>("AutoObjectPlacement"); }
+void AutoObjectPlacement::registerType() {
+    engine::TypeRegistry::instance().add<AutoObjectPlacement>("AutoObjectPlacement");
+}
 
 } // namespace game

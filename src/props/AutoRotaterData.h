@@ -18,11 +18,11 @@ struct AutoRotaterData {
 } // namespace game
 
 // {"ObjectToSpin": {"object": path}, "ObjectSpinSpeed": [x, y, z], "ScaledTime": bool}, each optional.
-template <>
-struct engine::FieldCodec<game::AutoRotaterData> : engine::RecordCodec<game::AutoRotaterData> {
+template <> struct engine::FieldCodec<game::AutoRotaterData> : engine::RecordCodec<game::AutoRotaterData> {
     static std::optional<Stored> decode(const nlohmann::json& data, DecodeContext& context) {
         using Data = game::AutoRotaterData;
-        return record(data, context, RecordMember<Data, Ref<SceneObject>>{"ObjectToSpin", &Data::ObjectToSpin},
+        return record(data, context,
+                      RecordMember<Data, Ref<SceneObject>>{"ObjectToSpin", &Data::ObjectToSpin},
                       RecordMember<Data, glm::vec3>{"ObjectSpinSpeed", &Data::ObjectSpinSpeed},
                       RecordMember<Data, bool>{"ScaledTime", &Data::ScaledTime});
     }

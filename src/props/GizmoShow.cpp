@@ -4,6 +4,8 @@
 
 namespace game {
 
-void GizmoShow::registerType() { engine::TypeRegistry::instance().add<GizmoShow>("GizmoShow"); }
+void GizmoShow::registerType() {
+    engine::TypeRegistry::instance().add<GizmoShow>("GizmoShow");
+}
 
 } // namespace game

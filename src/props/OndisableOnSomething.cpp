@@ -11,7 +11,9 @@ void OndisableOnSomething::onDeactivated() {
 }
 
 void OndisableOnSomething::registerType() {
-    engine::TypeRegistry::instance().add<OndisableOnSomething>("OndisableOnSomething").ENGINE_FIELD(OnSomething);
+    engine::TypeRegistry::instance()
+        .add<OndisableOnSomething>("OndisableOnSomething")
+        .ENGINE_FIELD(OnSomething);
 }
 
 } // namespace game

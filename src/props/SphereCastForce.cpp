@@ -12,7 +12,8 @@ void SphereCastForce::onFrameTick() {
     if (!canaddforce)
         return;
     glm::vec3 up = object().pose.rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
-    world().physics().sphereCastAll(object().pose.position(), sphereRadius, up, castDistance, layerMask, hits_);
+    world().physics().sphereCastAll(object().pose.position(), sphereRadius, up, castDistance, layerMask,
+                                    hits_);
     for (const engine::CastHit& hit : hits_)
         if (hit.body)
             hit.body->addForce(up * forceAmount, engine::ForceMode::Impulse);

@@ -11,7 +11,10 @@ void TestScript::onFrameTick() {
 }
 
 void TestScript::registerType() {
-    engine::TypeRegistry::instance().add<TestScript>("TestScript").ENGINE_FIELD(changename).ENGINE_FIELD(Head);
+    engine::TypeRegistry::instance()
+        .add<TestScript>("TestScript")
+        .ENGINE_FIELD(changename)
+        .ENGINE_FIELD(Head);
 }
 
 } // namespace game

@@ -5,7 +5,10 @@
 namespace game {
 
 void animfalse::registerType() {
-    engine::TypeRegistry::instance().add<animfalse>("animfalse").ENGINE_FIELD(anim).method("offAnim", &animfalse::offAnim);
+    engine::TypeRegistry::instance()
+        .add<animfalse>("animfalse")
+        .ENGINE_FIELD(anim)
+        .method("offAnim", &animfalse::offAnim);
 }
 
 } // namespace game

@@ -10,6 +10,8 @@ void brickallrb::releaseBricks() {
             brick->setKinematic(false);
 }
 
-void brickallrb::registerType() { engine::TypeRegistry::instance().add<brickallrb>("brickallrb").ENGINE_FIELD(rb); }
+void brickallrb::registerType() {
+    engine::TypeRegistry::instance().add<brickallrb>("brickallrb").ENGINE_FIELD(rb);
+}
 
 } // namespace game

@@ -4,6 +4,8 @@
 
 namespace game {
 
-void disableshadow::registerType() { engine::TypeRegistry::instance().add<disableshadow>("disableshadow"); }
+void disableshadow::registerType() {
+    engine::TypeRegistry::instance().add<disableshadow>("disableshadow");
+}
 
 } // namespace game

@@ -5,10 +5,14 @@
 
 namespace game {
 
-void gameobjectoff::particles() { object().setActive(false); }
+void gameobjectoff::particles() {
+    object().setActive(false);
+}
 
 void gameobjectoff::registerType() {
-    engine::TypeRegistry::instance().add<gameobjectoff>("gameobjectoff").method("particles", &gameobjectoff::particles);
+    engine::TypeRegistry::instance()
+        .add<gameobjectoff>("gameobjectoff")
+        .method("particles", &gameobjectoff::particles);
 }
 
 } // namespace game

@@ -11,7 +11,8 @@ void onglow::glowon() {
 }
 
 void onglow::registerType() {
-    engine::TypeRegistry::instance().add<onglow>("onglow").ENGINE_FIELD(glow).method("glowon", &onglow::glowon);
+    engine::TypeRegistry::instance().add<onglow>("onglow").ENGINE_FIELD(glow).method("glowon",
+                                                                                     &onglow::glowon);
 }
 
 } // namespace game

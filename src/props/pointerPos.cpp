@@ -4,6 +4,8 @@
 
 namespace game {
 
-void pointerPos::registerType() { engine::TypeRegistry::instance().add<pointerPos>("pointerPos"); }
+void pointerPos::registerType() {
+    engine::TypeRegistry::instance().add<pointerPos>("pointerPos");
+}
 
 } // namespace game

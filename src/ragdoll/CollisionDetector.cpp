@@ -44,7 +44,9 @@ void dropPropAbove(engine::SceneObject& hit) {
         held->release();
 }
 
-GamePlayManager& manager() { return *GamePlayManager::Instance; }
+GamePlayManager& manager() {
+    return *GamePlayManager::Instance;
+}
 
 } // namespace
 
@@ -152,7 +154,9 @@ void CollisionDetector::retractArm() {
         player->IsScalingUp = false;
 }
 
-void CollisionDetector::todestroybullet() { world().destroy(object()); }
+void CollisionDetector::todestroybullet() {
+    world().destroy(object());
+}
 
 void CollisionDetector::particlesOFF() {
     if (engine::SceneObject* particles = manager().HitPartilcesBullet.get())
@@ -314,8 +318,8 @@ const engine::TemplateRef& CollisionDetector::decalTemplate(int index) const {
     return *templates[index];
 }
 
-void CollisionDetector::SpawnDecal(glm::vec3 position, glm::vec3, engine::SceneObject& parentObject, bool, bool,
-                                   bool) {
+void CollisionDetector::SpawnDecal(glm::vec3 position, glm::vec3, engine::SceneObject& parentObject, bool,
+                                   bool, bool) {
     if (!Decal1)
         return;
     int index = world().random().range(0, 4);

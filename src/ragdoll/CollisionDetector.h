@@ -91,8 +91,8 @@ public:
     void Delay();
     /// Leaves a random decal at `position` under `parentObject`, placed on the floor or the back
     /// wall of the hit object's frame; `normal` and the three flags do not change it.
-    void SpawnDecal(glm::vec3 position, glm::vec3 normal, engine::SceneObject& parentObject, bool iship, bool ishand,
-                    bool isleg);
+    void SpawnDecal(glm::vec3 position, glm::vec3 normal, engine::SceneObject& parentObject, bool iship,
+                    bool ishand, bool isleg);
 
     /// Deactivates and activates an effect object, so that its particles play from the start.
     static void restartEffect(engine::SceneObject* effect);

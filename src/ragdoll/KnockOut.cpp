@@ -4,10 +4,10 @@
 #include "audio/SoundsManager.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/World.h"
 #include "engine/animation/AnimationController.h"
 #include "engine/path/SplineFollower.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/World.h"
 #include "game_flow/GamePlayManager.h"
 #include "game_flow/GlobalThread.h"
 #include "game_flow/UIManager.h"
@@ -24,7 +24,9 @@ namespace game {
 
 namespace {
 
-void countKnockOut() { GlobalThread::KilledRagDolls(GlobalThread::KilledRagDolls() + 1); }
+void countKnockOut() {
+    GlobalThread::KilledRagDolls(GlobalThread::KilledRagDolls() + 1);
+}
 
 LevelData* currentLevel(GamePlayManager& manager) {
     return manager._uiManager ? manager._uiManager->_leveldata.get() : nullptr;
@@ -151,8 +153,9 @@ void KnockOut::ragdollBody(CollisionDetector& striker, engine::SceneObject& body
         if (TurnOnOtherRagdoll* other = body.find<TurnOnOtherRagdoll>(); other && other->AnotherRagdoll)
             other->AnotherRagdoll->setActive(true);
         else
-            engine::Log::info("Bhi null reference a raha ha jb ab Dosra ragdoll on krne ke koshish kr rahe after death "
-                              "of the ragdoll");
+            engine::Log::info(
+                "Bhi null reference a raha ha jb ab Dosra ragdoll on krne ke koshish kr rahe after death "
+                "of the ragdoll");
     }
     ragdoll.EnableRagdoll();
     striker.RagDollRb = ragdoll.RagDollRb;

@@ -5,7 +5,9 @@
 namespace game {
 
 void TurnOnOtherRagdoll::registerType() {
-    engine::TypeRegistry::instance().add<TurnOnOtherRagdoll>("TurnOnOtherRagdoll").ENGINE_FIELD(AnotherRagdoll);
+    engine::TypeRegistry::instance()
+        .add<TurnOnOtherRagdoll>("TurnOnOtherRagdoll")
+        .ENGINE_FIELD(AnotherRagdoll);
 }
 
 } // namespace game

@@ -7,7 +7,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/path/SplineFollower.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
 #include <string>

@@ -6,10 +6,14 @@
 
 namespace game {
 
-void destroyDecal::desDecal() { world().destroy(object()); }
+void destroyDecal::desDecal() {
+    world().destroy(object());
+}
 
 void destroyDecal::registerType() {
-    engine::TypeRegistry::instance().add<destroyDecal>("destroyDecal").method("desDecal", &destroyDecal::desDecal);
+    engine::TypeRegistry::instance()
+        .add<destroyDecal>("destroyDecal")
+        .method("desDecal", &destroyDecal::desDecal);
 }
 
 } // namespace game

@@ -23,33 +23,38 @@ BrowserStorage::BrowserStorage(std::filesystem::path directory) : directory_(std
                     return;
                 }
                 copying = true;
-                FS.syncfs(false, function(error) {
-                    copying = false;
-                    Module.knockaboutCopies = (Module.knockaboutCopies || 0) + 1;
-                    if (error)
-                        console.error('cannot keep the game data in IndexedDB: ' + error);
-                    if (again) {
-                        again = false;
-                        Module.knockaboutPersist();
-                    }
-                });
+                FS.syncfs(
+                    false, function(error) {
+                        copying = false;
+                        Module.knockaboutCopies = (Module.knockaboutCopies || 0) + 1;
+                        if (error)
+                            console.error('cannot keep the game data in IndexedDB: ' + error);
+                        if (again) {
+                            again = false;
+                            Module.knockaboutPersist();
+                        }
+                    });
             };
-            document.addEventListener('visibilitychange', function() {
-                if (document.visibilityState === 'hidden')
-                    Module.knockaboutPersist();
-            });
+            document.addEventListener(
+                'visibilitychange', function() {
+                    if (document.visibilityState == = 'hidden')
+                        Module.knockaboutPersist();
+                });
             window.addEventListener('pagehide', Module.knockaboutPersist);
             Module.knockaboutStorageLoaded = false;
-            FS.syncfs(true, function(error) {
-                if (error)
-                    console.error('cannot read the game data from IndexedDB, starting afresh: ' + error);
-                Module.knockaboutStorageLoaded = true;
-            });
+            FS.syncfs(
+                true, function(error) {
+                    if (error)
+                        console.error('cannot read the game data from IndexedDB, starting afresh: ' + error);
+                    Module.knockaboutStorageLoaded = true;
+                });
         },
         directory_.c_str());
 }
 
-bool BrowserStorage::loaded() const { return EM_ASM_INT({ return Module.knockaboutStorageLoaded ? 1 : 0; }) != 0; }
+bool BrowserStorage::loaded() const {
+    return EM_ASM_INT({ return Module.knockaboutStorageLoaded ? 1 : 0; }) != 0;
+}
 
 void BrowserStorage::persistChanges() {
     const std::size_t stamp = contentsStamp();
@@ -66,8 +71,8 @@ std::size_t BrowserStorage::contentsStamp() const {
         if (!entry.is_regular_file(error))
             continue;
         const auto written = entry.last_write_time(error).time_since_epoch().count();
-        stamp = stamp * 31 + std::hash<std::string>{}(entry.path().string()) + static_cast<std::size_t>(written) +
-                static_cast<std::size_t>(entry.file_size(error));
+        stamp = stamp * 31 + std::hash<std::string>{}(entry.path().string()) +
+                static_cast<std::size_t>(written) + static_cast<std::size_t>(entry.file_size(error));
     }
     return stamp;
 }

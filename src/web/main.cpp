@@ -35,7 +35,12 @@ struct Page {
 // Tells the page script how far the game has come: "running" after the first game frame, "failed",
 // or "measured" once a physics measurement has been printed.
 void announce(const char* state) {
-    EM_ASM({ if (Module.knockaboutState) Module.knockaboutState(UTF8ToString($0)); }, state);
+    EM_ASM(
+        {
+            if (Module.knockaboutState)
+                Module.knockaboutState(UTF8ToString($0));
+        },
+        state);
 }
 
 // Tells the page script what the autoplay has done, whenever that changes.
@@ -44,13 +49,18 @@ void announceAutoplay(Page& page) {
     const std::tuple<int, int, bool> now{autoplay.shots(), autoplay.levelsWon(), autoplay.done()};
     if (now == std::exchange(page.toldAutoplay, now))
         return;
-    EM_ASM({ if (Module.knockaboutAutoplay) Module.knockaboutAutoplay($0, $1, !!$2, UTF8ToString($3)); },
-           autoplay.shots(), autoplay.levelsWon(), autoplay.finished(), autoplay.failure().c_str());
+    EM_ASM(
+        {
+            if (Module.knockaboutAutoplay)
+                Module.knockaboutAutoplay($0, $1, !!$2, UTF8ToString($3));
+        },
+        autoplay.shots(), autoplay.levelsWon(), autoplay.finished(), autoplay.failure().c_str());
 }
 
 bool start(Page& page) {
     std::string error;
-    auto settings = engine::services::DeploymentSettings::load(engine::services::DeploymentSettings::shippedFile(), error);
+    auto settings = engine::services::DeploymentSettings::load(
+        engine::services::DeploymentSettings::shippedFile(), error);
     if (!settings) {
         engine::Log::fault(error);
         return false;

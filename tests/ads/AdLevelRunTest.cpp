@@ -115,8 +115,8 @@ TEST_F(AdLevelRunTest, EveryLoadFailingStillCompletesTheLevelsAndRetriesAlongThe
 
     // Every failure has its retry exactly 2, 4, ... 64, 64 ... seconds later; the loads that
     // level-end requests start in between count as failures too.
-    const auto backOff = testing_support::LoadBackOff::read(game.services().mediationCalls().calls(), "Interstitial",
-                                                            game.world().time().time(), 1.5 * frame);
+    const auto backOff = testing_support::LoadBackOff::read(
+        game.services().mediationCalls().calls(), "Interstitial", game.world().time().time(), 1.5 * frame);
     ASSERT_GE(backOff.delaysDue.size(), 8u);
     EXPECT_TRUE(backOff.missing.empty()) << testing::PrintToString(backOff.missing);
     const auto longestRetriesSeen = std::count(backOff.delaysDue.begin(), backOff.delaysDue.end(), 64.0);

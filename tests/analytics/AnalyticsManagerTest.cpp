@@ -64,7 +64,8 @@ TEST_F(AnalyticsManagerTest, GameStartReachesEventAnalyticsOnlyOnceReady) {
 
     game::firebasecall::firebaseInitialized = true;
     AnalyticsManager::SentNewDesignEvent("game_start");
-    EXPECT_EQ(take(), (Journal{"product: design game_start", "events: log game_start", "metrics: GameData \"game_start\""}));
+    EXPECT_EQ(take(), (Journal{"product: design game_start", "events: log game_start",
+                               "metrics: GameData \"game_start\""}));
 }
 
 TEST_F(AnalyticsManagerTest, AProgressionReportSendsItsThreeLegsInOrder) {
@@ -98,9 +99,9 @@ TEST_F(AnalyticsManagerTest, SingleNameEventsNeverReachAppMetrics) {
     manager->CustomBtnEvent("Play");
     AnalyticsManager::SentDesignEvent("rate_", 4);
     manager->FB_InterstitialEvent("x");
-    EXPECT_EQ(take(), (Journal{"events: log GD_SCREEN_Store", "product: design GD_SCREEN_Store", "events: log GD_BTN_Play",
-                               "product: design GD_BTN_Play", "product: design rate_4", "events: log rate_4",
-                               "events: log ADS_INTER_x"}));
+    EXPECT_EQ(take(), (Journal{"events: log GD_SCREEN_Store", "product: design GD_SCREEN_Store",
+                               "events: log GD_BTN_Play", "product: design GD_BTN_Play",
+                               "product: design rate_4", "events: log rate_4", "events: log ADS_INTER_x"}));
 }
 
 TEST_F(AnalyticsManagerTest, LevelStartAndCompletionReportTheirNumbersAroundTheAdvance) {
@@ -111,7 +112,8 @@ TEST_F(AnalyticsManagerTest, LevelStartAndCompletionReportTheirNumbersAroundTheA
     take();
     game.startGameScene();
     EXPECT_EQ(take(), (Journal{"events: log GD_LVL_Start_3", "product: design GD_LVL_Start_3",
-                               "product: progression 1 GD_LVL_Start_3", "metrics: GameData {\"Levels\":{\"Level_3\":\"Start\"}}",
+                               "product: progression 1 GD_LVL_Start_3",
+                               "metrics: GameData {\"Levels\":{\"Level_3\":\"Start\"}}",
                                "product: design level3_start", "events: log level3_start",
                                "metrics: GameData \"level3_start\""}));
 

@@ -27,7 +27,8 @@ DeploymentSettings behaving(Outcome outcome, DependencyStatus dependencies = Dep
 // A start-up chain run by a component built in code, against the remote-configuration stand-in.
 class FetchChain {
 public:
-    explicit FetchChain(DeploymentSettings settings, const std::string& remoteFile = "") : game(std::move(settings)) {
+    explicit FetchChain(DeploymentSettings settings, const std::string& remoteFile = "")
+        : game(std::move(settings)) {
         if (!remoteFile.empty())
             std::ofstream(game.test().dir() / "remote_config.json") << remoteFile;
         component = game.world().createObject("Remote Config").addComponent<firebasecall>();
@@ -51,12 +52,14 @@ public:
 };
 
 TEST(firebasecallTest, ASuccessfulFetchCopiesRemoteValuesOverTheDefaults) {
-    FetchChain chain(behaving(Outcome::Success), R"({"int_first_ad": 7, "new_character": false, "mode_test": true})");
+    FetchChain chain(behaving(Outcome::Success),
+                     R"({"int_first_ad": 7, "new_character": false, "mode_test": true})");
     ASSERT_TRUE(chain.runUntilLogged("Remote data loaded and ready (last fetch time "));
     EXPECT_EQ(firebasecall::int_first_ad, 7.0);
     EXPECT_FALSE(firebasecall::new_character);
     EXPECT_TRUE(firebasecall::mode_test);
-    EXPECT_EQ(firebasecall::bullet_count, 6.0) << "keys the remote side does not define take the in-app default";
+    EXPECT_EQ(firebasecall::bullet_count, 6.0)
+        << "keys the remote side does not define take the in-app default";
     EXPECT_TRUE(firebasecall::background_status);
     EXPECT_TRUE(firebasecall::firebaseInitialized);
     EXPECT_EQ(chain.component->dependencyStatus, 0);
@@ -118,11 +121,13 @@ TEST_P(FailedFetchTest, KeepsTheValuesBeforeFetchAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, FailedFetchTest,
-    ::testing::Values(FailedFetchCase{Outcome::Fail, "Fetch encountered an error.", "Fetch failed for unknown reason"},
-                      FailedFetchCase{Outcome::Throttle, "Fetch encountered an error.", "Fetch throttled until 20"},
-                      FailedFetchCase{Outcome::Pending, "Fetch completed successfully!", "Latest Fetch call still pending."},
-                      FailedFetchCase{Outcome::Cancelled, nullptr, "Fetch canceled."},
-                      FailedFetchCase{Outcome::Invalid, "Fetch encountered an error.", nullptr}),
+    ::testing::Values(
+        FailedFetchCase{Outcome::Fail, "Fetch encountered an error.", "Fetch failed for unknown reason"},
+        FailedFetchCase{Outcome::Throttle, "Fetch encountered an error.", "Fetch throttled until 20"},
+        FailedFetchCase{Outcome::Pending, "Fetch completed successfully!",
+                        "Latest Fetch call still pending."},
+        FailedFetchCase{Outcome::Cancelled, nullptr, "Fetch canceled."},
+        FailedFetchCase{Outcome::Invalid, "Fetch encountered an error.", nullptr}),
     [](const ::testing::TestParamInfo<FailedFetchCase>& info) {
         return std::string(engine::services::RemoteConfigBehaviour::outcomeName(info.param.outcome));
     });
@@ -134,7 +139,8 @@ TEST(firebasecallTest, AMalformedRemoteFileIsAFailedFetch) {
 }
 
 TEST(firebasecallTest, ALateAnswerReachesLaterReadersOnly) {
-    FetchChain chain(behaving(Outcome::Success, DependencyStatus::Available, 400), R"({"complete_panel": true})");
+    FetchChain chain(behaving(Outcome::Success, DependencyStatus::Available, 400),
+                     R"({"complete_panel": true})");
     chain.game.startGameScene();
     EXPECT_FALSE(firebasecall::complete_panel) << "the level starts with the values before fetch";
     ASSERT_TRUE(chain.runUntilLogged("Remote data loaded and ready"));

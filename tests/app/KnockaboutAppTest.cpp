@@ -6,18 +6,18 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
-#include <map>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <vector>
-#include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
-#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -29,7 +29,8 @@ struct AppRun {
 };
 
 // Runs the game's binary with `arguments` (already quoted for the shell), `prefix` before it.
-AppRun runApp(const std::string& arguments, const std::string& prefix = "", const std::string& binary = KNOCKABOUT_APP_PATH) {
+AppRun runApp(const std::string& arguments, const std::string& prefix = "",
+              const std::string& binary = KNOCKABOUT_APP_PATH) {
     std::string command = prefix + " '" + binary + "' " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
@@ -40,7 +41,9 @@ AppRun runApp(const std::string& arguments, const std::string& prefix = "", cons
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
-std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+std::string quoted(const std::filesystem::path& path) {
+    return "'" + path.string() + "'";
+}
 
 // The calls of one service's records, as JSON objects in file order.
 std::vector<nlohmann::json> records(const std::filesystem::path& data, const std::string& service) {
@@ -87,7 +90,8 @@ TEST(KnockaboutAppTest, ValidateAcceptsTheShippedDataAndNamesEveryProblemElsewhe
         "children": [{"name": "Crate", "components": [{"type": "LevelData", "fields": {"isHaveCam": 3}}]}]}]})";
     AppRun bad = runApp("--validate " + quoted(content.path()));
     EXPECT_NE(bad.exitCode, 0);
-    EXPECT_NE(bad.output.find("levels/broken.json: Level/Crate: LevelData: isHaveCam:"), std::string::npos) << bad.output;
+    EXPECT_NE(bad.output.find("levels/broken.json: Level/Crate: LevelData: isHaveCam:"), std::string::npos)
+        << bad.output;
 }
 
 class KnockaboutRemoteValuesTest : public ::testing::Test {
@@ -114,10 +118,12 @@ TEST_F(KnockaboutRemoteValuesTest, TheFetchChainRunsThroughTheCopyBeforeTheFirst
     for (const auto& record : records(data.path(), "remote_config"))
         if (record["call"] != "getValue" || chain.empty() || chain.back() != "getValue")
             chain.push_back(record["call"]);
-    EXPECT_EQ(chain, (std::vector<std::string>{"checkDependencies", "dependencyResult", "setDefaults", "setDefaultsResult",
-                                               "fetch", "fetchResult", "info", "activate", "activateResult", "getValue"}));
+    EXPECT_EQ(chain, (std::vector<std::string>{"checkDependencies", "dependencyResult", "setDefaults",
+                                               "setDefaultsResult", "fetch", "fetchResult", "info",
+                                               "activate", "activateResult", "getValue"}));
     auto calls = records(data.path(), "remote_config");
-    auto firstRead = std::find_if(calls.begin(), calls.end(), [](const auto& r) { return r["call"] == "getValue"; });
+    auto firstRead =
+        std::find_if(calls.begin(), calls.end(), [](const auto& r) { return r["call"] == "getValue"; });
     ASSERT_NE(firstRead, calls.end());
     EXPECT_EQ((*firstRead)["key"], "int_first_ad");
     EXPECT_EQ((*firstRead)["value"], 7.0);
@@ -130,7 +136,7 @@ TEST_F(KnockaboutRemoteValuesTest, TheFetchChainRunsThroughTheCopyBeforeTheFirst
 
 TEST_F(KnockaboutRemoteValuesTest, AFailedDependencyCheckKeepsEveryEventAnalyticsCallOut) {
     AppRun run = runApp("--headless --frames 900 --data-dir " + quoted(data.path()) + " --config " +
-                     configWithDependencies("UnavailableOther"));
+                        configWithDependencies("UnavailableOther"));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(records(data.path(), "event_analytics").empty());
     EXPECT_FALSE(namesOf(records(data.path(), "product_analytics"), "designEvent").empty());
@@ -168,8 +174,8 @@ TEST(KnockaboutAppTest, ARecordedRunReplaysToTheSameHashStoreAndRecords) {
 {"frame": 201, "finger": 1, "phase": "Ended", "x": 400, "y": 800}
 )";
     const std::string run = "--headless --frames 240 --print-state-hash --data-dir ";
-    AppRun recorded = runApp(run + quoted(work / "first") + " --replay " + quoted(work / "taps.jsonl") + " --record " +
-                             quoted(work / "recorded.jsonl"));
+    AppRun recorded = runApp(run + quoted(work / "first") + " --replay " + quoted(work / "taps.jsonl") +
+                             " --record " + quoted(work / "recorded.jsonl"));
     ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
     ASSERT_FALSE(stateHashOf(recorded).empty()) << recorded.output;
     std::ifstream tape(work / "recorded.jsonl");
@@ -194,7 +200,8 @@ TEST(KnockaboutAppTest, AutoplayWinsTheLevelsAskedForFromAFreshStore) {
     ASSERT_EQ(played.exitCode, 0) << played.output;
     std::string store = runApp("--print-store --data-dir " + quoted(work / "data")).output;
     EXPECT_NE(store.find("LevelIndex_toshow=4\n"), std::string::npos) << store;
-    EXPECT_NE(store.find("KilledRagdolls=6\n"), std::string::npos) << "one, two and three characters\n" << store;
+    EXPECT_NE(store.find("KilledRagdolls=6\n"), std::string::npos) << "one, two and three characters\n"
+                                                                   << store;
 }
 
 // Twelve levels of autoplay over the three level templates: after win k the stored index is k % 3,
@@ -206,7 +213,9 @@ protected:
         mediation = records(data.path(), "mediation");
         return run;
     }
-    void allowTheFirstAdAtIndexTwo() { std::ofstream(data / "remote_config.json") << R"({"int_first_ad": 2})"; }
+    void allowTheFirstAdAtIndexTwo() {
+        std::ofstream(data / "remote_config.json") << R"({"int_first_ad": 2})";
+    }
 
     std::vector<std::string> setUpFormats() const {
         std::vector<std::string> formats;
@@ -224,8 +233,9 @@ protected:
         return requests;
     }
     size_t mediationCalls(const std::string& call, const std::string& format) const {
-        return std::count_if(mediation.begin(), mediation.end(),
-                             [&](const auto& record) { return record["call"] == call && record.value("format", "") == format; });
+        return std::count_if(mediation.begin(), mediation.end(), [&](const auto& record) {
+            return record["call"] == call && record.value("format", "") == format;
+        });
     }
     double runEnd() const {
         double end = 0.0;
@@ -263,9 +273,10 @@ TEST_F(KnockaboutAdRecordsTest, InterstitialsShowAtTheLevelEndsThePacingAllowsAn
     allowTheFirstAdAtIndexTwo();
     AppRun run = playTwelveLevels();
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(interstitialRequests(),
-              (std::vector<std::string>{"Max_Interstitial_Show_LevelComplete2", "Max_Interstitial_Show_LevelComplete5",
-                                        "Max_Interstitial_Show_LevelComplete8", "Max_Interstitial_Show_LevelComplete11"}));
+    EXPECT_EQ(interstitialRequests(), (std::vector<std::string>{"Max_Interstitial_Show_LevelComplete2",
+                                                                "Max_Interstitial_Show_LevelComplete5",
+                                                                "Max_Interstitial_Show_LevelComplete8",
+                                                                "Max_Interstitial_Show_LevelComplete11"}));
     EXPECT_EQ(mediationCalls("isReady", "Interstitial"), 4u);
     EXPECT_EQ(mediationCalls("revenuePaid", "Interstitial"), 4u);
 
@@ -291,9 +302,10 @@ TEST_F(KnockaboutAdRecordsTest, WithEveryLoadFailingTheLevelsStillCompleteAndLoa
                            "medium_rectangle": {"fill": false}}})";
     AppRun run = playTwelveLevels();
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(interstitialRequests(),
-              (std::vector<std::string>{"Max_Interstitial_Fail_LevelComplete2", "Max_Interstitial_Fail_LevelComplete5",
-                                        "Max_Interstitial_Fail_LevelComplete8", "Max_Interstitial_Fail_LevelComplete11"}));
+    EXPECT_EQ(interstitialRequests(), (std::vector<std::string>{"Max_Interstitial_Fail_LevelComplete2",
+                                                                "Max_Interstitial_Fail_LevelComplete5",
+                                                                "Max_Interstitial_Fail_LevelComplete8",
+                                                                "Max_Interstitial_Fail_LevelComplete11"}));
     EXPECT_TRUE(namesOf(mediation, "show").empty());
     EXPECT_TRUE(records(data.path(), "attribution").empty());
 
@@ -311,7 +323,8 @@ TEST_F(KnockaboutAdRecordsTest, WithEveryLoadFailingTheLevelsStillCompleteAndLoa
 TEST(KnockaboutAppTest, AnAutoplayRunRecordsItsTouchesAndTheirReplayEndsTheSame) {
     TempDir work;
     const std::string run = "--headless --frames 600 --print-state-hash --data-dir ";
-    AppRun played = runApp(run + quoted(work / "first") + " --autoplay --levels 9 --record " + quoted(work / "autoplay.jsonl"));
+    AppRun played = runApp(run + quoted(work / "first") + " --autoplay --levels 9 --record " +
+                           quoted(work / "autoplay.jsonl"));
     ASSERT_EQ(played.exitCode, 0) << played.output;
     std::ifstream tape(work / "autoplay.jsonl");
     int touches = -1; // the screen line
@@ -340,7 +353,7 @@ TEST(KnockaboutAppTest, ABrokenDeploymentFileIsAClearError) {
     TempDir data;
     std::ofstream(data / "deployment.json") << R"({"remote_config": {"latency_ms": {"fetch": "slow"}}})";
     AppRun run = runApp("--headless --frames 10 --data-dir " + quoted(data.path()) + " --config " +
-                     quoted(data / "deployment.json"));
+                        quoted(data / "deployment.json"));
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.output.find("remote_config.latency_ms.fetch"), std::string::npos) << run.output;
 }
@@ -358,14 +371,15 @@ TEST_P(KnockaboutWindowOptionsTest, AreRefusedBeforeAnyWindowOpens) {
     EXPECT_EQ(run.output.find("cannot open the game window"), std::string::npos) << run.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, KnockaboutWindowOptionsTest,
-                         ::testing::Values(BadWindowOptions{"SizeWithoutHeight", "--size 540"},
-                                           BadWindowOptions{"SizeOfZero", "--size 0x960"},
-                                           BadWindowOptions{"SizeNotANumber", "--size widexhigh"},
-                                           BadWindowOptions{"AtFrameWithoutAScreenshot", "--at-frame 10"},
-                                           BadWindowOptions{"AtFrameZero", "--at-frame 0 --screenshot shot.png"},
-                                           BadWindowOptions{"AtFrameWithFrames", "--frames 5 --at-frame 3 --screenshot shot.png"}),
-                         [](const ::testing::TestParamInfo<BadWindowOptions>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Options, KnockaboutWindowOptionsTest,
+    ::testing::Values(BadWindowOptions{"SizeWithoutHeight", "--size 540"},
+                      BadWindowOptions{"SizeOfZero", "--size 0x960"},
+                      BadWindowOptions{"SizeNotANumber", "--size widexhigh"},
+                      BadWindowOptions{"AtFrameWithoutAScreenshot", "--at-frame 10"},
+                      BadWindowOptions{"AtFrameZero", "--at-frame 0 --screenshot shot.png"},
+                      BadWindowOptions{"AtFrameWithFrames", "--frames 5 --at-frame 3 --screenshot shot.png"}),
+    [](const ::testing::TestParamInfo<BadWindowOptions>& info) { return std::string(info.param.name); });
 
 class KnockaboutWindowTest : public ::testing::Test {
 protected:
@@ -392,8 +406,8 @@ protected:
 // is the same moment of game time however fast the machine draws, so two runs picture it alike.
 TEST_F(KnockaboutWindowTest, AtFrameWritesThatFramesPictureLetterboxed) {
     auto picture = [&](const std::string& name) {
-        AppRun run = runApp("--size 720x960 --at-frame 45 --screenshot " + quoted(data / name) + " --data-dir " +
-                                quoted(data / name.substr(0, name.find('.'))),
+        AppRun run = runApp("--size 720x960 --at-frame 45 --screenshot " + quoted(data / name) +
+                                " --data-dir " + quoted(data / name.substr(0, name.find('.'))),
                             testing_support::virtualDisplay);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         return testing_support::Picture::load(data / name);
@@ -405,7 +419,8 @@ TEST_F(KnockaboutWindowTest, AtFrameWritesThatFramesPictureLetterboxed) {
     for (int y : {10, 480, 950}) {
         EXPECT_TRUE(testing_support::near(shot.at(40, y), glm::ivec3(0))) << "left bar at row " << y;
         EXPECT_TRUE(testing_support::near(shot.at(680, y), glm::ivec3(0))) << "right bar at row " << y;
-        EXPECT_FALSE(testing_support::near(shot.at(360, y), glm::ivec3(0), 12)) << "the loading screen at row " << y;
+        EXPECT_FALSE(testing_support::near(shot.at(360, y), glm::ivec3(0), 12))
+            << "the loading screen at row " << y;
     }
 }
 
@@ -417,9 +432,13 @@ struct KnockOutPicture {
     glm::ivec2 min{0}, max{0}; // the grey figure's box
     int figure = 0;
 
-    static bool grey(glm::ivec3 c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) <= 4 && c.r >= 40 && c.r <= 200; }
+    static bool grey(glm::ivec3 c) {
+        return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) <= 4 && c.r >= 40 && c.r <= 200;
+    }
     static bool floorHue(glm::ivec3 c) { return c.g - c.b >= 4 && c.r >= c.g - 2; }
-    static bool puff(glm::ivec3 c) { return c.r > c.b + 25 && c.r * 20 > c.g * 17 && std::abs(c.r - c.g) < 40; }
+    static bool puff(glm::ivec3 c) {
+        return c.r > c.b + 25 && c.r * 20 > c.g * 17 && std::abs(c.r - c.g) < 40;
+    }
     static int brightness(glm::ivec3 c) { return (c.r + c.g + c.b) / 3; }
 
     // The figure is looked for in the middle of the play area, above the hint line and the weapon.
@@ -468,15 +487,16 @@ struct KnockOutPicture {
 // The autoplay on a fresh store at frame 400: the shot has just knocked the character out, and the
 // win panel leaves it in view with its shadow and the puffs of the hit.
 TEST_F(KnockaboutWindowTest, AnAutoplayPictureShowsTheKnockedOutCharacterItsShadowAndTheHit) {
-    AppRun run = runApp("--autoplay --levels 1 --screenshot " + quoted(data / "play.png") + " --at-frame 400 --data-dir " +
-                            quoted(data / "fresh"),
+    AppRun run = runApp("--autoplay --levels 1 --screenshot " + quoted(data / "play.png") +
+                            " --at-frame 400 --data-dir " + quoted(data / "fresh"),
                         testing_support::virtualDisplay);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const testing_support::Picture shot = testing_support::Picture::load(data / "play.png");
     ASSERT_EQ(glm::ivec2(shot.width, shot.height), glm::ivec2(540, 960));
     const KnockOutPicture picture(shot);
     ASSERT_GT(picture.figure, 1500) << "the knocked-out character in grey in the middle of the level";
-    EXPECT_GT(picture.max.y - picture.min.y, 2 * (picture.max.x - picture.min.x)) << "a standing figure, not a slab";
+    EXPECT_GT(picture.max.y - picture.min.y, 2 * (picture.max.x - picture.min.x))
+        << "a standing figure, not a slab";
     EXPECT_GT(picture.shadowPixels(), 300) << "the character's shadow on the floor";
     EXPECT_GT(picture.puffPixels(), 100) << "the hit puffs around the head";
 }
@@ -484,8 +504,9 @@ TEST_F(KnockaboutWindowTest, AnAutoplayPictureShowsTheKnockedOutCharacterItsShad
 // The window closes as an interrupt closes it (SDL turns the signal into a quit); without a sound
 // card the game says so once and keeps the sound library's complaints to itself.
 TEST_F(KnockaboutWindowTest, ClosingExitsCleanlyAndNoSoundCardTakesOneLine) {
-    AppRun run = runApp("--data-dir " + quoted(data.path()),
-                        "SDL_AUDIODRIVER=alsa AUDIODEV=knockabout-no-such-device xvfb-run -a timeout --preserve-status -s TERM 2");
+    AppRun run =
+        runApp("--data-dir " + quoted(data.path()), "SDL_AUDIODRIVER=alsa AUDIODEV=knockabout-no-such-device "
+                                                    "xvfb-run -a timeout --preserve-status -s TERM 2");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
     size_t line = run.output.find("no audio device; the game runs silent");
@@ -557,23 +578,29 @@ TEST_F(KnockaboutWindowTest, AClickOnAHeadFiresWithASoundAndKnocksTheCharacterOu
 TEST(KnockaboutInstallTest, AnInstalledBinaryFindsItsFilesUnderShare) {
     TempDir stage;
     std::string install = "DESTDIR=" + quoted(stage.path()) + " '" + KNOCKABOUT_CMAKE + "' --install '" +
-                          KNOCKABOUT_BUILD_DIR + "' --prefix /opt/knockabout > " + quoted(stage / "install.log") + " 2>&1";
+                          KNOCKABOUT_BUILD_DIR + "' --prefix /opt/knockabout > " +
+                          quoted(stage / "install.log") + " 2>&1";
     ASSERT_EQ(std::system(install.c_str()), 0);
     const std::filesystem::path prefix = stage / "opt" / "knockabout";
     const std::filesystem::path binary = prefix / "bin" / "knockabout";
     ASSERT_TRUE(std::filesystem::exists(binary));
     EXPECT_TRUE(std::filesystem::exists(prefix / "share" / "knockabout" / "config" / "deployment.json"));
-    EXPECT_EQ(testing_support::Picture::load(prefix / "share/icons/hicolor/256x256/apps/knockabout.png").width, 256);
+    EXPECT_EQ(
+        testing_support::Picture::load(prefix / "share/icons/hicolor/256x256/apps/knockabout.png").width,
+        256);
     std::ifstream entry(prefix / "share" / "applications" / "knockabout.desktop");
     std::stringstream entryText;
     entryText << entry.rdbuf();
-    EXPECT_NE(entryText.str().find("\nExec=/opt/knockabout/bin/knockabout\n"), std::string::npos) << entryText.str();
+    EXPECT_NE(entryText.str().find("\nExec=/opt/knockabout/bin/knockabout\n"), std::string::npos)
+        << entryText.str();
     EXPECT_NE(entryText.str().find("\nIcon=knockabout\n"), std::string::npos);
 
     AppRun validated = runApp("--validate", "cd / &&", binary.string());
     EXPECT_EQ(validated.exitCode, 0) << validated.output;
-    EXPECT_NE(validated.output.find((prefix / "share" / "knockabout" / "data").string()), std::string::npos) << validated.output;
-    AppRun played = runApp("--headless --frames 60 --data-dir " + quoted(stage / "play"), "cd / &&", binary.string());
+    EXPECT_NE(validated.output.find((prefix / "share" / "knockabout" / "data").string()), std::string::npos)
+        << validated.output;
+    AppRun played =
+        runApp("--headless --frames 60 --data-dir " + quoted(stage / "play"), "cd / &&", binary.string());
     EXPECT_EQ(played.exitCode, 0) << played.output;
 }
 

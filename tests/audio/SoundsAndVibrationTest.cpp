@@ -53,7 +53,8 @@ TEST_P(SoundSettingTest, HitsPlayOnTheirChannelsAndAreHeardOnlyWithSoundOn) {
     sounds().RagdollAudioClipMethod(static_cast<int>(SoundType::RagdollDie));
     sounds().RagdollAudioClipMethod(static_cast<int>(SoundType::RagdollDie));
     sounds().HurdleAudioClipMethod(static_cast<int>(SoundType::GlassBreak));
-    EXPECT_EQ(clipsPlayedBy(sounds().RagdollAudioSource.get()), (std::vector<std::string>{"RagdollDie", "RagdollDie"}))
+    EXPECT_EQ(clipsPlayedBy(sounds().RagdollAudioSource.get()),
+              (std::vector<std::string>{"RagdollDie", "RagdollDie"}))
         << "overlapping one-shots both play";
     EXPECT_EQ(clipsPlayedBy(sounds().HurdleAudioSource.get()), (std::vector<std::string>{"GlassBreak"}));
     for (const Audio::Play& play : audio().plays())
@@ -83,7 +84,8 @@ TEST_F(SoundsTest, TheLastObjectToStartALevelSoundIsHeardOnTheLoopChannel) {
         settings->ShouldPlayATstart = true;
         settings->WhichSoundtoPlayAtStart = sound;
     }
-    game.world().createObject("Quiet").addComponent<game::SoundToPlay>()->WhichSoundtoPlayAtStart = SoundType::Explosion;
+    game.world().createObject("Quiet").addComponent<game::SoundToPlay>()->WhichSoundtoPlayAtStart =
+        SoundType::Explosion;
     game.test().step();
     engine::AudioSource& loop = *sounds().LoopAudioSource_1;
     EXPECT_EQ(clipsPlayedBy(&loop), (std::vector<std::string>{"DancingMusic", "DirtBikeSound"}));
@@ -154,7 +156,9 @@ struct SpecialCase {
     json expected; // the one call made, or null for none
 };
 
-void PrintTo(const SpecialCase& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const SpecialCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class SpecialVibrationTest : public VibrationTest, public ::testing::WithParamInterface<SpecialCase> {};
 
@@ -171,10 +175,11 @@ TEST_P(SpecialVibrationTest, EachPresetMapsToItsDurationsWhenTheGateIsOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Presets, SpecialVibrationTest,
-    ::testing::Values(SpecialCase{"Peek", 0, {{"call", "vibrate"}, {"milliseconds", 100}}},
-                      SpecialCase{"Nope", 1, {{"call", "vibratePattern"}, {"pattern", {0, 50, 50, 50}}, {"repeat", -1}}},
-                      SpecialCase{"Pop", 2, {{"call", "vibrate"}, {"milliseconds", 50}}},
-                      SpecialCase{"Unknown", 3, nullptr}),
+    ::testing::Values(
+        SpecialCase{"Peek", 0, {{"call", "vibrate"}, {"milliseconds", 100}}},
+        SpecialCase{"Nope", 1, {{"call", "vibratePattern"}, {"pattern", {0, 50, 50, 50}}, {"repeat", -1}}},
+        SpecialCase{"Pop", 2, {{"call", "vibrate"}, {"milliseconds", 50}}},
+        SpecialCase{"Unknown", 3, nullptr}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(VibrationTest, WithTheGateOffOnlyTheVibratorQuestionReachesTheDevice) {

@@ -14,8 +14,7 @@ using desktop::SoundSynth;
 class AudioMixerTest : public ::testing::Test {
 protected:
     // Posts what `post` does as one frame and hands it to the mixer.
-    template <class Post>
-    void frame(Post post) {
+    template <class Post> void frame(Post post) {
         post(audio);
         mixer.apply(audio);
         audio.drain();

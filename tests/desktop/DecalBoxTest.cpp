@@ -32,13 +32,16 @@ TEST_F(DecalBoxTest, BoxCoordinatesRunAcrossTheBoxAndAgreeWithTheProjector) {
     const DecalBox box(*projector);
     const glm::vec3 onTheWall{1.0f, 1.5f, 3.0f};
     EXPECT_NEAR(glm::distance(box.boxCoordinates(onTheWall), glm::vec3(0.5f, 0.5f, 0.5f)), 0.0f, 1e-5f);
-    EXPECT_NEAR(glm::distance(box.boxCoordinates({1.0f, 1.5f, 2.75f}), glm::vec3(0.5f, 0.5f, 0.0f)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(box.boxCoordinates({1.0f, 1.5f, 2.75f}), glm::vec3(0.5f, 0.5f, 0.0f)), 0.0f,
+                1e-5f);
     EXPECT_NEAR(glm::dot(box.direction(), glm::vec3(0, 0, 1)), 1.0f, 1e-5f);
 
-    const glm::vec3 points[] = {onTheWall,          {1.15f, 1.5f, 3.0f}, {1.0f, 1.7f, 3.0f}, {1.0f, 1.5f, 3.3f},
-                                {1.0f, 1.5f, 2.7f}, {0.81f, 1.5f, 3.0f}, {1.25f, 1.5f, 3.0f}, {1.1f, 1.6f, 3.2f}};
+    const glm::vec3 points[] = {onTheWall,           {1.15f, 1.5f, 3.0f}, {1.0f, 1.7f, 3.0f},
+                                {1.0f, 1.5f, 3.3f},  {1.0f, 1.5f, 2.7f},  {0.81f, 1.5f, 3.0f},
+                                {1.25f, 1.5f, 3.0f}, {1.1f, 1.6f, 3.2f}};
     for (const glm::vec3& point : points)
-        EXPECT_EQ(box.contains(point), projector->covers(point)) << point.x << " " << point.y << " " << point.z;
+        EXPECT_EQ(box.contains(point), projector->covers(point))
+            << point.x << " " << point.y << " " << point.z;
     EXPECT_FALSE(box.contains({1.0f, 1.5f, 3.3f})) << "beyond the box's depth";
 }
 

@@ -7,8 +7,8 @@
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <sys/wait.h>
 #include <string>
+#include <sys/wait.h>
 
 namespace {
 
@@ -28,7 +28,8 @@ std::string readFile(const std::filesystem::path& path) {
 class DesktopSmokeTest : public ::testing::Test {
 protected:
     // Runs the smoke program with `prefix` before it; returns its exit code, its output in `log`.
-    int runSmoke(const std::string& prefix, const std::string& size = "540x960", const std::string& flags = "") {
+    int runSmoke(const std::string& prefix, const std::string& size = "540x960",
+                 const std::string& flags = "") {
         std::string command = prefix + " '" + smokeProgram + "' '" + (dir / "shot.png").string() + "' '" +
                               (dir / "store.json").string() + "' " + size + " " + flags + " > '" +
                               (dir / "log.txt").string() + "' 2>&1";
@@ -62,7 +63,8 @@ TEST_P(DesktopSmokeShapeTest, DrawsTheSceneAndTheUiIntoTheGameArea) {
     ASSERT_EQ(shot.height, shape.picture.y);
     auto at = [&](int x, int y) { return shot.at(shape.areaStart.x + x, shape.areaStart.y + y); };
 
-    const glm::ivec3 sky{51, 77, 204}, yellow{255, 217, 26}, fill{0, 255, 0}, track{26, 26, 26}, black{0, 0, 0};
+    const glm::ivec3 sky{51, 77, 204}, yellow{255, 217, 26}, fill{0, 255, 0}, track{26, 26, 26},
+        black{0, 0, 0};
     EXPECT_TRUE(near(at(500, 150), sky)) << "camera background below the bar";
     EXPECT_TRUE(near(at(400, 50), yellow)) << "the top bar, drawn at the top, not flipped";
     EXPECT_TRUE(near(at(50, 50), glm::ivec3(255))) << "the star, over the bar it is a child of";
@@ -93,7 +95,9 @@ INSTANTIATE_TEST_SUITE_P(Windows, DesktopSmokeShapeTest,
                          ::testing::Values(WindowShape{"Default", "540x960", {540, 960}, {0, 0}},
                                            WindowShape{"Wider", "720x960", {720, 960}, {90, 0}},
                                            WindowShape{"Taller", "540x1100", {540, 1100}, {0, 70}}),
-                         [](const ::testing::TestParamInfo<WindowShape>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<WindowShape>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The scene holds a sphere collider without a mesh at the left of the sky; only the debug view
 // draws it, in white lines.
@@ -117,9 +121,9 @@ TEST_F(DesktopSmokeTest, ThePhysicsDebugViewDrawsCollidersAsLines) {
 TEST_F(DesktopSmokeTest, AnInterstitialAfterALevelDrawsItsCardWithACloseButton) {
     if (testing_support::virtualDisplayMissing())
         GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
-    const std::string command = std::string(virtualDisplay) + " '" + KNOCKABOUT_TEST_BIN_DIR + "/ad_card_smoke' '" +
-                                (dir / "card.png").string() + "' '" + dir.path().string() + "' > '" +
-                                (dir / "log.txt").string() + "' 2>&1";
+    const std::string command = std::string(virtualDisplay) + " '" + KNOCKABOUT_TEST_BIN_DIR +
+                                "/ad_card_smoke' '" + (dir / "card.png").string() + "' '" +
+                                dir.path().string() + "' > '" + (dir / "log.txt").string() + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << readFile(dir / "log.txt");
     Picture shot = Picture::load(dir / "card.png");
     ASSERT_EQ(shot.width, 540);
@@ -135,16 +139,18 @@ TEST_F(DesktopSmokeTest, TheCloseButtonOfTheInterstitialCardDismissesIt) {
     if (testing_support::virtualDisplayMissing() || std::system("command -v xdotool > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run or xdotool is not installed";
     std::ofstream(dir / "ads.json") << R"({"mediation": {"interstitial": {"display_seconds": 600}}})";
-    std::ofstream(dir / "player.sh") << "'" << KNOCKABOUT_TEST_BIN_DIR << "/ad_card_smoke' - '" << dir.path().string()
-                                     << "' & game=$!\n"
-                                        "window=$(xdotool search --sync --onlyvisible --name '^Knockabout$' | head -1)\n"
-                                        "sleep 1; xdotool mousemove --window $window 485 55 click 1\n"
-                                        "sleep 0.5; xdotool click 1\n"
-                                        "sleep 1; xdotool key --window $window Escape\n"
-                                        "sleep 0.3; xdotool key --window $window Escape\n"
-                                        "wait $game\n";
-    const std::string command = "SDL_AUDIODRIVER=dummy timeout 30 xvfb-run -a sh '" + (dir / "player.sh").string() +
-                                "' > '" + (dir / "log.txt").string() + "' 2>&1";
+    std::ofstream(dir / "player.sh")
+        << "'" << KNOCKABOUT_TEST_BIN_DIR << "/ad_card_smoke' - '" << dir.path().string()
+        << "' & game=$!\n"
+           "window=$(xdotool search --sync --onlyvisible --name '^Knockabout$' | head -1)\n"
+           "sleep 1; xdotool mousemove --window $window 485 55 click 1\n"
+           "sleep 0.5; xdotool click 1\n"
+           "sleep 1; xdotool key --window $window Escape\n"
+           "sleep 0.3; xdotool key --window $window Escape\n"
+           "wait $game\n";
+    const std::string command = "SDL_AUDIODRIVER=dummy timeout 30 xvfb-run -a sh '" +
+                                (dir / "player.sh").string() + "' > '" + (dir / "log.txt").string() +
+                                "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << readFile(dir / "log.txt");
     const std::string records = readFile(dir / "records" / "mediation.jsonl");
     EXPECT_NE(records.find(R"("call":"show","format":"Interstitial")"), std::string::npos);
@@ -157,8 +163,9 @@ TEST_F(DesktopSmokeTest, TheCloseButtonOfTheInterstitialCardDismissesIt) {
 TEST_F(DesktopSmokeTest, AWindowedLevelInPlayAllocatesNothingPerFrame) {
     if (testing_support::virtualDisplayMissing())
         GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
-    const std::string command = std::string(virtualDisplay) + " '" + KNOCKABOUT_TEST_BIN_DIR + "/window_allocations' '" +
-                                dir.path().string() + "' > '" + (dir / "log.txt").string() + "' 2>&1";
+    const std::string command = std::string(virtualDisplay) + " '" + KNOCKABOUT_TEST_BIN_DIR +
+                                "/window_allocations' '" + dir.path().string() + "' > '" +
+                                (dir / "log.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());
     const std::string output = readFile(dir / "log.txt");
     ASSERT_EQ(status, 0) << output;

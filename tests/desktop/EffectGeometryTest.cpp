@@ -80,10 +80,12 @@ TEST_F(EffectGeometryTest, LineStripsAreTheirWidthAcrossAndTurnedToTheEye) {
     desktop::LineStrips strips;
     strips.begin(eye);
     strips.addAll(test.world());
-    ASSERT_EQ(strips.vertices().size(), 12u) << "two segments; the repeated point and the one-point line add none";
+    ASSERT_EQ(strips.vertices().size(), 12u)
+        << "two segments; the repeated point and the one-point line add none";
     const EffectVertex* first = strips.vertices().data();
     EXPECT_NEAR(glm::distance(first[0].position, first[1].position), 0.1f, 1e-5f);
-    EXPECT_NEAR(std::abs(first[1].position.y - first[0].position.y), 0.1f, 1e-5f) << "across a segment along x, seen along z";
+    EXPECT_NEAR(std::abs(first[1].position.y - first[0].position.y), 0.1f, 1e-5f)
+        << "across a segment along x, seen along z";
     const EffectVertex* second = first + 6;
     const glm::vec3 side = second[1].position - second[0].position;
     EXPECT_NEAR(glm::length(side), 0.1f, 1e-5f);

@@ -20,7 +20,8 @@ class FramePacerTest : public ::testing::TestWithParam<PacingCase> {};
 
 TEST_P(FramePacerTest, SleepsOnlyWhereVsyncDoesNotPaceToTheTarget) {
     const PacingCase& c = GetParam();
-    EXPECT_NEAR(FramePacer(c.vsync, c.refreshRate).waitSeconds(c.elapsed, c.targetRate, c.paused), c.wait, 1e-9);
+    EXPECT_NEAR(FramePacer(c.vsync, c.refreshRate).waitSeconds(c.elapsed, c.targetRate, c.paused), c.wait,
+                1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -21,7 +21,8 @@ TEST(FrameTimeOverlayTest, AReadingAveragesItsFramesAndOmitsPhysicsWithoutAPhysi
     EXPECT_TRUE(overlay.lines().empty()) << "no reading before a full half second";
     for (int i = 1; i < FrameTimeOverlay::framesPerReading; ++i)
         overlay.record({0.02, 0.004, std::nullopt, 7});
-    EXPECT_EQ(overlay.lines(), (std::vector<std::string>{"frame 20.00 ms (50 fps)", "work 4.00 ms", "draw calls 7"}));
+    EXPECT_EQ(overlay.lines(),
+              (std::vector<std::string>{"frame 20.00 ms (50 fps)", "work 4.00 ms", "draw calls 7"}));
 }
 
 TEST(FrameTimeOverlayTest, PhysicsTimeShowsWhenTheWorldHasAPhysicsStage) {
@@ -45,7 +46,8 @@ TEST(FrameTimeOverlayTest, PaintsOnlyWhenShown) {
     overlay.paint(mesh, text);
     ASSERT_FALSE(mesh.vertices().empty());
     for (const auto& vertex : mesh.vertices()) // the top left corner of the canvas
-        EXPECT_TRUE(vertex.position.x < 540.0f && vertex.position.y > 1500.0f) << vertex.position.x << ", " << vertex.position.y;
+        EXPECT_TRUE(vertex.position.x < 540.0f && vertex.position.y > 1500.0f)
+            << vertex.position.x << ", " << vertex.position.y;
 }
 
 } // namespace

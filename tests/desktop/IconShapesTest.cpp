@@ -9,9 +9,11 @@ using desktop::IconShapes;
 using desktop::OverlayMesh;
 
 bool inside(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
-    auto side = [](glm::vec2 u, glm::vec2 v, glm::vec2 w) { return (v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x); };
+    auto side = [](glm::vec2 u, glm::vec2 v, glm::vec2 w) {
+        return (v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x);
+    };
     float d1 = side(a, b, p), d2 = side(b, c, p), d3 = side(c, a, p);
-    bool negative = d1 < 0 || d2 < 0 || d3 < 0, positive = d1 > 0 || d2 > 0 || d3 > 0;
+    bool negative = d1 < 0 || d2 < 0 || d3<0, positive = d1> 0 || d2 > 0 || d3 > 0;
     return !(negative && positive);
 }
 
@@ -58,9 +60,9 @@ TEST_P(IconShapesNamedTest, DrawsAShapeOfItsOwnInsideItsPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Icons, IconShapesNamedTest,
-                         ::testing::Values("circle", "ring", "rounded", "arrow", "arrowdown", "arrowleft", "arrowright",
-                                           "star", "hand", "heart", "check", "cross", "lock", "play", "pause", "speaker",
-                                           "gear", "gun"));
+                         ::testing::Values("circle", "ring", "rounded", "arrow", "arrowdown", "arrowleft",
+                                           "arrowright", "star", "hand", "heart", "check", "cross", "lock",
+                                           "play", "pause", "speaker", "gear", "gun"));
 
 TEST(IconShapesTest, UnknownAndEmptyNamesDrawThePlainRectangle) {
     for (const char* name : {"", "unicorn"}) {

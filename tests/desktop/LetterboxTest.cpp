@@ -14,13 +14,15 @@ using desktop::PointerRouter;
 
 struct WindowCase {
     const char* name;
-    glm::ivec2 window;    // screen units
-    float density;        // drawable pixels per screen unit
+    glm::ivec2 window;     // screen units
+    float density;         // drawable pixels per screen unit
     glm::ivec2 areaOrigin; // expected, drawable pixels from the bottom left
     glm::ivec2 areaSize;
 };
 
-glm::ivec2 drawableOf(const WindowCase& c) { return glm::ivec2(glm::vec2(c.window) * c.density); }
+glm::ivec2 drawableOf(const WindowCase& c) {
+    return glm::ivec2(glm::vec2(c.window) * c.density);
+}
 
 // Where a game-area point shows in the window, in screen units from the top left: the inverse of
 // the mapping under test, worked from the expected area.
@@ -68,8 +70,10 @@ TEST_P(LetterboxTest, AClickOnADrawnButtonHitsItsRectangle) {
     glm::vec2 centre = (drawn.min + drawn.max) * 0.5f * toArea;
     engine::UiRect::Rect hit = button->screenRect(glm::vec2(letterbox.gameArea().size));
     EXPECT_TRUE(hit.contains(letterbox.fromWindow(windowPointOf(c, centre))));
-    if (c.areaSize.x >= 200) // a point just past the button's left edge, where the window is big enough to tell
-        EXPECT_FALSE(hit.contains(letterbox.fromWindow(windowPointOf(c, {drawn.min.x * toArea.x - 2.0f, centre.y}))));
+    if (c.areaSize.x >=
+        200) // a point just past the button's left edge, where the window is big enough to tell
+        EXPECT_FALSE(
+            hit.contains(letterbox.fromWindow(windowPointOf(c, {drawn.min.x * toArea.x - 2.0f, centre.y}))));
 }
 
 // A click where a point of the scene is drawn casts the camera's ray through that point, whatever
@@ -120,8 +124,8 @@ TEST_F(PointerRouterTest, APressOnABarIsNotTheGames) {
 }
 
 TEST_F(PointerRouterTest, MouseAndFingersArriveInGameAreaPixels) {
-    router.mouseDown({400.0f, 150.0f});  // the centre column, a quarter down
-    router.fingerDown(7, {0.5f, 1.0f});   // the bottom middle of the window
+    router.mouseDown({400.0f, 150.0f}); // the centre column, a quarter down
+    router.fingerDown(7, {0.5f, 1.0f}); // the bottom middle of the window
     auto touches = router.frameTouches();
     ASSERT_EQ(touches.size(), 2u);
     EXPECT_EQ(touches[0].fingerId, 0);

@@ -24,13 +24,26 @@ TEST_P(PausePolicyTest, EventsDecideWhetherTheGameRuns) {
     bool quit = false;
     for (char event : c.events) {
         switch (event) {
-        case 'e': quit = policy.escape() == PausePolicy::EscapeOutcome::Quit; break;
-        case 'r': policy.resumeByPlayer(); break;
-        case 'l': policy.focusLost(); break;
-        case 'g': policy.focusGained(); break;
-        case 'm': policy.minimised(); break;
-        case 's': policy.restored(); break;
-        default: FAIL() << "unknown event " << event;
+        case 'e':
+            quit = policy.escape() == PausePolicy::EscapeOutcome::Quit;
+            break;
+        case 'r':
+            policy.resumeByPlayer();
+            break;
+        case 'l':
+            policy.focusLost();
+            break;
+        case 'g':
+            policy.focusGained();
+            break;
+        case 'm':
+            policy.minimised();
+            break;
+        case 's':
+            policy.restored();
+            break;
+        default:
+            FAIL() << "unknown event " << event;
         }
     }
     EXPECT_EQ(policy.paused(), c.paused);

@@ -27,9 +27,9 @@ protected:
     // Runs the level program under the virtual display; reads the points it prints.
     int run(glm::ivec2 size) {
         const std::string sizeText = std::to_string(size.x) + "x" + std::to_string(size.y);
-        const std::string command = std::string(testing_support::virtualDisplay) + " '" + levelProgram + "' '" +
-                                    (dir / "shot.png").string() + "' '" + dir.path().string() + "' " + sizeText +
-                                    " > '" + (dir / "out.txt").string() + "' 2>&1";
+        const std::string command = std::string(testing_support::virtualDisplay) + " '" + levelProgram +
+                                    "' '" + (dir / "shot.png").string() + "' '" + dir.path().string() + "' " +
+                                    sizeText + " > '" + (dir / "out.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
         std::ifstream out(dir / "out.txt");
         for (std::string line; std::getline(out, line);) {
@@ -72,7 +72,9 @@ struct GameArea {
     }
 };
 
-float brightness(glm::vec3 colour) { return (colour.r + colour.g + colour.b) / 3.0f; }
+float brightness(glm::vec3 colour) {
+    return (colour.r + colour.g + colour.b) / 3.0f;
+}
 
 // The first level a few seconds in, with a decal scripted onto the floor: the character where the
 // camera projects its head, its shadow darker than the floor beside it, the decal's red on the
@@ -95,7 +97,8 @@ TEST_P(RenderLevelTest, ShowsTheCharacterItsShadowTheDecalAndTheLabel) {
 
     const glm::vec3 decal = area.mean(points["decal"]);
     EXPECT_GT(decal.r, decal.g + 80.0f) << "the red decal on the floor";
-    EXPECT_LT(std::abs(brightness(area.mean(points["decal"] + glm::vec2(0.0f, 0.06f))) - brightness(floor)), 25.0f)
+    EXPECT_LT(std::abs(brightness(area.mean(points["decal"] + glm::vec2(0.0f, 0.06f))) - brightness(floor)),
+              25.0f)
         << "the floor just below the decal is bare";
 
     int white = 0;
@@ -106,7 +109,10 @@ TEST_P(RenderLevelTest, ShowsTheCharacterItsShadowTheDecalAndTheLabel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, RenderLevelTest,
-                         ::testing::Values(WindowSize{"Portrait", {540, 960}}, WindowSize{"WideAndSmall", {480, 640}}),
-                         [](const ::testing::TestParamInfo<WindowSize>& info) { return std::string(info.param.name); });
+                         ::testing::Values(WindowSize{"Portrait", {540, 960}},
+                                           WindowSize{"WideAndSmall", {480, 640}}),
+                         [](const ::testing::TestParamInfo<WindowSize>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -30,7 +30,8 @@ TEST_P(ShadowFitTest, TheMapJustHoldsTheDioramaWithDepthAwayFromTheLight) {
     const glm::mat4 fit = ShadowFit::lightViewProjection(diorama, toLight);
     glm::vec3 low(10.0f), high(-10.0f);
     for (int i = 0; i < 8; ++i) {
-        glm::vec3 corner = diorama.center + diorama.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+        glm::vec3 corner =
+            diorama.center + diorama.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
         glm::vec3 seen = clip(fit, corner);
         low = glm::min(low, seen);
         high = glm::max(high, seen);
@@ -51,12 +52,16 @@ TEST_P(ShadowFitTest, TheMapJustHoldsTheDioramaWithDepthAwayFromTheLight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lights, ShadowFitTest,
-                         ::testing::Values(LightCase{"Slanted", {0.4f, 1.0f, -0.6f}}, LightCase{"Overhead", {0.0f, 1.0f, 0.0f}},
+                         ::testing::Values(LightCase{"Slanted", {0.4f, 1.0f, -0.6f}},
+                                           LightCase{"Overhead", {0.0f, 1.0f, 0.0f}},
                                            LightCase{"Low", {-1.0f, 0.2f, 0.3f}}),
-                         [](const ::testing::TestParamInfo<LightCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<LightCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(ShadowFitBoundsTest, WorldBoundsHoldTheTurnedBoxAndEncloseJoinsThem) {
-    const glm::mat4 model = glm::rotate(glm::translate(glm::mat4(1.0f), {1.0f, 2.0f, 3.0f}), glm::radians(45.0f), {0, 1, 0});
+    const glm::mat4 model =
+        glm::rotate(glm::translate(glm::mat4(1.0f), {1.0f, 2.0f, 3.0f}), glm::radians(45.0f), {0, 1, 0});
     const engine::Bounds turned = ShadowFit::worldBounds({{0.0f, 0.0f, 0.0f}, {1.0f, 0.5f, 1.0f}}, model);
     EXPECT_NEAR(turned.center.x, 1.0f, 1e-5f);
     EXPECT_NEAR(turned.extents.x, std::sqrt(2.0f), 1e-5f);

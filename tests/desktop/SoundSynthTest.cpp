@@ -14,7 +14,9 @@ namespace {
 
 using desktop::SoundSynth;
 
-float seconds(const std::vector<float>& samples) { return static_cast<float>(samples.size()) / SoundSynth::sampleRate; }
+float seconds(const std::vector<float>& samples) {
+    return static_cast<float>(samples.size()) / SoundSynth::sampleRate;
+}
 
 float rms(const std::vector<float>& samples) {
     double sum = 0.0;
@@ -35,7 +37,9 @@ struct Sound {
     bool loop;
 };
 
-void PrintTo(const Sound& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const Sound& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class SoundSynthClipTest : public ::testing::TestWithParam<Sound> {};
 
@@ -44,7 +48,8 @@ TEST_P(SoundSynthClipTest, IsAudibleInRangeAndTheSameEveryTime) {
     EXPECT_TRUE(SoundSynth::knows(GetParam().name));
     ASSERT_GT(seconds(samples), 0.03f);
     EXPECT_GT(rms(samples), 0.02f);
-    EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](float s) { return std::isfinite(s) && std::abs(s) <= 1.0f; }));
+    EXPECT_TRUE(std::all_of(samples.begin(), samples.end(),
+                            [](float s) { return std::isfinite(s) && std::abs(s) <= 1.0f; }));
     EXPECT_EQ(samples, SoundSynth::synthesise(GetParam().name));
 }
 
@@ -63,12 +68,13 @@ TEST_P(SoundSynthClipTest, JoinsOrEndsWithoutAClick) {
 
 INSTANTIATE_TEST_SUITE_P(
     GameSounds, SoundSynthClipTest,
-    ::testing::Values(Sound{"pistol", false}, Sound{"shotgun", false}, Sound{"ak47one", false}, Sound{"m416one", false},
-                      Sound{"cannon", false}, Sound{"bow", false}, Sound{"ak47", true}, Sound{"m4", true},
-                      Sound{"die1", false}, Sound{"knockout", false}, Sound{"GenericHurdle", false},
-                      Sound{"Explosion", false}, Sound{"GlassBreak", false}, Sound{"sword", false}, Sound{"web", false},
-                      Sound{"click", false}, Sound{"backgroundmusic", true}, Sound{"DancingMusic", true},
-                      Sound{"SantaClauth", true}, Sound{"DirtBikeSound", true}, Sound{"ComputerTyping", true}),
+    ::testing::Values(Sound{"pistol", false}, Sound{"shotgun", false}, Sound{"ak47one", false},
+                      Sound{"m416one", false}, Sound{"cannon", false}, Sound{"bow", false},
+                      Sound{"ak47", true}, Sound{"m4", true}, Sound{"die1", false}, Sound{"knockout", false},
+                      Sound{"GenericHurdle", false}, Sound{"Explosion", false}, Sound{"GlassBreak", false},
+                      Sound{"sword", false}, Sound{"web", false}, Sound{"click", false},
+                      Sound{"backgroundmusic", true}, Sound{"DancingMusic", true}, Sound{"SantaClauth", true},
+                      Sound{"DirtBikeSound", true}, Sound{"ComputerTyping", true}),
     [](const ::testing::TestParamInfo<Sound>& info) { return info.param.name; });
 
 TEST(SoundSynthTest, NamesIgnoreCaseAndSeparatorsAndTrailingDigitsPickVariants) {
@@ -83,7 +89,8 @@ TEST(SoundSynthTest, NamesIgnoreCaseAndSeparatorsAndTrailingDigitsPickVariants) 
 
 // The component fields that name sounds, as the data files set them.
 const std::map<std::string, std::set<std::string>> soundFields{
-    {"GamePlayManager", {"pistol", "shotgun", "ak47one", "m416one", "cannon", "bow", "m4", "ak47", "ragdollDie"}},
+    {"GamePlayManager",
+     {"pistol", "shotgun", "ak47one", "m416one", "cannon", "bow", "m4", "ak47", "ragdollDie"}},
     {"SoundsManager", {"SoundClips"}},
     {"AudioSource", {"clip"}},
     {"playswordsound", {"swordSound"}},

@@ -1,5 +1,5 @@
-#include "desktop/OverlayMesh.h"
 #include "desktop/TextRenderer.h"
+#include "desktop/OverlayMesh.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

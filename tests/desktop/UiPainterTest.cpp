@@ -1,6 +1,6 @@
+#include "desktop/UiPainter.h"
 #include "desktop/OverlayMesh.h"
 #include "desktop/TextRenderer.h"
-#include "desktop/UiPainter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -14,7 +14,8 @@ namespace {
 using desktop::OverlayMesh;
 using engine::SceneObject;
 
-const glm::vec4 red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1}, grey{0.5f, 0.5f, 0.5f, 1}, white{1, 1, 1, 1};
+const glm::vec4 red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1}, grey{0.5f, 0.5f, 0.5f, 1},
+    white{1, 1, 1, 1};
 
 class UiPainterTest : public ::testing::Test {
 protected:

@@ -77,7 +77,8 @@ TEST_F(StoreBetweenFramesTest, ASceneLoadStartsTheCommitWithoutWaitingWhilePause
 
     store.write("LevelIndex", 3);
     world.setPaused(true);
-    EXPECT_EQ(onDisk(file_), nlohmann::json({{"LevelIndex", 3}})) << "a pause waits until the write is on disk";
+    EXPECT_EQ(onDisk(file_), nlohmann::json({{"LevelIndex", 3}}))
+        << "a pause waits until the write is on disk";
 }
 
 TEST_F(StoreBetweenFramesTest, FlushAndClosingCommitOnTheCallingThread) {
@@ -111,8 +112,8 @@ class RemoteConfigBetweenFramesTest : public testing::TestWithParam<Pump> {
 protected:
     RemoteConfigBetweenFramesTest() {
         behaviour_.latencyMs = {50, 50, 50, 50};
-        service_.emplace(behaviour_, dir_.path(), [this] { return gameTime_; }, queue_,
-                         BackgroundWork::BetweenFrames);
+        service_.emplace(
+            behaviour_, dir_.path(), [this] { return gameTime_; }, queue_, BackgroundWork::BetweenFrames);
     }
 
     void pump() { (*service_.*GetParam().call)(); }
@@ -142,7 +143,8 @@ TEST_P(RemoteConfigBetweenFramesTest, AnAnswerComesFromThePumpOnceItsLatencyHasP
 
 TEST_P(RemoteConfigBetweenFramesTest, OnePumpGivesEveryDueAnswerInOrderAndLeavesTheRest) {
     behaviour_.latencyMs.fetch = 10'000;
-    service_.emplace(behaviour_, dir_.path(), [this] { return gameTime_; }, queue_, BackgroundWork::BetweenFrames);
+    service_.emplace(
+        behaviour_, dir_.path(), [this] { return gameTime_; }, queue_, BackgroundWork::BetweenFrames);
     auto defaults = service_->setDefaults({{"bullet_count", 5}});
     auto fetch = service_->fetch(0);
     auto activate = service_->activate();
@@ -160,7 +162,9 @@ TEST_P(RemoteConfigBetweenFramesTest, OnePumpGivesEveryDueAnswerInOrderAndLeaves
 INSTANTIATE_TEST_SUITE_P(Pumps, RemoteConfigBetweenFramesTest,
                          testing::Values(Pump{"FramePump", &services::LocalRemoteConfig::answerBetweenFrames},
                                          Pump{"HeadlessWait", &services::LocalRemoteConfig::awaitDueAnswers}),
-                         [](const testing::TestParamInfo<Pump>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Pump>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The ad stand-ins too: the second network, which otherwise calls back from its own thread, calls
 // back from the pump, and the mediation service's answers reach the queue through it.
@@ -168,8 +172,9 @@ TEST(AdStandInsBetweenFramesTest, AnswerOnlyFromThePumpOnTheMainThread) {
     testing_support::TempDir dir;
     double gameTime = 0.0;
     services::MainThreadQueue queue;
-    services::LocalServices local(services::DeploymentSettings{}, dir.path(), [&] { return gameTime; }, queue,
-                                  BackgroundWork::BetweenFrames);
+    services::LocalServices local(
+        services::DeploymentSettings{}, dir.path(), [&] { return gameTime; }, queue,
+        BackgroundWork::BetweenFrames);
     bool mediationStarted = false;
     std::optional<std::thread::id> networkStartedOn;
     local.adMediation().setInitializedCallback([&] { mediationStarted = true; });

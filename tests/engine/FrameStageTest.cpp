@@ -51,7 +51,8 @@ private:
 // Stands in for a renderer that marks what it drew for destruction.
 class DestroyingStage final : public NamedStage {
 public:
-    explicit DestroyingStage(engine::SceneObject& doomed) : NamedStage(StageSlot::Render, "render"), doomed_(doomed) {}
+    explicit DestroyingStage(engine::SceneObject& doomed)
+        : NamedStage(StageSlot::Render, "render"), doomed_(doomed) {}
     void run(engine::World& world) override {
         NamedStage::run(world);
         world.destroy(doomed_);
@@ -65,7 +66,8 @@ class FrameStageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         static const bool registered =
-            (engine::TypeRegistry::instance().add<Probe>("FrameStageProbe").method("Ping", &Probe::Ping), true);
+            (engine::TypeRegistry::instance().add<Probe>("FrameStageProbe").method("Ping", &Probe::Ping),
+             true);
         (void)registered;
         journal.clear();
         probe = test.world().createObject("Probe").addComponent<Probe>();
@@ -87,9 +89,9 @@ TEST_F(FrameStageTest, StagesRunInTheirSlotsOfTheFrameWhateverTheOrderTheyWereAd
     probe->invoke("Ping", 0.0f);
 
     world.advanceFrame(engine::Time::physicsStep); // exactly one physics step
-    EXPECT_EQ(journal, (std::vector<std::string>{"physics tick", "physics stage", "contact", "tick", "timed call",
-                                                 "animation", "second animation", "look-at", "late", "render",
-                                                 "destroyed"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"physics tick", "physics stage", "contact", "tick",
+                                                 "timed call", "animation", "second animation", "look-at",
+                                                 "late", "render", "destroyed"}));
 }
 
 TEST_F(FrameStageTest, SystemsFindEachOtherByTypeAndLeaveTheOrderWhenRemoved) {

@@ -229,17 +229,16 @@ TEST_P(KeyValueStoreCorruptTest, IsReportedOnceMovedAsideIntactAndTheStoreStarts
 
 INSTANTIATE_TEST_SUITE_P(
     KeyValueStoreFiles, KeyValueStoreCorruptTest,
-    ::testing::Values(CorruptFile{"Empty", "", "not valid JSON"},
-                      CorruptFile{"Truncated", "{\n  \"a\": 1,\n  \"b\"", "not valid JSON"},
-                      CorruptFile{"TrailingGarbage", "{\"a\": 1} x", "not valid JSON"},
-                      CorruptFile{"Binary", std::string("\x00\x01\xFF{", 4), "not valid JSON"},
-                      CorruptFile{"ArrayTopLevel", "[1, 2]", "array"},
-                      CorruptFile{"NumberTopLevel", "7", "number"},
-                      CorruptFile{"NumberBeyondADouble", "{\"a\": 1e999}", "not valid JSON"},
-                      CorruptFile{"DeepNesting", "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
-                                  "nested deeper than"},
-                      CorruptFile{"HundredsOfMegabytesWorth", "{\"a\": 1" + std::string(5 << 20, ' ') + "}",
-                                  "too large"}),
+    ::testing::Values(
+        CorruptFile{"Empty", "", "not valid JSON"},
+        CorruptFile{"Truncated", "{\n  \"a\": 1,\n  \"b\"", "not valid JSON"},
+        CorruptFile{"TrailingGarbage", "{\"a\": 1} x", "not valid JSON"},
+        CorruptFile{"Binary", std::string("\x00\x01\xFF{", 4), "not valid JSON"},
+        CorruptFile{"ArrayTopLevel", "[1, 2]", "array"}, CorruptFile{"NumberTopLevel", "7", "number"},
+        CorruptFile{"NumberBeyondADouble", "{\"a\": 1e999}", "not valid JSON"},
+        CorruptFile{"DeepNesting", "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+                    "nested deeper than"},
+        CorruptFile{"HundredsOfMegabytesWorth", "{\"a\": 1" + std::string(5 << 20, ' ') + "}", "too large"}),
     [](const ::testing::TestParamInfo<CorruptFile>& info) { return info.param.name; });
 
 struct SalvagedFile {
@@ -249,7 +248,8 @@ struct SalvagedFile {
     std::string dropped; // a key named in the report
 };
 
-class KeyValueStoreSalvageTest : public KeyValueStoreTest, public ::testing::WithParamInterface<SalvagedFile> {};
+class KeyValueStoreSalvageTest : public KeyValueStoreTest,
+                                 public ::testing::WithParamInterface<SalvagedFile> {};
 
 TEST_P(KeyValueStoreSalvageTest, KeepsEveryGoodKeyNamesTheDroppedOnesAndSetsTheFileAside) {
     writeFile(storeFile(), GetParam().contents);
@@ -271,18 +271,23 @@ TEST_P(KeyValueStoreSalvageTest, KeepsEveryGoodKeyNamesTheDroppedOnesAndSetsTheF
 
 INSTANTIATE_TEST_SUITE_P(
     KeyValueStoreFiles, KeyValueStoreSalvageTest,
-    ::testing::Values(SalvagedFile{"StringValue", R"({"a": 1, "b": "2"})", {{"a", 1}}, R"("b" holding "2")"},
-                      SalvagedFile{"FloatValue", R"({"a": 1.5, "c": 3})", {{"c", 3}}, R"("a" holding 1.5)"},
-                      SalvagedFile{"IntegralFloatValue", R"({"a": 1.0, "c": 3})", {{"c", 3}}, R"("a")"},
-                      SalvagedFile{"AboveIntMax", R"({"a": 2147483648, "c": 3})", {{"c", 3}}, "\"a\" holding 2147483648"},
-                      SalvagedFile{"BelowIntMin", R"({"a": -2147483649, "c": 3})", {{"c", 3}}, "\"a\" holding -2147483649"},
-                      SalvagedFile{"BeyondInt64", R"({"a": 99999999999999999999, "c": 3})", {{"c", 3}}, R"("a")"},
-                      SalvagedFile{"BoolValue", R"({"a": true, "c": 3})", {{"c", 3}}, R"("a" holding true)"},
-                      SalvagedFile{"NullValue", R"({"a": null})", {}, R"("a" holding null)"},
-                      SalvagedFile{"NestedValue", R"({"a": {"b": [1, 2]}, "c": 3})", {{"c", 3}},
-                                   R"("a" holding an object of 1 keys)"},
-                      SalvagedFile{"LongText", "{\"a\": \"" + std::string(100000, 'x') + "\", \"c\": 3}", {{"c", 3}},
-                                   "\"a\" holding \"" + std::string(40, 'x') + "\"..."}),
+    ::testing::Values(
+        SalvagedFile{"StringValue", R"({"a": 1, "b": "2"})", {{"a", 1}}, R"("b" holding "2")"},
+        SalvagedFile{"FloatValue", R"({"a": 1.5, "c": 3})", {{"c", 3}}, R"("a" holding 1.5)"},
+        SalvagedFile{"IntegralFloatValue", R"({"a": 1.0, "c": 3})", {{"c", 3}}, R"("a")"},
+        SalvagedFile{"AboveIntMax", R"({"a": 2147483648, "c": 3})", {{"c", 3}}, "\"a\" holding 2147483648"},
+        SalvagedFile{"BelowIntMin", R"({"a": -2147483649, "c": 3})", {{"c", 3}}, "\"a\" holding -2147483649"},
+        SalvagedFile{"BeyondInt64", R"({"a": 99999999999999999999, "c": 3})", {{"c", 3}}, R"("a")"},
+        SalvagedFile{"BoolValue", R"({"a": true, "c": 3})", {{"c", 3}}, R"("a" holding true)"},
+        SalvagedFile{"NullValue", R"({"a": null})", {}, R"("a" holding null)"},
+        SalvagedFile{"NestedValue",
+                     R"({"a": {"b": [1, 2]}, "c": 3})",
+                     {{"c", 3}},
+                     R"("a" holding an object of 1 keys)"},
+        SalvagedFile{"LongText",
+                     "{\"a\": \"" + std::string(100000, 'x') + "\", \"c\": 3}",
+                     {{"c", 3}},
+                     "\"a\" holding \"" + std::string(40, 'x') + "\"..."}),
     [](const ::testing::TestParamInfo<SalvagedFile>& info) { return info.param.name; });
 
 TEST_F(KeyValueStoreTest, ReadOnlyAccessReportsButNeverTouchesTheDisk) {

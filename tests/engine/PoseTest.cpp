@@ -18,7 +18,8 @@ glm::mat4 walkedMatrix(const Pose& pose) {
 void expectNear(const glm::mat4& actual, const glm::mat4& expected) {
     for (int column = 0; column < 4; ++column)
         for (int row = 0; row < 4; ++row)
-            EXPECT_NEAR(actual[column][row], expected[column][row], 1e-4f) << "at [" << column << "][" << row << "]";
+            EXPECT_NEAR(actual[column][row], expected[column][row], 1e-4f)
+                << "at [" << column << "][" << row << "]";
 }
 
 // A root, an arm under it and a hand under the arm, each already read once.

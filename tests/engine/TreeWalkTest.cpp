@@ -37,7 +37,9 @@ public:
         world.createObject("Scene").addComponent<EagerLoader>();
         return true;
     }
-    SceneObject* instantiate(engine::World&, const engine::Template&, SceneObject*) override { return nullptr; }
+    SceneObject* instantiate(engine::World&, const engine::Template&, SceneObject*) override {
+        return nullptr;
+    }
 };
 
 constexpr int manyAdditions = 40; // enough to move any list that grows while it is walked

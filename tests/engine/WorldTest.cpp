@@ -1,7 +1,7 @@
+#include "engine/World.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/TypeRegistry.h"
-#include "engine/World.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +70,10 @@ void registerTestTypes() {
     if (done)
         return;
     done = true;
-    engine::TypeRegistry::instance().add<Recorder>("Recorder").method("Ping", &Recorder::Ping).method("Pong", &Recorder::Pong);
+    engine::TypeRegistry::instance()
+        .add<Recorder>("Recorder")
+        .method("Ping", &Recorder::Ping)
+        .method("Pong", &Recorder::Pong);
 }
 
 class WorldTest : public ::testing::Test {
@@ -93,7 +96,8 @@ TEST_F(WorldTest, CallbacksFollowTheLifecycleOrder) {
     EXPECT_EQ(takeJournal(), (std::vector<std::string>{"A: created", "A: resume", "A: activated"}));
 
     test.step(2);
-    EXPECT_EQ(takeJournal(), (std::vector<std::string>{"A: first frame", "A: tick", "A: late", "A: tick", "A: late"}));
+    EXPECT_EQ(takeJournal(),
+              (std::vector<std::string>{"A: first frame", "A: tick", "A: late", "A: tick", "A: late"}));
 
     recorder.object().setActive(false);
     test.step();
@@ -103,7 +107,8 @@ TEST_F(WorldTest, CallbacksFollowTheLifecycleOrder) {
     test.world().destroy(recorder.object());
     EXPECT_TRUE(takeJournal().empty()) << "destruction waits for the end of the frame";
     test.step();
-    EXPECT_EQ(takeJournal(), (std::vector<std::string>{"A: tick", "A: late", "A: deactivated", "A: destroyed"}));
+    EXPECT_EQ(takeJournal(),
+              (std::vector<std::string>{"A: tick", "A: late", "A: deactivated", "A: destroyed"}));
 }
 
 TEST_F(WorldTest, InactiveObjectsAreCreatedWhenFirstActivated) {
@@ -114,10 +119,12 @@ TEST_F(WorldTest, InactiveObjectsAreCreatedWhenFirstActivated) {
     EXPECT_TRUE(takeJournal().empty());
 
     parent.setActive(true);
-    EXPECT_EQ(takeJournal(), (std::vector<std::string>{"Child: created", "Child: resume", "Child: activated"}));
+    EXPECT_EQ(takeJournal(),
+              (std::vector<std::string>{"Child: created", "Child: resume", "Child: activated"}));
     child.setEnabled(false);
     test.step();
-    EXPECT_EQ(takeJournal(), (std::vector<std::string>{"Child: deactivated"})) << "a disabled component does not tick";
+    EXPECT_EQ(takeJournal(), (std::vector<std::string>{"Child: deactivated"}))
+        << "a disabled component does not tick";
 }
 
 TEST_F(WorldTest, ConstructionDefersCallbacksUntilItEnds) {
@@ -127,8 +134,9 @@ TEST_F(WorldTest, ConstructionDefersCallbacksUntilItEnds) {
     root.addComponent<Recorder>();
     EXPECT_TRUE(takeJournal().empty());
     test.world().endConstruction({&root});
-    EXPECT_EQ(takeJournal(), (std::vector<std::string>{"Root: created", "Root: resume", "Root: activated", "Child: created",
-                                                       "Child: resume", "Child: activated"}));
+    EXPECT_EQ(takeJournal(),
+              (std::vector<std::string>{"Root: created", "Root: resume", "Root: activated", "Child: created",
+                                        "Child: resume", "Child: activated"}));
 }
 
 TEST_F(WorldTest, ReferencesReadAsNoneOnceTheTargetIsDestroyed) {
@@ -241,7 +249,8 @@ TEST_F(WorldTest, PhysicsTicksFollowTheFixedStepOfScaledTime) {
     recorder.invoke("Ping", 0.0f);
     test.stepSeconds(1.0f);
     EXPECT_NEAR(recorder.physicsTicks, 50, 1);
-    EXPECT_EQ(std::count(journal.begin(), journal.end(), "A: ping"), 1) << "a zero delay is due even with time stopped";
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "A: ping"), 1)
+        << "a zero delay is due even with time stopped";
 }
 
 TEST_F(WorldTest, ContactsAreDeliveredAfterThePhysicsStepToLiveReceivers) {
@@ -333,7 +342,9 @@ public:
         world.createObject(buildIndex == 0 ? "First" : "Second").addComponent<Recorder>();
         return true;
     }
-    SceneObject* instantiate(engine::World&, const engine::Template&, SceneObject*) override { return nullptr; }
+    SceneObject* instantiate(engine::World&, const engine::Template&, SceneObject*) override {
+        return nullptr;
+    }
 };
 
 TEST(WorldSceneTest, SceneLoadsReplaceEverythingButSurvivors) {

@@ -68,7 +68,8 @@ public:
         if (const auto* camera = world.findComponent<engine::Camera>())
             sum += glm::vec4(camera->object().pose.position(), camera->fieldOfView);
         glm::vec2 screen = world.input().screenSize();
-        world.ui().forEachRectInDrawOrder([&](const engine::UiRect* rect) { sum.x += rect->screenRect(screen).max.x; });
+        world.ui().forEachRectInDrawOrder(
+            [&](const engine::UiRect* rect) { sum.x += rect->screenRect(screen).max.x; });
         checksum += sum.x + sum.y + sum.z + sum.w;
     }
     float checksum = 0.0f;

@@ -47,8 +47,10 @@ TEST_F(LevelFlowTest, AFreshInstallPlaysTheFirstLevelWithItsOnboarding) {
 class BrokenLevelTest : public ::testing::Test {
 protected:
     BrokenLevelTest() {
-        std::filesystem::copy(KNOCKABOUT_CONTENT_DIR, content.path(), std::filesystem::copy_options::recursive);
-        std::ofstream(content / "levels" / "level1.json", std::ios::trunc) << R"({"kind": "template", "objects": [)";
+        std::filesystem::copy(KNOCKABOUT_CONTENT_DIR, content.path(),
+                              std::filesystem::copy_options::recursive);
+        std::ofstream(content / "levels" / "level1.json", std::ios::trunc)
+            << R"({"kind": "template", "objects": [)";
     }
 
     testing_support::TempDir content;
@@ -85,7 +87,8 @@ TEST_F(LevelFlowTest, TheCharacterListAndControllersArriveAfterTheirDelays) {
     EXPECT_EQ(manager.RagDollsData, nullptr);
     game.test().stepSeconds(0.1f);
     ASSERT_NE(manager.RagDollsData, nullptr);
-    EXPECT_EQ(manager.RagDollsData, game.uiManager()._leveldata->Ragdolls) << "the very list object, not a copy";
+    EXPECT_EQ(manager.RagDollsData, game.uiManager()._leveldata->Ragdolls)
+        << "the very list object, not a copy";
     EXPECT_FALSE(manager._webControllerr->enabled());
     game.test().stepSeconds(0.4f);
     EXPECT_TRUE(manager._webControllerr->enabled());
@@ -120,7 +123,8 @@ TEST_F(LevelFlowTest, CompletingTheLastLevelWrapsTheStoredIndexButNotTheDisplaye
     GlobalThread::LevelIndexToShow(3);
     game.startGameScene();
     EXPECT_EQ(levelName(), "Level 3");
-    EXPECT_TRUE(game.uiManager().alllevelsonboarding->activeSelf()) << "the resume at creation shows it from index 2 on";
+    EXPECT_TRUE(game.uiManager().alllevelsonboarding->activeSelf())
+        << "the resume at creation shows it from index 2 on";
     game.waitForCharacterList();
     game.knockOutEveryone();
     game.test().stepSeconds(2.2f);
@@ -146,7 +150,8 @@ TEST_F(LevelFlowTest, NoCompletionBeforeTheListIsAssigned) {
     game.test().step();
     EXPECT_EQ(GlobalThread::LevelIndex(), 0);
     game.test().stepSeconds(0.1f);
-    EXPECT_EQ(GlobalThread::LevelIndex(), 1) << "an empty list completes at the first late tick after the assignment";
+    EXPECT_EQ(GlobalThread::LevelIndex(), 1)
+        << "an empty list completes at the first late tick after the assignment";
 }
 
 TEST_F(LevelFlowTest, LateLevelsWithTheContinuePanelWaitForThePlayer) {
@@ -210,7 +215,8 @@ TEST_F(LevelFlowTest, EveryLevelStartsWithTheCannonBackground) {
 
     game::firebasecall::background_status = false;
     level.changeBg();
-    EXPECT_TRUE(level.gunbg->activeSelf()) << "the guns mode shows the gun background unless the remote flag says not";
+    EXPECT_TRUE(level.gunbg->activeSelf())
+        << "the guns mode shows the gun background unless the remote flag says not";
 }
 
 TEST_F(LevelFlowTest, SoundOffSilencesTheLevel) {

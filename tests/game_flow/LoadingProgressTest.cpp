@@ -1,6 +1,6 @@
+#include "game_flow/LoadingProgress.h"
 #include "engine/World.h"
 #include "engine/ui/Slider.h"
-#include "game_flow/LoadingProgress.h"
 #include "support/GameWorld.h"
 
 #include <gtest/gtest.h>

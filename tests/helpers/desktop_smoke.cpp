@@ -1,5 +1,6 @@
 // Opens the game window on a small scene built in code, draws a few frames and writes a
-// screenshot of the last one; the window is 540 x 960 unless a size is given. DesktopSmokeTest checks the picture against the layout below.
+// screenshot of the last one; the window is 540 x 960 unless a size is given. DesktopSmokeTest checks the
+// picture against the layout below.
 #include "desktop/DesktopApp.h"
 #include "engine/KeyValueStore.h"
 #include "engine/World.h"
@@ -78,9 +79,11 @@ void buildScene(engine::World& world) {
 int main(int argc, char** argv) {
     bool physicsDebug = argc >= 4 && std::string(argv[argc - 1]) == "--physics-debug";
     int sizeArgument = physicsDebug ? argc - 1 : argc;
-    auto size = sizeArgument == 4 ? desktop::DesktopOptions::parseSize(argv[3]) : std::optional<glm::ivec2>(glm::ivec2(540, 960));
+    auto size = sizeArgument == 4 ? desktop::DesktopOptions::parseSize(argv[3])
+                                  : std::optional<glm::ivec2>(glm::ivec2(540, 960));
     if (sizeArgument < 3 || sizeArgument > 4 || !size) {
-        std::fprintf(stderr, "usage: desktop_smoke <screenshot.png> <store file> [WIDTHxHEIGHT] [--physics-debug]\n");
+        std::fprintf(stderr,
+                     "usage: desktop_smoke <screenshot.png> <store file> [WIDTHxHEIGHT] [--physics-debug]\n");
         return 2;
     }
     engine::KeyValueStore store(argv[2]);

@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
     if (exitCode != 0 || !camera || !head || !light)
         return exitCode != 0 ? exitCode : 1;
     // The middle of the head, not the bone's origin at the neck.
-    const glm::vec3 headAt = head->pose.worldMatrix() * glm::vec4(head->find<engine::Collider>()->center(), 1.0f);
+    const glm::vec3 headAt =
+        head->pose.worldMatrix() * glm::vec4(head->find<engine::Collider>()->center(), 1.0f);
     const glm::vec3 toLight = light->toLight();
     const glm::vec3 shadowAt = headAt - toLight * ((headAt.y - floorTop) / toLight.y);
     print("head", *camera, headAt);

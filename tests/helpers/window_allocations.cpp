@@ -31,7 +31,8 @@ public:
         if (step == 0)
             touch_ = {0, start, TouchPhase::Began};
         else if (step < 10)
-            touch_ = {0, start + screen * glm::vec2(0.04f, 0.01f) * static_cast<float>(step), TouchPhase::Moved};
+            touch_ = {0, start + screen * glm::vec2(0.04f, 0.01f) * static_cast<float>(step),
+                      TouchPhase::Moved};
         else if (step == 10)
             touch_ = {0, screen * glm::vec2(0.5f, 0.05f), TouchPhase::Ended};
         else
@@ -83,7 +84,8 @@ int main(int argc, char** argv) {
     // Runs frames until `ready` holds (for 30 s of game time at most), then for `warmSeconds` of
     // game time (past a level's start), then counts `counted` frames. The window steps the real
     // time each frame took.
-    auto phase = [&](const char* name, auto ready, double warmSeconds, int counted, bool allocateOnPurpose = false) {
+    auto phase = [&](const char* name, auto ready, double warmSeconds, int counted,
+                     bool allocateOnPurpose = false) {
         const double deadline = world.time().time() + 30.0;
         while (!ready() && world.time().time() < deadline && app.frame()) {
         }
@@ -91,7 +93,8 @@ int main(int argc, char** argv) {
             std::printf("%s never began\n", name);
             return false;
         }
-        for (const double warmEnd = world.time().time() + warmSeconds; world.time().time() < warmEnd && app.frame();) {
+        for (const double warmEnd = world.time().time() + warmSeconds;
+             world.time().time() < warmEnd && app.frame();) {
         }
         long total = 0;
         for (int frame = 0; frame < counted; ++frame) {
@@ -114,8 +117,10 @@ int main(int argc, char** argv) {
     bool measured = phase("play", inPlay, 1.0, 60);
     if (measured) {
         game::GamePlayManager::Instance->RagDollsData->clear();
-        measured = phase("interstitial", [&] { return showing(overlay, Kind::FullScreen); }, 1.0, 60) &&
-                   phase("probe", [] { return true; }, 0, 5, true);
+        measured = phase(
+                       "interstitial", [&] { return showing(overlay, Kind::FullScreen); }, 1.0, 60) &&
+                   phase(
+                       "probe", [] { return true; }, 0, 5, true);
     }
     const int status = app.finish();
     return measured ? status : 1;

@@ -28,12 +28,13 @@ TEST_P(GunSkinTest, EachSkinFiresItsOwnVolleyWithItsSound) {
     std::vector<std::string> clips;
     for (const auto& play : world().audio().plays())
         clips.push_back(play.start.clip);
-    EXPECT_EQ(clips, GetParam().sound ? std::vector<std::string>{GetParam().sound} : std::vector<std::string>{});
+    EXPECT_EQ(clips,
+              GetParam().sound ? std::vector<std::string>{GetParam().sound} : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, GunSkinTest,
-                         ::testing::Values(SkinCase{0, 1, "pistol"}, SkinCase{1, 4, "shotgun"}, SkinCase{2, 1, "ak47one"},
-                                           SkinCase{3, 5, "m416one"},
+                         ::testing::Values(SkinCase{0, 1, "pistol"}, SkinCase{1, 4, "shotgun"},
+                                           SkinCase{2, 1, "ak47one"}, SkinCase{3, 5, "m416one"},
                                            // a stored skin out of range is repaired to the pistol
                                            SkinCase{4, 1, "pistol"}, SkinCase{-1, 1, "pistol"}),
                          [](const auto& info) { return "Skin" + std::to_string(info.index); });
@@ -45,7 +46,8 @@ TEST_F(GunSprintTest, ProjectilesFlyAlongTheAimAtTheWeaponsSpeed) {
     game.test().step();
     glm::vec3 velocity = projectiles().front()->_rb->velocity();
     EXPECT_NEAR(glm::length(velocity), thrower()._bulletSpeed, 0.05f);
-    glm::vec3 towardAim = glm::normalize(game.levelManager().Pointer->pose.position() - thrower()._pistolSpawn->pose.position());
+    glm::vec3 towardAim = glm::normalize(game.levelManager().Pointer->pose.position() -
+                                         thrower()._pistolSpawn->pose.position());
     EXPECT_GT(glm::dot(glm::normalize(velocity), towardAim), 0.99f);
 }
 

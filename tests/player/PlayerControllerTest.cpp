@@ -42,7 +42,8 @@ TEST_F(PlayerControllerTest, ATapAtAHeadFiresAShotThatKnocksTheCharacterOutAndCo
     EXPECT_TRUE(controller().muzzle->activeSelf()) << "the muzzle flash shows at the shot";
     EXPECT_TRUE(controller().Punchanimator->enabled()) << "the firing animation plays";
     EXPECT_EQ(clipsPlayed(), std::vector<std::string>{"pistol"});
-    EXPECT_NEAR(glm::distance(controller().dirtpos, game.levelManager().Pointer->pose.position()), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(controller().dirtpos, game.levelManager().Pointer->pose.position()), 0.0f,
+                1e-4f);
     game.test().stepSeconds(0.5f);
     EXPECT_TRUE(game.levelManager().RagDollsData->empty()) << "the bullet reached the head";
     EXPECT_EQ(game::GlobalThread::KilledRagDolls(), 1);
@@ -92,16 +93,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FilterCase{"PlayArea", {{0, {540.0f, 1100.0f}, TouchPhase::Began}}, true},
         FilterCase{"OverAButton", {{0, {200.0f, 1700.0f}, TouchPhase::Began}}, false},
-        FilterCase{"SecondFingerRestingOnAButton",
-                   {{0, {540.0f, 1100.0f}, TouchPhase::Began}, {1, {200.0f, 1700.0f}, TouchPhase::Stationary}}, false},
+        FilterCase{
+            "SecondFingerRestingOnAButton",
+            {{0, {540.0f, 1100.0f}, TouchPhase::Began}, {1, {200.0f, 1700.0f}, TouchPhase::Stationary}},
+            false},
         FilterCase{"JustBelowTheBottomEighth", {{0, {540.0f, 0.124f * 1920.0f}, TouchPhase::Began}}, false},
         FilterCase{"JustAboveTheBottomEighth", {{0, {540.0f, 0.126f * 1920.0f}, TouchPhase::Began}}, true},
         FilterCase{"TwoFingersOnThePlayArea",
-                   {{0, {540.0f, 1100.0f}, TouchPhase::Began}, {1, {700.0f, 1200.0f}, TouchPhase::Began}}, true},
+                   {{0, {540.0f, 1100.0f}, TouchPhase::Began}, {1, {700.0f, 1200.0f}, TouchPhase::Began}},
+                   true},
         // Where the finger is when it lifts decides, not where it went down.
-        FilterCase{"SlidFromAButtonOntoThePlayArea", {{0, {200.0f, 1700.0f}, TouchPhase::Began}}, true,
+        FilterCase{"SlidFromAButtonOntoThePlayArea",
+                   {{0, {200.0f, 1700.0f}, TouchPhase::Began}},
+                   true,
                    glm::vec2{540.0f, 1100.0f}},
-        FilterCase{"SlidFromThePlayAreaOntoAButton", {{0, {540.0f, 1100.0f}, TouchPhase::Began}}, false,
+        FilterCase{"SlidFromThePlayAreaOntoAButton",
+                   {{0, {540.0f, 1100.0f}, TouchPhase::Began}},
+                   false,
                    glm::vec2{200.0f, 1700.0f}}),
     [](const auto& info) { return std::string(info.param.name); });
 

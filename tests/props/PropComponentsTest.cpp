@@ -63,7 +63,8 @@ TEST_F(PropComponentTest, TheResetZoneMovesOnlyStomachsBackToItsPoint) {
     auto* trigger = zone.addComponent<engine::BoxCollider>();
     trigger->setSize({2.0f, 1.0f, 2.0f});
     trigger->setTrigger(true);
-    zone.addComponent<game::resetinsectpos>()->newPos = engine::Ref<SceneObject>(&object("Point", {5.0f, 3.0f, 0.0f}));
+    zone.addComponent<game::resetinsectpos>()->newPos =
+        engine::Ref<SceneObject>(&object("Point", {5.0f, 3.0f, 0.0f}));
     engine::RigidBody& stomach = ball("Stomach", {0.0f, 1.5f, 0.0f});
     stomach.object().tag = "stomach";
     engine::RigidBody& other = ball("Other", {-0.5f, 1.5f, 0.0f});
@@ -90,7 +91,8 @@ TEST_P(AutoRotaterTest, SpinsByItsSpeedEachFrameAboutTheObjectsOwnAxis) {
     spinner.pose.setLocalEulerDegrees({90.0f, 0.0f, 0.0f});
     glm::quat start = spinner.pose.localRotation();
     auto* rotater = object("Rotater", {0.0f, 0.0f, 0.0f}).addComponent<game::AutoRotater>();
-    rotater->RotateObjcets = {{engine::Ref<SceneObject>(&spinner), {0.0f, 3.0f, 0.0f}, GetParam().scaledTime}};
+    rotater->RotateObjcets = {
+        {engine::Ref<SceneObject>(&spinner), {0.0f, 3.0f, 0.0f}, GetParam().scaledTime}};
     world().time().setTimeScale(GetParam().timeScale);
     test.step(10);
     float expected = GetParam().expectedDegreesPerFrame * 10.0f;
@@ -151,7 +153,8 @@ class ObjectFollowerTest : public PropComponentTest, public ::testing::WithParam
 TEST_P(ObjectFollowerTest, ShowsTheStoredSkinAndKeepsItsFaceAtItsPoint) {
     game::GlobalThread::PunchIndex(GetParam().punchIndex);
     auto* arm = object("Arm", {0.0f, 0.0f, 0.0f}).addComponent<game::ObjectFollower>();
-    arm->ForeArmMesh = engine::Ref<engine::MeshRenderer>(object("Forearm", {}).addComponent<engine::MeshRenderer>());
+    arm->ForeArmMesh =
+        engine::Ref<engine::MeshRenderer>(object("Forearm", {}).addComponent<engine::MeshRenderer>());
     SceneObject& point = object("Fist", {1.0f, 2.0f, 3.0f});
     for (int skin = 0; skin < 6; ++skin) {
         SceneObject& face = object("Face " + std::to_string(skin), {});
@@ -177,11 +180,13 @@ TEST_P(ObjectFollowerTest, ShowsTheStoredSkinAndKeepsItsFaceAtItsPoint) {
     EXPECT_EQ(punch.activeSelf(), GetParam().punchShown);
     for (size_t model = 0; model < 3; ++model)
         EXPECT_EQ(arm->ForeArms[model]->activeSelf(), GetParam().foreArmsShown[model]) << model;
-    EXPECT_EQ(arm->Face[skin]->pose.position(), glm::vec3(-1.0f, 0.5f, 0.0f)) << "follows after the frame ticks";
+    EXPECT_EQ(arm->Face[skin]->pose.position(), glm::vec3(-1.0f, 0.5f, 0.0f))
+        << "follows after the frame ticks";
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, ObjectFollowerTest,
-                         ::testing::Values(SkinCase{0, true, {true, true, true}}, SkinCase{2, false, {true, true, true}},
+                         ::testing::Values(SkinCase{0, true, {true, true, true}},
+                                           SkinCase{2, false, {true, true, true}},
                                            SkinCase{4, false, {false, true, false}},
                                            SkinCase{5, false, {false, false, true}}));
 

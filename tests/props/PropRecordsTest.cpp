@@ -38,7 +38,8 @@ TEST_F(PropRecordsTest, RecordsTakeTheirNamedMembersAndKeepDefaultsForTheRest) {
 
     const auto& spins = second->find<game::AutoRotater>()->RotateObjcets;
     ASSERT_EQ(spins.size(), 2u);
-    EXPECT_EQ(spins[0].ObjectToSpin.get(), second->findChild("Blades")) << "the reference stays in its own instance";
+    EXPECT_EQ(spins[0].ObjectToSpin.get(), second->findChild("Blades"))
+        << "the reference stays in its own instance";
     EXPECT_EQ(spins[0].ObjectSpinSpeed, glm::vec3(0.0f, 0.0f, 2.0f));
     EXPECT_TRUE(spins[0].ScaledTime);
     EXPECT_FALSE(spins[1].ObjectToSpin);
@@ -54,9 +55,10 @@ TEST_F(PropRecordsTest, AMisspeltOrMistypedMemberIsReportedWithItsField) {
         {"type": "AutoRotater", "fields": {"RotateObjcets": [{"ObjectSpinSped": [0, 0, 2]}]}},
         {"type": "ObjectFollower", "fields": {"ObjectToFollow": [{"Offset": [0, 1]}]}}]}]})");
     EXPECT_EQ(content.get("t"), nullptr);
-    EXPECT_THAT(content.lines(),
-                testing::ElementsAre("t.json: Mill: AutoRotater: RotateObjcets: unknown member \"ObjectSpinSped\"",
-                                     "t.json: Mill: ObjectFollower: ObjectToFollow: expected an array of 3 numbers"));
+    EXPECT_THAT(
+        content.lines(),
+        testing::ElementsAre("t.json: Mill: AutoRotater: RotateObjcets: unknown member \"ObjectSpinSped\"",
+                             "t.json: Mill: ObjectFollower: ObjectToFollow: expected an array of 3 numbers"));
 }
 
 } // namespace

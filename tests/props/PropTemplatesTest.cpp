@@ -28,7 +28,18 @@ namespace {
 using engine::SceneObject;
 
 // What a case expects of one object of the placed prop once its time has run.
-enum class Outcome { Active, Inactive, Fell, Rose, MovedForward, Turned, Dynamic, AnimationOn, AnimationOff, ParentIs };
+enum class Outcome {
+    Active,
+    Inactive,
+    Fell,
+    Rose,
+    MovedForward,
+    Turned,
+    Dynamic,
+    AnimationOn,
+    AnimationOff,
+    ParentIs
+};
 
 struct Expectation {
     std::string path; // below the prop's root; "" for the root
@@ -41,13 +52,15 @@ using Stimulus = std::function<void(PropScene&)>;
 
 struct PropCase {
     const char* label;
-    const char* prop;     // the shipped template
-    Stimulus stimulus;    // what the level does to it after its first frame
-    float seconds;        // then this much game time runs
+    const char* prop;  // the shipped template
+    Stimulus stimulus; // what the level does to it after its first frame
+    float seconds;     // then this much game time runs
     std::vector<Expectation> expected;
 };
 
-void PrintTo(const PropCase& propCase, std::ostream* out) { *out << propCase.label; }
+void PrintTo(const PropCase& propCase, std::ostream* out) {
+    *out << propCase.label;
+}
 
 // One shipped prop template on a static floor, in a headless world with real physics.
 class PropScene {
@@ -71,8 +84,7 @@ public:
             found = found->findChild(part);
         return found;
     }
-    template <class T>
-    T& component(const std::string& path) {
+    template <class T> T& component(const std::string& path) {
         SceneObject* found = at(path);
         EXPECT_NE(found, nullptr) << path;
         T* component = found ? found->find<T>() : nullptr;
@@ -137,11 +149,21 @@ TEST_P(PropTemplateTest, ReactsInARealScene) {
         auto* animation = object->find<engine::AnimationController>();
         std::string what = "'" + expected.path + "' ";
         switch (expected.outcome) {
-        case Outcome::Active: EXPECT_TRUE(object->activeInHierarchy()) << what << "is shown"; break;
-        case Outcome::Inactive: EXPECT_FALSE(object->activeSelf()) << what << "is hidden"; break;
-        case Outcome::Fell: EXPECT_LT(moved.y, -0.3f) << what << "fell"; break;
-        case Outcome::Rose: EXPECT_GT(moved.y, 0.3f) << what << "rose"; break;
-        case Outcome::MovedForward: EXPECT_GT(moved.z, 0.3f) << what << "moved forward"; break;
+        case Outcome::Active:
+            EXPECT_TRUE(object->activeInHierarchy()) << what << "is shown";
+            break;
+        case Outcome::Inactive:
+            EXPECT_FALSE(object->activeSelf()) << what << "is hidden";
+            break;
+        case Outcome::Fell:
+            EXPECT_LT(moved.y, -0.3f) << what << "fell";
+            break;
+        case Outcome::Rose:
+            EXPECT_GT(moved.y, 0.3f) << what << "rose";
+            break;
+        case Outcome::MovedForward:
+            EXPECT_GT(moved.z, 0.3f) << what << "moved forward";
+            break;
         case Outcome::Turned:
             EXPECT_GT(turnDegrees(startRotations[i], object->pose.rotation()), 10.0f) << what << "turned";
             break;
@@ -174,16 +196,27 @@ void reshow(PropScene& scene) {
 INSTANTIATE_TEST_SUITE_P(
     ShippedProps, PropTemplateTest,
     ::testing::Values(
-        PropCase{"ApplesDropInTurn", "props/apple-tree", nullptr, 10.0f,
+        PropCase{"ApplesDropInTurn",
+                 "props/apple-tree",
+                 nullptr,
+                 10.0f,
                  {{"Apple 1", Outcome::Fell}, {"Apple 2", Outcome::Fell}, {"Apple 3", Outcome::Fell}}},
-        PropCase{"TheHandStopsTheSeesawAndFreesItsRider", "props/seesaw",
-                 [](PropScene& s) { s.dropBall("Plank", "Hand"); }, 1.0f,
+        PropCase{"TheHandStopsTheSeesawAndFreesItsRider",
+                 "props/seesaw",
+                 [](PropScene& s) { s.dropBall("Plank", "Hand"); },
+                 1.0f,
                  {{"Plank", Outcome::AnimationOff}, {"Plank/Rider", Outcome::ParentIs, ""}}},
-        PropCase{"AnythingElseLeavesTheSeesawRocking", "props/seesaw",
-                 [](PropScene& s) { s.dropBall("Plank", "Untagged"); }, 1.0f,
-                 {{"Plank", Outcome::AnimationOn}, {"Plank", Outcome::Turned}, {"Plank/Rider", Outcome::ParentIs, "Plank"}}},
-        PropCase{"ABrokenToiletDropsItsSitter", "props/toilet",
-                 [](PropScene& s) { s.component<game::toiletoff>("").breakToilet(); }, 1.0f,
+        PropCase{"AnythingElseLeavesTheSeesawRocking",
+                 "props/seesaw",
+                 [](PropScene& s) { s.dropBall("Plank", "Untagged"); },
+                 1.0f,
+                 {{"Plank", Outcome::AnimationOn},
+                  {"Plank", Outcome::Turned},
+                  {"Plank/Rider", Outcome::ParentIs, "Plank"}}},
+        PropCase{"ABrokenToiletDropsItsSitter",
+                 "props/toilet",
+                 [](PropScene& s) { s.component<game::toiletoff>("").breakToilet(); },
+                 1.0f,
                  {{"Good Toilet", Outcome::Inactive},
                   {"Broken Toilet", Outcome::Active},
                   {"Broken Toilet", Outcome::ParentIs, "-"},
@@ -191,40 +224,62 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Sitter", Outcome::Dynamic},
                   {"Sitter", Outcome::Fell},
                   {"Sitter", Outcome::ParentIs, "-"}}},
-        PropCase{"ReleasedBricksBelongToPhysics", "props/brick-wall",
-                 [](PropScene& s) { s.component<game::brickallrb>("").releaseBricks(); }, 0.5f,
-                 {{"Brick 1", Outcome::Dynamic}, {"Brick 5", Outcome::Dynamic}, {"Brick 9", Outcome::Dynamic}}},
-        PropCase{"APoppedBalloonDropsItsBasket", "props/balloon",
-                 [](PropScene& s) { s.component<game::level13>("").release(); }, 1.0f,
+        PropCase{
+            "ReleasedBricksBelongToPhysics",
+            "props/brick-wall",
+            [](PropScene& s) { s.component<game::brickallrb>("").releaseBricks(); },
+            0.5f,
+            {{"Brick 1", Outcome::Dynamic}, {"Brick 5", Outcome::Dynamic}, {"Brick 9", Outcome::Dynamic}}},
+        PropCase{"APoppedBalloonDropsItsBasket",
+                 "props/balloon",
+                 [](PropScene& s) { s.component<game::level13>("").release(); },
+                 1.0f,
                  {{"", Outcome::AnimationOff}, {"Basket", Outcome::Fell}}},
-        PropCase{"ShatteredGlassFallsInShards", "props/glass-pane",
-                 [](PropScene& s) { s.component<game::GeneralScript>("Glass").shatter(); }, 1.0f,
+        PropCase{"ShatteredGlassFallsInShards",
+                 "props/glass-pane",
+                 [](PropScene& s) { s.component<game::GeneralScript>("Glass").shatter(); },
+                 1.0f,
                  {{"Glass", Outcome::Inactive}, {"Shard 1", Outcome::Fell}, {"Shard 4", Outcome::Fell}}},
-        PropCase{"WaterShowsItsSurfaceAfterASecond", "props/water", nullptr, 1.1f, {{"Surface", Outcome::Active}}},
-        PropCase{"WaterHidesItsSurfaceAtFirst", "props/water", nullptr, 0.8f, {{"Surface", Outcome::Inactive}}},
-        PropCase{"AButtonOpensBothDoors", "props/door-button",
-                 [](PropScene& s) { s.component<game::animatorson>("Button").pressButton(); }, 1.0f,
+        PropCase{
+            "WaterShowsItsSurfaceAfterASecond", "props/water", nullptr, 1.1f, {{"Surface", Outcome::Active}}},
+        PropCase{
+            "WaterHidesItsSurfaceAtFirst", "props/water", nullptr, 0.8f, {{"Surface", Outcome::Inactive}}},
+        PropCase{"AButtonOpensBothDoors",
+                 "props/door-button",
+                 [](PropScene& s) { s.component<game::animatorson>("Button").pressButton(); },
+                 1.0f,
                  {{"Button", Outcome::AnimationOn},
                   {"Left Door", Outcome::AnimationOn},
                   {"Left Door", Outcome::Turned},
                   {"Right Door", Outcome::Turned}}},
-        PropCase{"AHitHorseBoltsAndLeavesItsRider", "props/horse",
-                 [](PropScene& s) { s.component<game::clearchild>("Horse").releaseHorse(); }, 0.5f,
+        PropCase{"AHitHorseBoltsAndLeavesItsRider",
+                 "props/horse",
+                 [](PropScene& s) { s.component<game::clearchild>("Horse").releaseHorse(); },
+                 0.5f,
                  {{"Horse", Outcome::Dynamic},
                   {"Horse", Outcome::MovedForward},
                   {"Horse/Rider", Outcome::Dynamic},
                   {"Horse/Rider", Outcome::ParentIs, ""}}},
         PropCase{"AFanTurns", "props/fan", nullptr, 0.5f, {{"", Outcome::Turned}}},
-        PropCase{"AWindmillSpins", "props/windmill", nullptr, 0.5f, {{"Blades", Outcome::Turned}, {"Vane", Outcome::Turned}}},
-        PropCase{"ACrateJumpsWhenShown", "props/jumping-crate", nullptr, 0.3f,
+        PropCase{"AWindmillSpins",
+                 "props/windmill",
+                 nullptr,
+                 0.5f,
+                 {{"Blades", Outcome::Turned}, {"Vane", Outcome::Turned}}},
+        PropCase{"ACrateJumpsWhenShown",
+                 "props/jumping-crate",
+                 nullptr,
+                 0.3f,
                  {{"", Outcome::Rose}, {"", Outcome::MovedForward}}},
         PropCase{"APuffHidesItself", "props/puff", nullptr, 0.3f, {{"", Outcome::Inactive}}},
-        PropCase{"APuffHidesItselfAgainWhenShownAgain", "props/puff",
+        PropCase{"APuffHidesItselfAgainWhenShownAgain",
+                 "props/puff",
                  [](PropScene& s) {
                      s.test.stepSeconds(0.3f);
                      s.root->setActive(true);
                  },
-                 0.3f, {{"", Outcome::Inactive}}},
+                 0.3f,
+                 {{"", Outcome::Inactive}}},
         PropCase{"ALampGlowsWhenShownAgain", "props/glow-lamp", reshow, 0.1f, {{"Glow", Outcome::Active}}}),
     [](const ::testing::TestParamInfo<PropCase>& info) { return std::string(info.param.label); });
 

@@ -3,10 +3,10 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/animation/AnimationController.h"
+#include "engine/path/SplineFollower.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/path/SplineFollower.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/DecalProjector.h"
 #include "game_flow/GamePlayManager.h"
@@ -134,7 +134,9 @@ SceneObject* decalUnder(SceneObject& parent) {
     return nullptr;
 }
 
-bool dynamicBody(SceneObject& object) { return !object.find<RigidBody>()->kinematic(); }
+bool dynamicBody(SceneObject& object) {
+    return !object.find<RigidBody>()->kinematic();
+}
 
 const glm::vec3 centre{0.0f};
 
@@ -397,10 +399,12 @@ TEST_P(StrikerLifeTest, RemovedByKindWithItsTimedCallsDropped) {
     HitScene scene("newwall");
     SceneObject& bulletParticles = *scene.manager().HitPartilcesBullet;
     bulletParticles.setActive(true);
-    engine::Ref<SceneObject> striker = &scene.fire(GetParam().kind, scene.at("New Wall").pose.position()).object();
+    engine::Ref<SceneObject> striker =
+        &scene.fire(GetParam().kind, scene.at("New Wall").pose.position()).object();
     scene.stepSeconds(0.25f);
     EXPECT_EQ(striker.get() == nullptr, GetParam().removedAtHit);
-    SceneObject& restarted = GetParam().kind == Kind::Gun ? bulletParticles : *scene.manager().HitPartilcesCannon;
+    SceneObject& restarted =
+        GetParam().kind == Kind::Gun ? bulletParticles : *scene.manager().HitPartilcesCannon;
     EXPECT_TRUE(restarted.activeSelf());
     scene.stepSeconds(0.7f);
     EXPECT_EQ(!bulletParticles.activeSelf(), GetParam().particlesOffAfterwards);
@@ -460,11 +464,12 @@ TEST_P(DecalPlacementTest, TheMarkGoesToTheFloorOrTheBackWallByItsHeight) {
     EXPECT_EQ(decalUnder(wall), nullptr) << "a decal lasts 3.3 s";
 }
 
-INSTANTIATE_TEST_SUITE_P(Heights, DecalPlacementTest,
-                         ::testing::Values(PlacementCase{0.4f, {0.5f, 1.0f, -2.0f}, 0.15f, {"ground", "New Size 0.15"}},
-                                           PlacementCase{3.0f, {0.5f, 3.0f, -4.0f}, 0.3f, {"wall"}},
-                                           PlacementCase{1.05f, {0.5f, 1.05f, -2.0f}, 0.3f, {}}),
-                         [](const auto& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Heights, DecalPlacementTest,
+    ::testing::Values(PlacementCase{0.4f, {0.5f, 1.0f, -2.0f}, 0.15f, {"ground", "New Size 0.15"}},
+                      PlacementCase{3.0f, {0.5f, 3.0f, -4.0f}, 0.3f, {"wall"}},
+                      PlacementCase{1.05f, {0.5f, 1.05f, -2.0f}, 0.3f, {}}),
+    [](const auto& info) { return std::to_string(info.index); });
 
 TEST(DecalTest, NoFirstTemplateNoDecalYetTheBlastAndTheLogLine) {
     HitScene scene("wall");

@@ -19,7 +19,8 @@ engine::services::DeploymentSettings GameWorld::quickServices() {
 }
 
 // Data files are parsed on first use, so registering the types here is early enough.
-GameWorld::GameWorld(engine::services::DeploymentSettings settings, const std::filesystem::path& contentDirectory)
+GameWorld::GameWorld(engine::services::DeploymentSettings settings,
+                     const std::filesystem::path& contentDirectory)
     : library_(contentDirectory), scenes_(library_), test_(std::make_unique<TestWorld>(&scenes_)) {
     game::registerGameTypes();
     engine::TypeRegistry::instance().resetProcessState();
@@ -70,10 +71,16 @@ void GameWorld::waitForCharacterList() {
         test_->step();
 }
 
-void GameWorld::knockOutEveryone() { levelManager().RagDollsData->clear(); }
+void GameWorld::knockOutEveryone() {
+    levelManager().RagDollsData->clear();
+}
 
-game::GamePlayManager& GameWorld::levelManager() { return *game::GamePlayManager::Instance; }
+game::GamePlayManager& GameWorld::levelManager() {
+    return *game::GamePlayManager::Instance;
+}
 
-game::UIManager& GameWorld::uiManager() { return *levelManager()._uiManager; }
+game::UIManager& GameWorld::uiManager() {
+    return *levelManager()._uiManager;
+}
 
 } // namespace testing_support

@@ -61,7 +61,9 @@ public:
 
 private:
     void initialize() override { journal.push_back("product: initialize"); }
-    void designEvent(std::string_view name) override { journal.push_back("product: design " + std::string(name)); }
+    void designEvent(std::string_view name) override {
+        journal.push_back("product: design " + std::string(name));
+    }
     void progressionEvent(int status, std::string_view name) override {
         journal.push_back("product: progression " + std::to_string(status) + " " + std::string(name));
     }
@@ -78,8 +80,12 @@ private:
     void reportEvent(std::string_view name, std::string_view parameters) override {
         journal.push_back("metrics: " + std::string(name) + " " + std::string(parameters));
     }
-    void reportAdRevenue(const engine::services::AdRevenue&) override { journal.push_back("metrics: revenue"); }
-    void trackAdRevenue(const engine::services::AdRevenue&) override { journal.push_back("attribution: revenue"); }
+    void reportAdRevenue(const engine::services::AdRevenue&) override {
+        journal.push_back("metrics: revenue");
+    }
+    void trackAdRevenue(const engine::services::AdRevenue&) override {
+        journal.push_back("attribution: revenue");
+    }
     // Haptics and vibration are no analytics: they stay out of the journal.
     void pulse(engine::services::HapticPulse) override {}
     void prepare() override {}

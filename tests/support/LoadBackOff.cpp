@@ -5,8 +5,8 @@
 
 namespace testing_support {
 
-LoadBackOff LoadBackOff::read(const std::vector<nlohmann::json>& calls, const std::string& format, double runEnd,
-                              double tolerance) {
+LoadBackOff LoadBackOff::read(const std::vector<nlohmann::json>& calls, const std::string& format,
+                              double runEnd, double tolerance) {
     std::vector<double> loads, failures;
     for (const nlohmann::json& call : calls) {
         if (call.value("format", "") != format)
@@ -23,9 +23,11 @@ LoadBackOff LoadBackOff::read(const std::vector<nlohmann::json>& calls, const st
         if (due > runEnd)
             continue;
         backOff.delaysDue.push_back(delay);
-        if (std::none_of(loads.begin(), loads.end(), [&](double load) { return std::abs(load - due) < tolerance; }))
-            backOff.missing.push_back("no " + format + " load " + std::to_string(delay) + " s after failure " +
-                                      std::to_string(k) + " at " + std::to_string(failures[k - 1]) + " s");
+        if (std::none_of(loads.begin(), loads.end(),
+                         [&](double load) { return std::abs(load - due) < tolerance; }))
+            backOff.missing.push_back("no " + format + " load " + std::to_string(delay) +
+                                      " s after failure " + std::to_string(k) + " at " +
+                                      std::to_string(failures[k - 1]) + " s");
     }
     return backOff;
 }

@@ -11,13 +11,13 @@ namespace testing_support {
 // after the k-th failure a load is owed 2^min(6, k) seconds later. Loads that other paths start in
 // between (a request that finds no ad) fail too and count in the same run of failures.
 struct LoadBackOff {
-    std::vector<double> delaysDue; // the delay owed after each failure whose retry falls within the run
+    std::vector<double> delaysDue;    // the delay owed after each failure whose retry falls within the run
     std::vector<std::string> missing; // one line per owed retry that no load answers
 
     /// Reads the "load" and failed "loadResult" records of `format` among `calls`; a retry is owed
     /// when it falls at or before `runEnd` and found when a load lies within `tolerance` of it.
-    static LoadBackOff read(const std::vector<nlohmann::json>& calls, const std::string& format, double runEnd,
-                            double tolerance);
+    static LoadBackOff read(const std::vector<nlohmann::json>& calls, const std::string& format,
+                            double runEnd, double tolerance);
 };
 
 } // namespace testing_support

@@ -12,9 +12,15 @@ namespace {
 
 using Kind = DioramaShape::Kind;
 
-DioramaShape box(glm::vec3 size) { return {Kind::Box, size}; }
-DioramaShape sphere(float radius) { return {Kind::Sphere, glm::vec3(1.0f), radius}; }
-DioramaShape capsule(float radius, float height, int axis) { return {Kind::Capsule, glm::vec3(1.0f), radius, height, axis}; }
+DioramaShape box(glm::vec3 size) {
+    return {Kind::Box, size};
+}
+DioramaShape sphere(float radius) {
+    return {Kind::Sphere, glm::vec3(1.0f), radius};
+}
+DioramaShape capsule(float radius, float height, int axis) {
+    return {Kind::Capsule, glm::vec3(1.0f), radius, height, axis};
+}
 
 // One bone of a character lying along +x, head first: where it lies from the character's origin,
 // its shape and mass, and the joint to the bone it hangs on.
@@ -35,7 +41,16 @@ const Bone bones[] = {
     {"LeftArm", capsule(0.05f, 0.3f, 0), {0.3f, 0.0f, 0.22f}, 2.5f, 1, {0.15f, 0, 0}, -30, 30, 60, 45},
     {"LeftForeArm", capsule(0.045f, 0.28f, 0), {0.05f, 0.0f, 0.22f}, 1.5f, 3, {0.14f, 0, 0}, -10, 10, 10, 70},
     {"RightArm", capsule(0.05f, 0.3f, 0), {0.3f, 0.0f, -0.22f}, 2.5f, 1, {0.15f, 0, 0}, -30, 30, 60, 45},
-    {"RightForeArm", capsule(0.045f, 0.28f, 0), {0.05f, 0.0f, -0.22f}, 1.5f, 5, {0.14f, 0, 0}, -10, 10, 10, 70},
+    {"RightForeArm",
+     capsule(0.045f, 0.28f, 0),
+     {0.05f, 0.0f, -0.22f},
+     1.5f,
+     5,
+     {0.14f, 0, 0},
+     -10,
+     10,
+     10,
+     70},
     {"LeftUpLeg", capsule(0.07f, 0.4f, 0), {-0.25f, 0.0f, 0.1f}, 7.0f, 0, {0.2f, 0, 0}, -20, 20, 50, 25},
     {"LeftLeg", capsule(0.06f, 0.4f, 0), {-0.65f, 0.0f, 0.1f}, 4.0f, 7, {0.2f, 0, 0}, -5, 5, 5, 70},
     {"RightUpLeg", capsule(0.07f, 0.4f, 0), {-0.25f, 0.0f, -0.1f}, 7.0f, 0, {0.2f, 0, 0}, -20, 20, 50, 25},
@@ -47,10 +62,18 @@ void addCharacter(Diorama& diorama, glm::vec3 origin, bool kinematic) {
     diorama.characters.push_back(origin);
     int first = int(diorama.bodies.size());
     for (const Bone& bone : bones) {
-        diorama.bodies.push_back({bone.name, bone.shape, origin + bone.offset, {1, 0, 0, 0}, bone.mass, kinematic, {}, character});
+        diorama.bodies.push_back(
+            {bone.name, bone.shape, origin + bone.offset, {1, 0, 0, 0}, bone.mass, kinematic, {}, character});
         if (bone.parent >= 0)
-            diorama.joints.push_back({int(diorama.bodies.size()) - 1, first + bone.parent, bone.anchor, {1, 0, 0}, {0, 1, 0},
-                                      bone.lowTwist, bone.highTwist, bone.swing1, bone.swing2});
+            diorama.joints.push_back({int(diorama.bodies.size()) - 1,
+                                      first + bone.parent,
+                                      bone.anchor,
+                                      {1, 0, 0},
+                                      {0, 1, 0},
+                                      bone.lowTwist,
+                                      bone.highTwist,
+                                      bone.swing1,
+                                      bone.swing2});
     }
 }
 
@@ -64,12 +87,20 @@ Diorama makeDiorama(int characters, int bricks, int balls, bool kinematic) {
         addCharacter(diorama, {-4.0f + 2.0f * float(i % 5), 0.16f, i < 5 ? -1.5f : 1.5f}, kinematic);
     for (int i = 0; i < bricks; ++i) {
         int row = i / 5, column = i % 5;
-        diorama.bodies.push_back({"Brick", box({0.4f, 0.2f, 0.2f}),
-                                  {-0.8f + 0.4f * float(column) + (row % 2) * 0.02f, 0.1f + 0.2f * float(row), -4.5f},
-                                  {1, 0, 0, 0}, 2.0f});
+        diorama.bodies.push_back(
+            {"Brick",
+             box({0.4f, 0.2f, 0.2f}),
+             {-0.8f + 0.4f * float(column) + (row % 2) * 0.02f, 0.1f + 0.2f * float(row), -4.5f},
+             {1, 0, 0, 0},
+             2.0f});
     }
     for (int i = 0; i < balls; ++i)
-        diorama.bodies.push_back({"Ball", sphere(0.1f), {-2.0f + 2.0f * float(i), 0.4f, 8.0f}, {1, 0, 0, 0}, 1.0f, false,
+        diorama.bodies.push_back({"Ball",
+                                  sphere(0.1f),
+                                  {-2.0f + 2.0f * float(i), 0.4f, 8.0f},
+                                  {1, 0, 0, 0},
+                                  1.0f,
+                                  false,
                                   {0.0f, 1.0f, -45.0f}});
     return diorama;
 }
@@ -78,8 +109,12 @@ namespace {
 
 void addCollider(engine::SceneObject& object, const DioramaShape& shape) {
     switch (shape.kind) {
-    case Kind::Box: object.addComponent<engine::BoxCollider>()->setSize(shape.size); break;
-    case Kind::Sphere: object.addComponent<engine::SphereCollider>()->setRadius(shape.radius); break;
+    case Kind::Box:
+        object.addComponent<engine::BoxCollider>()->setSize(shape.size);
+        break;
+    case Kind::Sphere:
+        object.addComponent<engine::SphereCollider>()->setRadius(shape.radius);
+        break;
     case Kind::Capsule: {
         auto* collider = object.addComponent<engine::CapsuleCollider>();
         collider->setRadius(shape.radius);
@@ -103,9 +138,11 @@ DioramaScene buildDiorama(engine::World& world, const Diorama& diorama) {
         roots.push_back(&character);
     }
     for (const DioramaBody& body : diorama.bodies) {
-        engine::SceneObject* parent = body.character >= 0 ? scene.characters[size_t(body.character)] : nullptr;
+        engine::SceneObject* parent =
+            body.character >= 0 ? scene.characters[size_t(body.character)] : nullptr;
         engine::SceneObject& object = world.createObject(body.name, parent);
-        object.pose.setLocalPosition(parent ? body.position - diorama.characters[size_t(body.character)] : body.position);
+        object.pose.setLocalPosition(parent ? body.position - diorama.characters[size_t(body.character)]
+                                            : body.position);
         object.pose.setLocalRotation(body.rotation);
         if (!parent)
             roots.push_back(&object);

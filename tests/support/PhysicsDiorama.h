@@ -30,10 +30,10 @@ struct DioramaBody {
     DioramaShape shape;
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    float mass = 1.0f;        // 0: a static collider without a body
+    float mass = 1.0f; // 0: a static collider without a body
     bool kinematic = false;
     glm::vec3 velocity{0.0f};
-    int character = -1;       // the character it belongs to, whose object is its parent
+    int character = -1; // the character it belongs to, whose object is its parent
 };
 
 struct DioramaJoint {

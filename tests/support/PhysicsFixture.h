@@ -36,7 +36,8 @@ protected:
     engine::World& world() { return test.world(); }
     engine::PhysicsWorld& physics() { return test.world().physics(); }
 
-    engine::SceneObject& object(const std::string& name, glm::vec3 position, engine::SceneObject* parent = nullptr) {
+    engine::SceneObject& object(const std::string& name, glm::vec3 position,
+                                engine::SceneObject* parent = nullptr) {
         engine::SceneObject& made = world().createObject(name, parent);
         made.pose.setPosition(position);
         return made;

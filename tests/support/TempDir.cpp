@@ -10,9 +10,9 @@ namespace testing_support {
 TempDir::TempDir() {
     static std::atomic<int> counter{0};
     std::random_device seed;
-    path_ = std::filesystem::temp_directory_path() /
-            ("knockabout-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-             std::to_string(seed()));
+    path_ =
+        std::filesystem::temp_directory_path() / ("knockabout-test-" + std::to_string(::getpid()) + "-" +
+                                                  std::to_string(counter++) + "-" + std::to_string(seed()));
     std::filesystem::create_directories(path_);
 }
 

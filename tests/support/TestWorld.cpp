@@ -16,7 +16,9 @@ void TestWorld::step(int count) {
     }
 }
 
-void TestWorld::stepSeconds(float seconds) { step(static_cast<int>(std::ceil(seconds / frameSeconds - 1e-4f))); }
+void TestWorld::stepSeconds(float seconds) {
+    step(static_cast<int>(std::ceil(seconds / frameSeconds - 1e-4f)));
+}
 
 void TestWorld::touch(std::vector<engine::Touch> touches) {
     world_->input().setTouches(std::move(touches));

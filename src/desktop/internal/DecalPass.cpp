@@ -1,7 +1,7 @@
 #include "desktop/internal/DecalPass.h"
 
-#include "desktop/internal/GpuMesh.h"
 #include "desktop/DecalBox.h"
+#include "desktop/internal/GpuMesh.h"
 #include "desktop/internal/SurfaceBatches.h"
 #include "engine/World.h"
 #include "engine/render/DecalProjector.h"
@@ -53,10 +53,12 @@ void main() {
 
 } // namespace
 
-DecalPass::DecalPass() : program_(surfaceVertexShader(vertexShader).c_str(), fragmentShader) { program_.require("decal"); }
+DecalPass::DecalPass() : program_(surfaceVertexShader(vertexShader).c_str(), fragmentShader) {
+    program_.require("decal");
+}
 
-int DecalPass::render(const engine::World& world, const SurfaceBatches& surfaces, const glm::mat4& viewProjection,
-                      const SceneLight& light) {
+int DecalPass::render(const engine::World& world, const SurfaceBatches& surfaces,
+                      const glm::mat4& viewProjection, const SceneLight& light) {
     int draws = 0;
     bool begun = false;
     world.forEachRoot([&](engine::SceneObject* root) {
@@ -71,7 +73,8 @@ int DecalPass::render(const engine::World& world, const SurfaceBatches& surfaces
                 glEnable(GL_POLYGON_OFFSET_FILL);
                 glPolygonOffset(-1.0f, -4.0f);
                 program_.use();
-                glUniformMatrix4fv(program_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+                glUniformMatrix4fv(program_.uniform("viewProjection"), 1, GL_FALSE,
+                                   glm::value_ptr(viewProjection));
                 glUniform3fv(program_.uniform("toLight"), 1, glm::value_ptr(light.toLight));
                 glUniform3fv(program_.uniform("lightColor"), 1, glm::value_ptr(light.color));
                 begun = true;

@@ -22,7 +22,8 @@ public:
     DecalPass();
 
     /// Draws the decals of `world` over `surfaces`; returns the number of draws.
-    int render(const engine::World& world, const SurfaceBatches& surfaces, const glm::mat4& viewProjection, const SceneLight& light);
+    int render(const engine::World& world, const SurfaceBatches& surfaces, const glm::mat4& viewProjection,
+               const SceneLight& light);
 
 private:
     GlProgram program_;

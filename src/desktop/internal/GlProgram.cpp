@@ -64,7 +64,9 @@ GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource) {
     }
 }
 
-GlProgram::~GlProgram() { glDeleteProgram(id_); }
+GlProgram::~GlProgram() {
+    glDeleteProgram(id_);
+}
 
 void GlProgram::require(const char* name) const {
     if (!valid())
@@ -72,8 +74,12 @@ void GlProgram::require(const char* name) const {
     assert(valid() && "a built-in shader failed to build");
 }
 
-void GlProgram::use() const { glUseProgram(id_); }
+void GlProgram::use() const {
+    glUseProgram(id_);
+}
 
-int GlProgram::uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+int GlProgram::uniform(const char* name) const {
+    return glGetUniformLocation(id_, name);
+}
 
 } // namespace desktop::internal

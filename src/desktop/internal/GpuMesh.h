@@ -16,7 +16,13 @@ struct MeshInstance {
 
 // Attribute slots shared by every surface shader: position and normal per vertex, the model
 // matrix (four columns) and the colour per instance.
-enum MeshAttribute : unsigned { positionSlot = 0, normalSlot = 1, modelSlot = 2, colorSlot = 6, shadeSlot = 7 };
+enum MeshAttribute : unsigned {
+    positionSlot = 0,
+    normalSlot = 1,
+    modelSlot = 2,
+    colorSlot = 6,
+    shadeSlot = 7
+};
 
 /// A surface vertex shader: the GLSL header and the attributes above, then `body`.
 std::string surfaceVertexShader(const char* body);

@@ -28,7 +28,8 @@ const GpuMesh& MeshCache::named(std::string_view name) {
 // A mesh is filled again when its geometry changed, and when the mesh once at its address is gone.
 const GpuMesh& MeshCache::engineMesh(const std::shared_ptr<engine::Mesh>& source) {
     Uploaded& entry = uploaded_[source.get()];
-    if (entry.source.lock() != source || entry.version != source->geometryVersion() || !entry.gpu.vertexArray) {
+    if (entry.source.lock() != source || entry.version != source->geometryVersion() ||
+        !entry.gpu.vertexArray) {
         entry.gpu.fill(toMeshData(*source), source->dynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
         entry.source = source;
         entry.version = source->geometryVersion();
@@ -36,7 +37,8 @@ const GpuMesh& MeshCache::engineMesh(const std::shared_ptr<engine::Mesh>& source
     return entry.gpu;
 }
 
-MeshCache::SkinnedPart MeshCache::addSkinned(const engine::SkinnedMeshRenderer& renderer, const glm::vec4& color) {
+MeshCache::SkinnedPart MeshCache::addSkinned(const engine::SkinnedMeshRenderer& renderer,
+                                             const glm::vec4& color) {
     renderer.skin(positions_, normals_);
     size_t group = 0;
     while (group < groupColors_.size() && groupColors_[group] != color)
@@ -50,7 +52,10 @@ MeshCache::SkinnedPart MeshCache::addSkinned(const engine::SkinnedMeshRenderer& 
     }
     MeshData& data = groupData_[group];
     const auto base = static_cast<std::uint32_t>(data.vertices.size());
-    SkinnedPart part{group, static_cast<int>(data.indices.size()), static_cast<int>(renderer.sharedMesh->triangles.size()), {}};
+    SkinnedPart part{group,
+                     static_cast<int>(data.indices.size()),
+                     static_cast<int>(renderer.sharedMesh->triangles.size()),
+                     {}};
     glm::vec3 low(positions_.empty() ? glm::vec3(0.0f) : positions_.front()), high = low;
     for (size_t v = 0; v < positions_.size(); ++v) {
         data.vertices.push_back({positions_[v], normals_[v], vertexShade(*renderer.sharedMesh, v)});

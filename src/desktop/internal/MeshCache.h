@@ -64,7 +64,8 @@ private:
     std::map<const engine::Mesh*, Uploaded> uploaded_;
     std::vector<GpuMesh> skinned_;
     std::vector<glm::vec4> groupColors_;
-    std::vector<MeshData> groupData_; // kept across frames for their memory; the first skinnedGroups() are this frame's
+    std::vector<MeshData>
+        groupData_; // kept across frames for their memory; the first skinnedGroups() are this frame's
     std::vector<glm::vec3> positions_, normals_;
 };
 

@@ -32,7 +32,9 @@ void main() {
 
 } // namespace
 
-OutlinePass::OutlinePass() : program_(surfaceVertexShader(vertexShader).c_str(), fragmentShader) { program_.require("outline"); }
+OutlinePass::OutlinePass() : program_(surfaceVertexShader(vertexShader).c_str(), fragmentShader) {
+    program_.require("outline");
+}
 
 int OutlinePass::render(const SurfaceBatches& surfaces, const glm::mat4& viewProjection) {
     const auto& all = surfaces.surfaces();

@@ -15,9 +15,13 @@
 
 namespace desktop::internal {
 
-SurfaceBatches::SurfaceBatches() { glGenBuffers(1, &instanceBuffer_); }
+SurfaceBatches::SurfaceBatches() {
+    glGenBuffers(1, &instanceBuffer_);
+}
 
-SurfaceBatches::~SurfaceBatches() { glDeleteBuffers(1, &instanceBuffer_); }
+SurfaceBatches::~SurfaceBatches() {
+    glDeleteBuffers(1, &instanceBuffer_);
+}
 
 void SurfaceBatches::collect(engine::World& world, MeshCache& meshes) {
     surfaces_.clear();
@@ -29,22 +33,25 @@ void SurfaceBatches::collect(engine::World& world, MeshCache& meshes) {
             if (!renderer->activeAndEnabled())
                 return;
             auto* filter = renderer->object().find<engine::MeshFilter>();
-            const GpuMesh& gpu = filter && filter->sharedMesh ? meshes.engineMesh(filter->sharedMesh) : meshes.named(renderer->mesh);
+            const GpuMesh& gpu = filter && filter->sharedMesh ? meshes.engineMesh(filter->sharedMesh)
+                                                              : meshes.named(renderer->mesh);
             const glm::mat4& model = renderer->object().pose.worldMatrix();
             addSurface({&gpu, addInstance(gpu, model, renderer->material.color), 0, gpu.indexCount,
                         ShadowFit::worldBounds(gpu.bounds, model), renderer->outline});
         });
-        root->forEachInChildren<engine::SkinnedMeshRenderer>([&](const engine::SkinnedMeshRenderer* renderer) {
-            if (renderer->activeAndEnabled() && renderer->sharedMesh)
-                skinned_.push_back({meshes.addSkinned(*renderer, renderer->material.color), renderer->outline});
-        });
+        root->forEachInChildren<engine::SkinnedMeshRenderer>(
+            [&](const engine::SkinnedMeshRenderer* renderer) {
+                if (renderer->activeAndEnabled() && renderer->sharedMesh)
+                    skinned_.push_back(
+                        {meshes.addSkinned(*renderer, renderer->material.color), renderer->outline});
+            });
     });
     meshes.uploadSkinned();
     addSkinned(meshes);
     group();
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(MeshInstance)), instances_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(MeshInstance)),
+                 instances_.data(), GL_STREAM_DRAW);
 }
 
 int SurfaceBatches::addInstance(const GpuMesh& mesh, const glm::mat4& model, const glm::vec4& color) {
@@ -63,11 +70,12 @@ void SurfaceBatches::addSurface(Surface surface) {
 void SurfaceBatches::addSkinned(const MeshCache& meshes) {
     groupInstances_.clear();
     for (size_t group = 0; group < meshes.skinnedGroups(); ++group)
-        groupInstances_.push_back(addInstance(meshes.skinnedGroup(group), glm::mat4(1.0f), meshes.skinnedColor(group)));
+        groupInstances_.push_back(
+            addInstance(meshes.skinnedGroup(group), glm::mat4(1.0f), meshes.skinnedColor(group)));
     for (const Pending& pending : skinned_) {
         const MeshCache::SkinnedPart& part = pending.part;
-        addSurface({&meshes.skinnedGroup(part.group), groupInstances_[part.group], part.firstIndex, part.indexCount, part.bounds,
-                    pending.outline});
+        addSurface({&meshes.skinnedGroup(part.group), groupInstances_[part.group], part.firstIndex,
+                    part.indexCount, part.bounds, pending.outline});
     }
 }
 
@@ -80,7 +88,9 @@ void SurfaceBatches::group() {
     // The index breaks ties, so the copies of one mesh keep their order (a stable sort would take
     // a buffer of its own every frame).
     std::sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
-        return instanceMeshes_[a] != instanceMeshes_[b] ? std::less<>()(instanceMeshes_[a], instanceMeshes_[b]) : a < b;
+        return instanceMeshes_[a] != instanceMeshes_[b]
+                   ? std::less<>()(instanceMeshes_[a], instanceMeshes_[b])
+                   : a < b;
     });
     sorted_.clear();
     newIndex_.resize(instances_.size());
@@ -109,8 +119,9 @@ int SurfaceBatches::drawAll() const {
 int SurfaceBatches::drawOne(size_t index) const {
     const Surface& surface = surfaces_[index];
     surface.mesh->bindInstances(instanceBuffer_, surface.instance);
-    glDrawElementsInstanced(GL_TRIANGLES, surface.indexCount, GL_UNSIGNED_INT,
-                            reinterpret_cast<void*>(static_cast<size_t>(surface.firstIndex) * sizeof(std::uint32_t)), 1);
+    glDrawElementsInstanced(
+        GL_TRIANGLES, surface.indexCount, GL_UNSIGNED_INT,
+        reinterpret_cast<void*>(static_cast<size_t>(surface.firstIndex) * sizeof(std::uint32_t)), 1);
     return 1;
 }
 

@@ -19,9 +19,9 @@ class SurfaceBatches {
 public:
     struct Surface {
         const GpuMesh* mesh;
-        int instance;                    // index into the instance buffer
-        int firstIndex, indexCount;      // its triangles in the mesh (part of a merged skinned mesh)
-        engine::Bounds bounds;           // world space
+        int instance;               // index into the instance buffer
+        int firstIndex, indexCount; // its triangles in the mesh (part of a merged skinned mesh)
+        engine::Bounds bounds;      // world space
         bool outline;
     };
 

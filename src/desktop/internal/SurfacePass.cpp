@@ -63,17 +63,20 @@ void main() {
 
 } // namespace
 
-SurfacePass::SurfacePass() : program_(surfaceVertexShader(vertexShader).c_str(), fragmentShader) { program_.require("surface"); }
+SurfacePass::SurfacePass() : program_(surfaceVertexShader(vertexShader).c_str(), fragmentShader) {
+    program_.require("surface");
+}
 
-int SurfacePass::render(const SurfaceBatches& surfaces, const glm::mat4& viewProjection, const ShadowPass& shadows,
-                        const SceneLight& light) {
+int SurfacePass::render(const SurfaceBatches& surfaces, const glm::mat4& viewProjection,
+                        const ShadowPass& shadows, const SceneLight& light) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
     program_.use();
     glUniformMatrix4fv(program_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(program_.uniform("lightViewProjection"), 1, GL_FALSE, glm::value_ptr(light.viewProjection));
+    glUniformMatrix4fv(program_.uniform("lightViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(light.viewProjection));
     glUniform3fv(program_.uniform("toLight"), 1, glm::value_ptr(light.toLight));
     glUniform3fv(program_.uniform("lightColor"), 1, glm::value_ptr(light.color));
     glUniform1f(program_.uniform("shadowed"), light.shadows ? 1.0f : 0.0f);

@@ -13,8 +13,7 @@ struct AudioClip {
 };
 
 // "pistol" or null.
-template <>
-struct FieldCodec<AudioClip> : PlainCodec<AudioClip> {
+template <> struct FieldCodec<AudioClip> : PlainCodec<AudioClip> {
     static std::optional<AudioClip> decode(const nlohmann::json& data, DecodeContext& context);
 };
 

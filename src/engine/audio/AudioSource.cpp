@@ -10,7 +10,9 @@ void AudioSource::onActivated() {
         play();
 }
 
-void AudioSource::onDeactivated() { stop(); }
+void AudioSource::onDeactivated() {
+    stop();
+}
 
 void AudioSource::playOneShot(const AudioClip& oneShot, float volumeScale) {
     if (oneShot && activeAndEnabled())

@@ -25,8 +25,9 @@ std::vector<std::string> dataFileNames(const std::filesystem::path& directory) {
 // The file's kind; anything unreadable is left to the template library to report.
 std::string kindOf(const std::filesystem::path& file) {
     const auto read = internal::JsonReader::readFile(file, internal::JsonReader::dataFileLimits);
-    const nlohmann::json kind =
-        read && read.document->is_object() ? read.document->value("kind", nlohmann::json()) : nlohmann::json();
+    const nlohmann::json kind = read && read.document->is_object()
+                                    ? read.document->value("kind", nlohmann::json())
+                                    : nlohmann::json();
     return kind.is_string() ? kind.get<std::string>() : std::string();
 }
 

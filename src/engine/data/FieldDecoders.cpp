@@ -4,8 +4,8 @@
 #include "engine/TypeRegistry.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/physics/JointLimit.h"
-#include "engine/render/MeshCodec.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshCodec.h"
 #include "engine/ui/ButtonActionCodec.h"
 
 #include <nlohmann/json.hpp>
@@ -23,11 +23,12 @@ std::optional<bool> readBool(const json& data, DecodeContext& context) {
     return std::nullopt;
 }
 
-std::optional<long long> readWholeNumber(const json& data, DecodeContext& context, long long least, long long most,
-                                         const char* expected) {
+std::optional<long long> readWholeNumber(const json& data, DecodeContext& context, long long least,
+                                         long long most, const char* expected) {
     // A number above the range of long long is held unsigned and would wrap as a long long.
-    bool fitsLongLong = data.is_number_integer() &&
-                        (!data.is_number_unsigned() || data.get<unsigned long long>() <= static_cast<unsigned long long>(most));
+    bool fitsLongLong =
+        data.is_number_integer() && (!data.is_number_unsigned() ||
+                                     data.get<unsigned long long>() <= static_cast<unsigned long long>(most));
     if (fitsLongLong)
         if (long long value = data.get<long long>(); value >= least && value <= most)
             return value;
@@ -106,9 +107,10 @@ std::optional<ComponentAddress> readComponentAddress(const json& data, DecodeCon
                              : context.countComponents(address.slot, matches);
     if (address.index >= count) {
         std::string object = "the object " + data["object"].get<std::string>();
-        context.fail(count == 0 ? object + " has no component " + kind
-                                : object + " has no component " + kind + " at index " +
-                                      std::to_string(address.index) + " (it has " + std::to_string(count) + ")");
+        context.fail(count == 0
+                         ? object + " has no component " + kind
+                         : object + " has no component " + kind + " at index " +
+                               std::to_string(address.index) + " (it has " + std::to_string(count) + ")");
         return std::nullopt;
     }
     return address;
@@ -121,7 +123,9 @@ std::optional<size_t> readArraySize(const json& data, DecodeContext& context) {
     return std::nullopt;
 }
 
-const json& element(const json& array, size_t index) { return array[index]; }
+const json& element(const json& array, size_t index) {
+    return array[index];
+}
 
 bool readRecord(const json& data, DecodeContext& context, std::initializer_list<const char*> names) {
     if (!data.is_object()) {
@@ -185,7 +189,7 @@ std::optional<Material> FieldCodec<Material>::decode(const json& data, DecodeCon
 }
 
 std::optional<std::shared_ptr<Mesh>> FieldCodec<std::shared_ptr<Mesh>>::decode(const json& data,
-                                                                              DecodeContext& context) {
+                                                                               DecodeContext& context) {
     if (data.is_null())
         return std::shared_ptr<Mesh>();
     if (!data.is_string()) {
@@ -217,7 +221,7 @@ std::optional<JointLimit> FieldCodec<JointLimit>::decode(const json& data, Decod
 }
 
 std::optional<FieldCodec<ButtonAction>::Stored> FieldCodec<ButtonAction>::decode(const json& data,
-                                                                                DecodeContext& context) {
+                                                                                 DecodeContext& context) {
     if (!data.is_object() || !data.contains("object") || !data.value("component", json()).is_string() ||
         !data.value("method", json()).is_string()) {
         context.fail("expected {\"object\": path, \"component\": type, \"method\": name}");
@@ -235,7 +239,8 @@ std::optional<FieldCodec<ButtonAction>::Stored> FieldCodec<ButtonAction>::decode
     }
     bool hasArgument = data.contains("argument");
     if (hasArgument && (!method->takesArgument || !data["argument"].is_number_integer())) {
-        context.fail("the method " + methodName + " takes no argument, or the argument is not a whole number");
+        context.fail("the method " + methodName +
+                     " takes no argument, or the argument is not a whole number");
         return std::nullopt;
     }
     return Stored{*address, method, hasArgument ? data["argument"].get<int>() : 0};

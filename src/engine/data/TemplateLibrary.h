@@ -71,7 +71,7 @@ private:
     Report report_;
     References references_;
     std::set<std::string, std::less<>> referenceNames_;
-    std::set<std::string, std::less<>> scenesReferenced_; // reported as not templates
+    std::set<std::string, std::less<>> scenesReferenced_;                     // reported as not templates
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_; // nullptr: unreadable
     std::map<std::string, std::optional<std::vector<std::string>>, std::less<>> buildLists_;
     std::vector<std::string> parsing_;

@@ -15,7 +15,8 @@ public:
     virtual ~TouchFeed() = default;
     /// The touches frame `frame` runs with, valid until the next call; `live` are those sampled
     /// and `screenSize` the game area's size in pixels this frame.
-    virtual std::span<const Touch> frameTouches(long frame, std::span<const Touch> live, glm::vec2 screenSize) = 0;
+    virtual std::span<const Touch> frameTouches(long frame, std::span<const Touch> live,
+                                                glm::vec2 screenSize) = 0;
 };
 
 } // namespace engine

@@ -3,15 +3,17 @@
 #include "engine/internal/JsonReader.h"
 
 #include <array>
-#include <sstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace engine {
 namespace touch_tape {
 
 constexpr std::array<const char*, 5> phaseNames{"Began", "Moved", "Stationary", "Ended", "Cancelled"};
 
-const char* phaseName(TouchPhase phase) { return phaseNames.at(static_cast<size_t>(phase)); }
+const char* phaseName(TouchPhase phase) {
+    return phaseNames.at(static_cast<size_t>(phase));
+}
 
 std::optional<TouchPhase> phaseNamed(std::string_view name) {
     for (size_t i = 0; i < phaseNames.size(); ++i)
@@ -29,7 +31,8 @@ TouchRecorder::TouchRecorder(const std::filesystem::path& file, TouchFeed* sourc
 }
 
 // Lines are flushed with the frame, so a run that is killed keeps its tape up to then.
-std::span<const Touch> TouchRecorder::frameTouches(long frame, std::span<const Touch> live, glm::vec2 screenSize) {
+std::span<const Touch> TouchRecorder::frameTouches(long frame, std::span<const Touch> live,
+                                                   glm::vec2 screenSize) {
     std::span<const Touch> touches = source_ ? source_->frameTouches(frame, live, screenSize) : live;
     if (!tapeScreen_) {
         tapeScreen_ = screenSize;
@@ -114,7 +117,8 @@ std::unique_ptr<TouchReplayer> TouchReplayer::load(const std::filesystem::path& 
             return fail(*problem);
         auto& frames = replayer->frames_;
         if (!frames.empty() && frame < frames.back().frame)
-            return fail("frame " + std::to_string(frame) + " comes after frame " + std::to_string(frames.back().frame));
+            return fail("frame " + std::to_string(frame) + " comes after frame " +
+                        std::to_string(frames.back().frame));
         if (frames.empty() || frames.back().frame != frame)
             frames.push_back({frame, {}});
         frames.back().touches.push_back(touch);

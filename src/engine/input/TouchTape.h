@@ -35,7 +35,8 @@ public:
     bool ok() const { return static_cast<bool>(out_); }
     const std::string& error() const { return error_; }
 
-    std::span<const Touch> frameTouches(long frame, std::span<const Touch> live, glm::vec2 screenSize) override;
+    std::span<const Touch> frameTouches(long frame, std::span<const Touch> live,
+                                        glm::vec2 screenSize) override;
 
 private:
     std::ofstream out_;
@@ -50,7 +51,8 @@ public:
     /// Reads `file`; nothing, with `error` naming the file and line, when it cannot be read.
     static std::unique_ptr<TouchReplayer> load(const std::filesystem::path& file, std::string& error);
 
-    std::span<const Touch> frameTouches(long frame, std::span<const Touch> live, glm::vec2 screenSize) override;
+    std::span<const Touch> frameTouches(long frame, std::span<const Touch> live,
+                                        glm::vec2 screenSize) override;
     /// The last frame that has touches, or -1 for an empty tape.
     long lastFrame() const { return frames_.empty() ? -1 : frames_.back().frame; }
 

@@ -121,8 +121,8 @@ std::optional<std::string> JsonReader::readText(const std::filesystem::path& fil
 
 JsonReader::Result JsonReader::parse(std::string_view text, const Limits& limits) {
     if (text.size() > limits.maxBytes)
-        return failed(Failure::TooLarge, "too large (" + std::to_string(text.size()) + " bytes; the limit is " +
-                                             std::to_string(limits.maxBytes) + ")");
+        return failed(Failure::TooLarge, "too large (" + std::to_string(text.size()) +
+                                             " bytes; the limit is " + std::to_string(limits.maxBytes) + ")");
     if (!nestsWithin(text, limits.maxDepth))
         return failed(Failure::TooDeep, "nested deeper than " + std::to_string(limits.maxDepth) + " levels");
     Result result;

@@ -7,7 +7,8 @@ namespace engine {
 void BoxCollider::registerType(TypeRegistry& registry) {
     auto builder = registry.add<BoxCollider>("BoxCollider");
     registerColliderFields(builder);
-    builder.field("size", [](auto& self) -> auto& { return self.size_; });
+    builder.field(
+        "size", [](auto& self) -> auto& { return self.size_; });
 }
 
 void BoxCollider::setSize(const glm::vec3& size) {
@@ -15,6 +16,8 @@ void BoxCollider::setSize(const glm::vec3& size) {
     shapeChanged();
 }
 
-ColliderShape BoxCollider::shape() const { return {.kind = ColliderShape::Kind::Box, .size = size_}; }
+ColliderShape BoxCollider::shape() const {
+    return {.kind = ColliderShape::Kind::Box, .size = size_};
+}
 
 } // namespace engine

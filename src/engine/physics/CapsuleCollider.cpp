@@ -7,9 +7,13 @@ namespace engine {
 void CapsuleCollider::registerType(TypeRegistry& registry) {
     auto builder = registry.add<CapsuleCollider>("CapsuleCollider");
     registerColliderFields(builder);
-    builder.field("radius", [](auto& self) -> auto& { return self.radius_; })
-        .field("height", [](auto& self) -> auto& { return self.height_; })
-        .field("axis", [](auto& self) -> auto& { return self.axis_; });
+    builder
+        .field(
+            "radius", [](auto& self) -> auto& { return self.radius_; })
+        .field(
+            "height", [](auto& self) -> auto& { return self.height_; })
+        .field(
+            "axis", [](auto& self) -> auto& { return self.axis_; });
 }
 
 void CapsuleCollider::setRadius(float radius) {

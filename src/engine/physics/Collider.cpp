@@ -5,9 +5,13 @@
 
 namespace engine {
 
-void Collider::onActivated() { world().physics().add(*this); }
+void Collider::onActivated() {
+    world().physics().add(*this);
+}
 
-void Collider::onDeactivated() { world().physics().remove(*this); }
+void Collider::onDeactivated() {
+    world().physics().remove(*this);
+}
 
 void Collider::setTrigger(bool trigger) {
     trigger_ = trigger;

@@ -8,8 +8,7 @@ namespace engine {
 
 class Mesh;
 class TypeRegistry;
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 namespace physics_internal {
 struct PhysicsObject;
 }
@@ -18,12 +17,12 @@ struct PhysicsObject;
 struct ColliderShape {
     enum class Kind { Box, Sphere, Capsule, Mesh };
     Kind kind = Kind::Box;
-    glm::vec3 size{1.0f};    // box: full edge lengths
-    float radius = 0.5f;     // sphere, capsule
-    float height = 2.0f;     // capsule: end to end, caps included
-    int axis = 1;            // capsule: 0 x, 1 y, 2 z
+    glm::vec3 size{1.0f}; // box: full edge lengths
+    float radius = 0.5f;  // sphere, capsule
+    float height = 2.0f;  // capsule: end to end, caps included
+    int axis = 1;         // capsule: 0 x, 1 y, 2 z
     const Mesh* mesh = nullptr;
-    bool convex = false;     // mesh: its convex hull rather than its triangles
+    bool convex = false; // mesh: its convex hull rather than its triangles
 };
 
 // Something that touches: part of its rigid body's shape (the body on its object or its nearest
@@ -52,8 +51,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    template <class C>
-    friend void registerColliderFields(TypeBuilder<C>& builder);
+    template <class C> friend void registerColliderFields(TypeBuilder<C>& builder);
     physics_internal::PhysicsObject* entry_ = nullptr;
 };
 

@@ -5,9 +5,13 @@
 
 namespace engine {
 
-void Joint::onActivated() { world().physics().add(*this); }
+void Joint::onActivated() {
+    world().physics().add(*this);
+}
 
-void Joint::onDeactivated() { world().physics().remove(*this); }
+void Joint::onDeactivated() {
+    world().physics().remove(*this);
+}
 
 void Joint::connect(RigidBody* body) {
     connectedBody_ = body;

@@ -10,7 +10,11 @@ namespace engine {
 void MeshCollider::registerType(TypeRegistry& registry) {
     auto builder = registry.add<MeshCollider>("MeshCollider");
     registerColliderFields(builder);
-    builder.field("mesh", [](auto& self) -> auto& { return self.mesh_; }).field("convex", [](auto& self) -> auto& { return self.convex_; });
+    builder
+        .field(
+            "mesh", [](auto& self) -> auto& { return self.mesh_; })
+        .field(
+            "convex", [](auto& self) -> auto& { return self.convex_; });
 }
 
 void MeshCollider::onActivated() {

@@ -8,9 +8,7 @@
 namespace engine {
 
 void PhysicsSettings::registerType(TypeRegistry& registry) {
-    registry.add<PhysicsSettings>("PhysicsSettings")
-        .ENGINE_FIELD(gravity)
-        .ENGINE_FIELD(separateLayers);
+    registry.add<PhysicsSettings>("PhysicsSettings").ENGINE_FIELD(gravity).ENGINE_FIELD(separateLayers);
 }
 
 void PhysicsSettings::onActivated() {

@@ -17,7 +17,9 @@ using LayerMask = std::uint32_t;
 /// Every layer.
 inline constexpr LayerMask allLayers = 0xFFFFFFFFu;
 /// The mask holding only `layer`.
-constexpr LayerMask layerBit(int layer) { return LayerMask(1) << layer; }
+constexpr LayerMask layerBit(int layer) {
+    return LayerMask(1) << layer;
+}
 
 // How a push changes a rigid body's motion.
 enum class ForceMode {

@@ -17,9 +17,9 @@
 #include "engine/physics/internal/ShapeBuilder.h"
 #include "engine/render/Mesh.h"
 
-#include <chrono>
 #include <algorithm>
 #include <btBulletDynamicsCommon.h>
+#include <chrono>
 
 namespace engine {
 
@@ -30,7 +30,9 @@ using physics_internal::toGlm;
 
 namespace physics_internal {
 
-btRigidBody* PhysicsObject::rigid() const { return body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
+btRigidBody* PhysicsObject::rigid() const {
+    return body ? static_cast<btRigidBody*>(object.get()) : nullptr;
+}
 
 namespace {
 
@@ -50,7 +52,8 @@ public:
         if (!a || !b || !a->touches() || !b->touches())
             return false;
         bool dynamic = a->mobility == Mobility::Dynamic || b->mobility == Mobility::Dynamic;
-        bool sensed = (a->trigger || b->trigger) && (a->mobility != Mobility::Static || b->mobility != Mobility::Static);
+        bool sensed = (a->trigger || b->trigger) &&
+                      (a->mobility != Mobility::Static || b->mobility != Mobility::Static);
         return (dynamic || sensed) && (matrix_[a->layer] & layerBit(b->layer));
     }
 
@@ -101,7 +104,7 @@ struct PhysicsWorld::Impl {
     physics_internal::DebugLines debugDrawer;
 
     std::vector<std::unique_ptr<PhysicsObject>> objects; // in the order they were added
-    std::vector<PhysicsObject*> writeOrder;             // the bodies, shallowest first
+    std::vector<PhysicsObject*> writeOrder;              // the bodies, shallowest first
     bool orderDirty = false;
     std::vector<Collider*> colliders;
     std::vector<MeshCollider*> meshColliders;
@@ -150,7 +153,8 @@ struct PhysicsWorld::Impl {
     void applyGravity(PhysicsObject& entry) {
         btRigidBody* rigid = entry.rigid();
         bool pulled = entry.body->usesGravity() && !entry.body->kinematic();
-        rigid->setFlags(pulled ? rigid->getFlags() & ~BT_DISABLE_WORLD_GRAVITY : rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rigid->setFlags(pulled ? rigid->getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                               : rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         rigid->setGravity(pulled ? dynamics.getGravity() : btVector3(0, 0, 0));
     }
 
@@ -159,7 +163,8 @@ struct PhysicsWorld::Impl {
         std::vector<btTypedConstraint*> detached;
         for (auto& record : joints)
             if (btTypedConstraint* constraint = record->constraint.get();
-                constraint && (&constraint->getRigidBodyA() == rigid || &constraint->getRigidBodyB() == rigid)) {
+                constraint &&
+                (&constraint->getRigidBodyA() == rigid || &constraint->getRigidBodyB() == rigid)) {
                 dynamics.removeConstraint(constraint);
                 detached.push_back(constraint);
             }
@@ -172,7 +177,8 @@ struct PhysicsWorld::Impl {
     void dropConstraintsOn(btRigidBody* rigid) {
         for (auto& record : joints)
             if (btTypedConstraint* constraint = record->constraint.get();
-                constraint && (&constraint->getRigidBodyA() == rigid || &constraint->getRigidBodyB() == rigid)) {
+                constraint &&
+                (&constraint->getRigidBodyA() == rigid || &constraint->getRigidBodyB() == rigid)) {
                 dynamics.removeConstraint(constraint);
                 record->constraint.reset();
                 record->dirty = true;
@@ -188,7 +194,9 @@ PhysicsWorld::PhysicsWorld(World& world) {
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-glm::vec3 PhysicsWorld::gravity() const { return toGlm(impl_->dynamics.getGravity()); }
+glm::vec3 PhysicsWorld::gravity() const {
+    return toGlm(impl_->dynamics.getGravity());
+}
 
 void PhysicsWorld::setGravity(const glm::vec3& gravity) {
     impl_->dynamics.setGravity(toBullet(gravity));
@@ -197,7 +205,9 @@ void PhysicsWorld::setGravity(const glm::vec3& gravity) {
             impl_->applyGravity(*entry);
 }
 
-bool PhysicsWorld::layersCollide(int a, int b) const { return (matrix_[a] & layerBit(b)) != 0; }
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    return (matrix_[a] & layerBit(b)) != 0;
+}
 
 void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
     if (layersCollide(a, b) == collide)
@@ -212,7 +222,9 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
         }
 }
 
-int PhysicsWorld::objectCount() const { return impl_->dynamics.getNumCollisionObjects(); }
+int PhysicsWorld::objectCount() const {
+    return impl_->dynamics.getNumCollisionObjects();
+}
 
 // ---- registration -----------------------------------------------------------------------------
 
@@ -315,7 +327,8 @@ glm::vec3 PhysicsWorld::jointAngles(const CharacterJoint& joint) const {
 namespace {
 
 btVector3 freeAxes(int frozen, int xBit) {
-    return btVector3(frozen & xBit ? 0.0f : 1.0f, frozen & (xBit << 1) ? 0.0f : 1.0f, frozen & (xBit << 2) ? 0.0f : 1.0f);
+    return btVector3(frozen & xBit ? 0.0f : 1.0f, frozen & (xBit << 1) ? 0.0f : 1.0f,
+                     frozen & (xBit << 2) ? 0.0f : 1.0f);
 }
 
 // Continuous collision for bodies that move more than about their own size in one step: the
@@ -553,12 +566,15 @@ void PhysicsWorld::writePoses() {
     }
 }
 
-void PhysicsWorld::run(World&) { step(Time::physicsStep); }
+void PhysicsWorld::run(World&) {
+    step(Time::physicsStep);
+}
 
 // A mesh that told of changed geometry is rebuilt.
 void PhysicsWorld::followMeshes() {
     for (MeshCollider* collider : impl_->meshColliders)
-        if (const Mesh* mesh = collider->sharedMesh().get(); mesh && mesh->geometryVersion() != collider->builtVersion_) {
+        if (const Mesh* mesh = collider->sharedMesh().get();
+            mesh && mesh->geometryVersion() != collider->builtVersion_) {
             collider->builtVersion_ = mesh->geometryVersion();
             markChanged(*collider);
         }
@@ -577,41 +593,46 @@ void PhysicsWorld::step(float seconds) {
 
 // ---- casts ------------------------------------------------------------------------------------
 
-std::optional<CastHit> PhysicsWorld::rayCast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                             LayerMask mask) {
+std::optional<CastHit> PhysicsWorld::rayCast(const glm::vec3& origin, const glm::vec3& direction,
+                                             float maxDistance, LayerMask mask) {
     refresh();
     auto hit = physics_internal::closestRay(impl_->dynamics, origin, direction, maxDistance, mask);
     if (debugView_)
-        impl_->debugDrawer.cast(origin, hit ? hit->point : origin + glm::normalize(direction) * std::min(maxDistance, 100.0f),
-                                hit.has_value());
+        impl_->debugDrawer.cast(
+            origin, hit ? hit->point : origin + glm::normalize(direction) * std::min(maxDistance, 100.0f),
+            hit.has_value());
     return hit;
 }
 
-int PhysicsWorld::rayCastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask mask,
-                             std::vector<CastHit>& hits) {
+int PhysicsWorld::rayCastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                             LayerMask mask, std::vector<CastHit>& hits) {
     refresh();
     physics_internal::allRays(impl_->dynamics, origin, direction, maxDistance, mask, hits);
     if (debugView_)
-        impl_->debugDrawer.cast(origin, origin + glm::normalize(direction) * std::min(maxDistance, 100.0f), !hits.empty());
+        impl_->debugDrawer.cast(origin, origin + glm::normalize(direction) * std::min(maxDistance, 100.0f),
+                                !hits.empty());
     return int(hits.size());
 }
 
-std::optional<CastHit> PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                                                float maxDistance, LayerMask mask) {
+std::optional<CastHit> PhysicsWorld::sphereCast(const glm::vec3& origin, float radius,
+                                                const glm::vec3& direction, float maxDistance,
+                                                LayerMask mask) {
     refresh();
     auto hit = physics_internal::closestSphere(impl_->dynamics, origin, radius, direction, maxDistance, mask);
     if (debugView_)
-        impl_->debugDrawer.cast(origin, hit ? hit->point : origin + glm::normalize(direction) * std::min(maxDistance, 100.0f),
-                                hit.has_value());
+        impl_->debugDrawer.cast(
+            origin, hit ? hit->point : origin + glm::normalize(direction) * std::min(maxDistance, 100.0f),
+            hit.has_value());
     return hit;
 }
 
-int PhysicsWorld::sphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
-                                LayerMask mask, std::vector<CastHit>& hits) {
+int PhysicsWorld::sphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                float maxDistance, LayerMask mask, std::vector<CastHit>& hits) {
     refresh();
     physics_internal::allSpheres(impl_->dynamics, origin, radius, direction, maxDistance, mask, hits);
     if (debugView_)
-        impl_->debugDrawer.cast(origin, origin + glm::normalize(direction) * std::min(maxDistance, 100.0f), !hits.empty());
+        impl_->debugDrawer.cast(origin, origin + glm::normalize(direction) * std::min(maxDistance, 100.0f),
+                                !hits.empty());
     return int(hits.size());
 }
 

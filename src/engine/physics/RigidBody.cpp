@@ -15,12 +15,18 @@ using physics_internal::toGlm;
 
 void RigidBody::registerType(TypeRegistry& registry) {
     registry.add<RigidBody>("RigidBody")
-        .field("mass", [](auto& self) -> auto& { return self.mass_; })
-        .field("linearDamping", [](auto& self) -> auto& { return self.linearDamping_; })
-        .field("angularDamping", [](auto& self) -> auto& { return self.angularDamping_; })
-        .field("kinematic", [](auto& self) -> auto& { return self.kinematic_; })
-        .field("usesGravity", [](auto& self) -> auto& { return self.usesGravity_; })
-        .field("frozen", [](auto& self) -> auto& { return self.frozen_; });
+        .field(
+            "mass", [](auto& self) -> auto& { return self.mass_; })
+        .field(
+            "linearDamping", [](auto& self) -> auto& { return self.linearDamping_; })
+        .field(
+            "angularDamping", [](auto& self) -> auto& { return self.angularDamping_; })
+        .field(
+            "kinematic", [](auto& self) -> auto& { return self.kinematic_; })
+        .field(
+            "usesGravity", [](auto& self) -> auto& { return self.usesGravity_; })
+        .field(
+            "frozen", [](auto& self) -> auto& { return self.frozen_; });
 }
 
 // Bodies and colliders are put together at the next step; a body used before then is put
@@ -30,9 +36,13 @@ physics_internal::PhysicsObject* RigidBody::ready() const {
     return entry_;
 }
 
-void RigidBody::onActivated() { world().physics().add(*this); }
+void RigidBody::onActivated() {
+    world().physics().add(*this);
+}
 
-void RigidBody::onDeactivated() { world().physics().remove(*this); }
+void RigidBody::onDeactivated() {
+    world().physics().remove(*this);
+}
 
 void RigidBody::setMass(float mass) {
     mass_ = mass;
@@ -67,7 +77,9 @@ void RigidBody::setFrozen(int freezeBits) {
         world().physics().applySettings(*this);
 }
 
-glm::vec3 RigidBody::velocity() const { return entry_ ? toGlm(ready()->rigid()->getLinearVelocity()) : glm::vec3(0.0f); }
+glm::vec3 RigidBody::velocity() const {
+    return entry_ ? toGlm(ready()->rigid()->getLinearVelocity()) : glm::vec3(0.0f);
+}
 
 void RigidBody::setVelocity(const glm::vec3& velocity) {
     if (!entry_ || kinematic_)
@@ -93,10 +105,18 @@ void RigidBody::addForce(const glm::vec3& force, ForceMode mode) {
     btRigidBody& rigid = *ready()->rigid();
     btVector3 value = toBullet(force);
     switch (mode) {
-    case ForceMode::Force: rigid.applyCentralForce(value); break;
-    case ForceMode::Acceleration: rigid.applyCentralForce(value / rigid.getInvMass()); break;
-    case ForceMode::Impulse: rigid.applyCentralImpulse(value); break;
-    case ForceMode::VelocityChange: rigid.setLinearVelocity(rigid.getLinearVelocity() + value * rigid.getLinearFactor()); break;
+    case ForceMode::Force:
+        rigid.applyCentralForce(value);
+        break;
+    case ForceMode::Acceleration:
+        rigid.applyCentralForce(value / rigid.getInvMass());
+        break;
+    case ForceMode::Impulse:
+        rigid.applyCentralImpulse(value);
+        break;
+    case ForceMode::VelocityChange:
+        rigid.setLinearVelocity(rigid.getLinearVelocity() + value * rigid.getLinearFactor());
+        break;
     }
     rigid.activate(true);
 }
@@ -131,7 +151,9 @@ void RigidBody::addTorque(const glm::vec3& torque, ForceMode mode) {
     rigid.activate(true);
 }
 
-bool RigidBody::sleeping() const { return entry_ && ready()->rigid()->getActivationState() == ISLAND_SLEEPING; }
+bool RigidBody::sleeping() const {
+    return entry_ && ready()->rigid()->getActivationState() == ISLAND_SLEEPING;
+}
 
 void RigidBody::sleep() {
     if (!entry_ || kinematic_)

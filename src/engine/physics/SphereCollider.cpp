@@ -7,7 +7,8 @@ namespace engine {
 void SphereCollider::registerType(TypeRegistry& registry) {
     auto builder = registry.add<SphereCollider>("SphereCollider");
     registerColliderFields(builder);
-    builder.field("radius", [](auto& self) -> auto& { return self.radius_; });
+    builder.field(
+        "radius", [](auto& self) -> auto& { return self.radius_; });
 }
 
 void SphereCollider::setRadius(float radius) {
@@ -15,6 +16,8 @@ void SphereCollider::setRadius(float radius) {
     shapeChanged();
 }
 
-ColliderShape SphereCollider::shape() const { return {.kind = ColliderShape::Kind::Sphere, .radius = radius_}; }
+ColliderShape SphereCollider::shape() const {
+    return {.kind = ColliderShape::Kind::Sphere, .radius = radius_};
+}
 
 } // namespace engine

@@ -6,11 +6,16 @@ namespace engine {
 
 void SpringJoint::registerType(TypeRegistry& registry) {
     registry.add<SpringJoint>("SpringJoint")
-        .field("connectedBody", [](auto& self) -> auto& { return self.connectedBody_; })
-        .field("anchor", [](auto& self) -> auto& { return self.anchor_; })
-        .field("connectedAnchor", [](auto& self) -> auto& { return self.connectedAnchor_; })
-        .field("spring", [](auto& self) -> auto& { return self.spring_; })
-        .field("damper", [](auto& self) -> auto& { return self.damper_; });
+        .field(
+            "connectedBody", [](auto& self) -> auto& { return self.connectedBody_; })
+        .field(
+            "anchor", [](auto& self) -> auto& { return self.anchor_; })
+        .field(
+            "connectedAnchor", [](auto& self) -> auto& { return self.connectedAnchor_; })
+        .field(
+            "spring", [](auto& self) -> auto& { return self.spring_; })
+        .field(
+            "damper", [](auto& self) -> auto& { return self.damper_; });
 }
 
 void SpringJoint::setConnectedAnchor(const glm::vec3& anchor) {

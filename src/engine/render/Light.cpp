@@ -15,6 +15,8 @@ Light* Light::main(const World& world) {
     return found;
 }
 
-glm::vec3 Light::toLight() const { return -glm::normalize(object().pose.rotation() * glm::vec3(0.0f, 0.0f, 1.0f)); }
+glm::vec3 Light::toLight() const {
+    return -glm::normalize(object().pose.rotation() * glm::vec3(0.0f, 0.0f, 1.0f));
+}
 
 } // namespace engine

@@ -14,8 +14,7 @@ struct Material {
 };
 
 // {"name": "cannonplane", "color": [r, g, b, a]}
-template <>
-struct FieldCodec<Material> : PlainCodec<Material> {
+template <> struct FieldCodec<Material> : PlainCodec<Material> {
     static std::optional<Material> decode(const nlohmann::json& data, DecodeContext& context);
 };
 

@@ -116,7 +116,8 @@ void appendDisc(Mesh& mesh, float radius, float y, bool up) {
     for (std::uint32_t segment = 0; segment < primitiveSegments; ++segment) {
         std::uint32_t here = centre + 1 + segment, next = centre + 1 + (segment + 1) % primitiveSegments;
         // An array, not a chosen initializer list: the list's elements would be gone before the loop.
-        std::array<std::uint32_t, 3> triangle = up ? std::array{centre, here, next} : std::array{centre, next, here};
+        std::array<std::uint32_t, 3> triangle =
+            up ? std::array{centre, here, next} : std::array{centre, next, here};
         mesh.triangles.insert(mesh.triangles.end(), triangle.begin(), triangle.end());
     }
 }

@@ -28,7 +28,9 @@ void ParticleEffect::onActivated() {
         play();
 }
 
-void ParticleEffect::onDeactivated() { clear(); }
+void ParticleEffect::onDeactivated() {
+    clear();
+}
 
 void ParticleEffect::play() {
     emitting_ = true;
@@ -38,7 +40,9 @@ void ParticleEffect::play() {
     emit(burst);
 }
 
-void ParticleEffect::stop() { emitting_ = false; }
+void ParticleEffect::stop() {
+    emitting_ = false;
+}
 
 void ParticleEffect::clear() {
     emitting_ = false;
@@ -51,7 +55,8 @@ void ParticleEffect::emit(int count) {
     glm::quat facing = pose.rotation();
     Random& random = world().random();
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i)
-        particles_.push_back({origin, facing * directionInCone(random, spreadDegrees) * speed, 0.0f, lifetime, size});
+        particles_.push_back(
+            {origin, facing * directionInCone(random, spreadDegrees) * speed, 0.0f, lifetime, size});
 }
 
 void ParticleEffect::onFrameTick() {

@@ -36,7 +36,8 @@ public:
     float size = 0.1f;            // start size, metres
     float gravity = 0.0f;         // share of the world's gravity pulling on the particles
     int maxParticles = 200;
-    bool additive = false; // glows: adds its light over the scene (flash, charge) instead of covering it (dust)
+    bool additive =
+        false; // glows: adds its light over the scene (flash, charge) instead of covering it (dust)
     Material material;
 
     void onActivated() override;

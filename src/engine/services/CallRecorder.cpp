@@ -56,8 +56,8 @@ void CallRecorder::rotateIfFull(size_t incoming) {
     std::error_code error;
     std::filesystem::rename(file_, rotatedFile(), error);
     if (error)
-        Log::fault("cannot set the call records of " + service_ + " aside to " + rotatedFile().string() + ": " +
-                   error.message());
+        Log::fault("cannot set the call records of " + service_ + " aside to " + rotatedFile().string() +
+                   ": " + error.message());
     fileBytes_ = 0;
     openFile();
 }

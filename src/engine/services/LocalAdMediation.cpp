@@ -37,7 +37,8 @@ LocalAdMediation::LocalAdMediation(const DeploymentSettings::Mediation& keys,
                                    const std::filesystem::path& dataDir, CallRecorder::Clock clock,
                                    MainThreadQueue& mainThread, BackgroundWork work, RecordLimits limits)
     : keySet_(!keys.sdkKey.empty()), behaviour_(std::move(behaviour)), overlay_(overlay),
-      mainThread_(mainThread), recorder_("mediation", dataDir, clock, mainThread, limits), answers_(clock, work) {}
+      mainThread_(mainThread), recorder_("mediation", dataDir, clock, mainThread, limits),
+      answers_(clock, work) {}
 
 const AdFormatBehaviour& LocalAdMediation::behaviourOf(Format format) const {
     switch (format) {

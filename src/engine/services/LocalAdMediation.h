@@ -30,7 +30,8 @@ class LocalAdMediation final : public AdMediation {
 public:
     LocalAdMediation(const DeploymentSettings::Mediation& keys, AdBehaviour::Mediation behaviour,
                      ServiceOverlay& overlay, const std::filesystem::path& dataDir, CallRecorder::Clock clock,
-                     MainThreadQueue& mainThread, BackgroundWork work = defaultBackgroundWork, RecordLimits limits = {});
+                     MainThreadQueue& mainThread, BackgroundWork work = defaultBackgroundWork,
+                     RecordLimits limits = {});
 
     void setInitializedCallback(std::function<void()> initialized) override;
     void initialize() override;

@@ -4,9 +4,12 @@ namespace engine::services {
 
 const char* hapticPulseName(HapticPulse pulse) {
     switch (pulse) {
-    case HapticPulse::LightImpact: return "LightImpact";
-    case HapticPulse::MediumImpact: return "MediumImpact";
-    case HapticPulse::HeavyImpact: return "HeavyImpact";
+    case HapticPulse::LightImpact:
+        return "LightImpact";
+    case HapticPulse::MediumImpact:
+        return "MediumImpact";
+    case HapticPulse::HeavyImpact:
+        return "HeavyImpact";
     }
     return "unknown";
 }
@@ -15,6 +18,8 @@ LocalHaptics::LocalHaptics(const std::filesystem::path& dataDir, CallRecorder::C
                            const MainThreadQueue& mainThread, RecordLimits limits)
     : recorder_("haptics", dataDir, std::move(clock), mainThread, limits) {}
 
-void LocalHaptics::pulse(HapticPulse pulse) { recorder_.record("pulse", {{"type", hapticPulseName(pulse)}}); }
+void LocalHaptics::pulse(HapticPulse pulse) {
+    recorder_.record("pulse", {{"type", hapticPulseName(pulse)}});
+}
 
 } // namespace engine::services

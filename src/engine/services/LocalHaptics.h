@@ -9,8 +9,8 @@ namespace engine::services {
 class LocalHaptics final : public Haptics {
 public:
     /// A stand-in recording under `dataDir`.
-    LocalHaptics(const std::filesystem::path& dataDir, CallRecorder::Clock clock, const MainThreadQueue& mainThread,
-                 RecordLimits limits = {});
+    LocalHaptics(const std::filesystem::path& dataDir, CallRecorder::Clock clock,
+                 const MainThreadQueue& mainThread, RecordLimits limits = {});
 
     void pulse(HapticPulse pulse) override;
 

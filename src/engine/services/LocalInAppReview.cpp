@@ -46,7 +46,8 @@ private:
 
 LocalInAppReview::LocalInAppReview(AdBehaviour::Review behaviour, ServiceOverlay& overlay,
                                    const std::filesystem::path& dataDir, CallRecorder::Clock clock,
-                                   const MainThreadQueue& mainThread, BackgroundWork work, RecordLimits limits)
+                                   const MainThreadQueue& mainThread, BackgroundWork work,
+                                   RecordLimits limits)
     : behaviour_(behaviour), overlay_(overlay), recorder_("review", dataDir, clock, mainThread, limits),
       answers_(clock, work) {}
 

@@ -20,7 +20,8 @@ class LocalInAppReview final : public InAppReview {
 public:
     LocalInAppReview(AdBehaviour::Review behaviour, ServiceOverlay& overlay,
                      const std::filesystem::path& dataDir, CallRecorder::Clock clock,
-                     const MainThreadQueue& mainThread, BackgroundWork work = defaultBackgroundWork, RecordLimits limits = {});
+                     const MainThreadQueue& mainThread, BackgroundWork work = defaultBackgroundWork,
+                     RecordLimits limits = {});
 
     std::shared_ptr<Manager> createManager() override;
 

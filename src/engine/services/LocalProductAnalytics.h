@@ -12,7 +12,8 @@ class LocalProductAnalytics final : public ProductAnalytics {
 public:
     /// A stand-in that would start with `keys`, recording under `dataDir`.
     LocalProductAnalytics(DeploymentSettings::ProductAnalyticsKeys keys, const std::filesystem::path& dataDir,
-                          CallRecorder::Clock clock, const MainThreadQueue& mainThread, RecordLimits limits = {});
+                          CallRecorder::Clock clock, const MainThreadQueue& mainThread,
+                          RecordLimits limits = {});
 
     void initialize() override;
     void designEvent(std::string_view name) override;

@@ -143,15 +143,16 @@ void LocalRemoteConfig::failFetch(Task<void>& task, FetchFailureReason reason, s
 }
 
 std::optional<LocalRemoteConfig::RemoteValues> LocalRemoteConfig::readRemoteValues(std::string& error) const {
-    const auto read = engine::internal::JsonReader::readFile(remoteFile_, engine::internal::JsonReader::remoteValuesLimits);
+    const auto read =
+        engine::internal::JsonReader::readFile(remoteFile_, engine::internal::JsonReader::remoteValuesLimits);
     if (read.failure == engine::internal::JsonReader::Failure::Missing)
         return RemoteValues{};
     return parseRemoteValues(remoteFile_, read, error);
 }
 
 std::optional<LocalRemoteConfig::RemoteValues>
-LocalRemoteConfig::parseRemoteValues(const std::filesystem::path& file, const engine::internal::JsonReader::Result& read,
-                                     std::string& error) {
+LocalRemoteConfig::parseRemoteValues(const std::filesystem::path& file,
+                                     const engine::internal::JsonReader::Result& read, std::string& error) {
     const std::string prefix = file.string() + ": ";
     if (!read) {
         error = prefix + "the remote values: " + read.error;
@@ -261,8 +262,12 @@ void LocalRemoteConfig::answerAfter(int latencyMs, std::function<void()> work) {
     answers_.after(latencyMs < 0 ? -1.0 : latencyMs / 1000.0, std::move(work));
 }
 
-void LocalRemoteConfig::awaitDueAnswers() { answers_.awaitDue(); }
+void LocalRemoteConfig::awaitDueAnswers() {
+    answers_.awaitDue();
+}
 
-void LocalRemoteConfig::answerBetweenFrames() { answers_.answerBetweenFrames(); }
+void LocalRemoteConfig::answerBetweenFrames() {
+    answers_.answerBetweenFrames();
+}
 
 } // namespace engine::services

@@ -58,8 +58,9 @@ public:
 
     /// The values a remote file holds, from what reading it gave; on failure nothing, with `error`
     /// naming `file` and the reason.
-    static std::optional<RemoteValues> parseRemoteValues(const std::filesystem::path& file, const engine::internal::JsonReader::Result& read,
-                      std::string& error);
+    static std::optional<RemoteValues> parseRemoteValues(const std::filesystem::path& file,
+                                                         const engine::internal::JsonReader::Result& read,
+                                                         std::string& error);
 
     /// The calls received and the answers given so far.
     const CallRecorder& recorder() const { return recorder_; }
@@ -67,7 +68,6 @@ public:
     const std::filesystem::path& remoteFile() const { return remoteFile_; }
 
 private:
-
     struct Lookup {
         RemoteDefault value;
         const char* source;

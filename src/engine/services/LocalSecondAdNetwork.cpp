@@ -238,7 +238,8 @@ void LocalSecondAdNetwork::LocalBanner::show() {
 
 LocalSecondAdNetwork::LocalSecondAdNetwork(AdBehaviour::SecondNetwork behaviour, ServiceOverlay& overlay,
                                            const std::filesystem::path& dataDir, CallRecorder::Clock clock,
-                                           const MainThreadQueue& mainThread, BackgroundWork work, RecordLimits limits)
+                                           const MainThreadQueue& mainThread, BackgroundWork work,
+                                           RecordLimits limits)
     : behaviour_(std::move(behaviour)), overlay_(overlay),
       recorder_("second_network", dataDir, clock, mainThread, limits), answers_(clock, work) {}
 

@@ -28,7 +28,8 @@ class LocalSecondAdNetwork final : public SecondAdNetwork {
 public:
     LocalSecondAdNetwork(AdBehaviour::SecondNetwork behaviour, ServiceOverlay& overlay,
                          const std::filesystem::path& dataDir, CallRecorder::Clock clock,
-                         const MainThreadQueue& mainThread, BackgroundWork work = defaultBackgroundWork, RecordLimits limits = {});
+                         const MainThreadQueue& mainThread, BackgroundWork work = defaultBackgroundWork,
+                         RecordLimits limits = {});
     ~LocalSecondAdNetwork() override;
 
     void initialize(std::function<void()> done) override;

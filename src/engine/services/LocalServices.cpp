@@ -12,7 +12,8 @@ LocalServices::LocalServices(const DeploymentSettings& settings, const std::file
       remoteConfig_(settings.remoteConfig, dataDir, clock, mainThread, work, settings.records),
       haptics_(dataDir, clock, mainThread, settings.records),
       vibration_(dataDir, clock, mainThread, true, settings.records),
-      adMediation_(settings.mediation, ads_.mediation, overlay_, dataDir, clock, mainThread, work, settings.records),
+      adMediation_(settings.mediation, ads_.mediation, overlay_, dataDir, clock, mainThread, work,
+                   settings.records),
       secondAdNetwork_(ads_.secondNetwork, overlay_, dataDir, clock, mainThread, work, settings.records),
       inAppReview_(ads_.review, overlay_, dataDir, clock, mainThread, work, settings.records) {}
 

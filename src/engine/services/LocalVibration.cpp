@@ -3,8 +3,7 @@
 namespace engine::services {
 namespace {
 
-template <class V>
-nlohmann::json listOf(std::span<const V> values) {
+template <class V> nlohmann::json listOf(std::span<const V> values) {
     return nlohmann::json(std::vector<V>(values.begin(), values.end()));
 }
 
@@ -12,10 +11,14 @@ nlohmann::json listOf(std::span<const V> values) {
 
 const char* vibrationPresetName(VibrationPreset preset) {
     switch (preset) {
-    case VibrationPreset::Click: return "Click";
-    case VibrationPreset::DoubleClick: return "DoubleClick";
-    case VibrationPreset::Tick: return "Tick";
-    case VibrationPreset::HeavyClick: return "HeavyClick";
+    case VibrationPreset::Click:
+        return "Click";
+    case VibrationPreset::DoubleClick:
+        return "DoubleClick";
+    case VibrationPreset::Tick:
+        return "Tick";
+    case VibrationPreset::HeavyClick:
+        return "HeavyClick";
     }
     return "unknown";
 }
@@ -24,17 +27,24 @@ LocalVibration::LocalVibration(const std::filesystem::path& dataDir, CallRecorde
                                const MainThreadQueue& mainThread, bool hasVibrator, RecordLimits limits)
     : recorder_("vibration", dataDir, std::move(clock), mainThread, limits), hasVibrator_(hasVibrator) {}
 
-void LocalVibration::prepare() { recorder_.record("prepare"); }
+void LocalVibration::prepare() {
+    recorder_.record("prepare");
+}
 
-void LocalVibration::vibrate() { recorder_.record("vibrate"); }
+void LocalVibration::vibrate() {
+    recorder_.record("vibrate");
+}
 
-void LocalVibration::vibrate(std::int64_t milliseconds) { recorder_.record("vibrate", {{"milliseconds", milliseconds}}); }
+void LocalVibration::vibrate(std::int64_t milliseconds) {
+    recorder_.record("vibrate", {{"milliseconds", milliseconds}});
+}
 
 void LocalVibration::vibrate(std::span<const std::int64_t> pattern, int repeat) {
     recorder_.record("vibratePattern", {{"pattern", listOf(pattern)}, {"repeat", repeat}});
 }
 
-void LocalVibration::vibrate(std::span<const std::int64_t> pattern, std::span<const int> amplitudes, int repeat) {
+void LocalVibration::vibrate(std::span<const std::int64_t> pattern, std::span<const int> amplitudes,
+                             int repeat) {
     recorder_.record("vibratePattern",
                      {{"pattern", listOf(pattern)}, {"amplitudes", listOf(amplitudes)}, {"repeat", repeat}});
 }
@@ -43,7 +53,9 @@ void LocalVibration::vibrate(VibrationPreset preset) {
     recorder_.record("vibratePreset", {{"preset", vibrationPresetName(preset)}});
 }
 
-void LocalVibration::cancel() { recorder_.record("cancel"); }
+void LocalVibration::cancel() {
+    recorder_.record("cancel");
+}
 
 bool LocalVibration::hasVibrator() {
     recorder_.record("hasVibrator", {{"answer", hasVibrator_}});

@@ -12,8 +12,8 @@ namespace engine::services {
 class LocalVibration final : public Vibration {
 public:
     /// A stand-in recording under `dataDir`, for a device with or without a vibrator.
-    LocalVibration(const std::filesystem::path& dataDir, CallRecorder::Clock clock, const MainThreadQueue& mainThread,
-                   bool hasVibrator = true, RecordLimits limits = {});
+    LocalVibration(const std::filesystem::path& dataDir, CallRecorder::Clock clock,
+                   const MainThreadQueue& mainThread, bool hasVibrator = true, RecordLimits limits = {});
 
     void prepare() override;
     void vibrate() override;

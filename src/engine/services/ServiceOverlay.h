@@ -41,8 +41,7 @@ public:
     std::vector<Card> cards() const;
     /// Calls `visit` with each card open now, oldest first, without copying them, for the window's
     /// frame. It runs under the overlay's lock, so `visit` must not open or close cards.
-    template <class Visit>
-    void forEachCard(Visit visit) const {
+    template <class Visit> void forEachCard(Visit visit) const {
         std::lock_guard lock(mutex_);
         for (const Entry& entry : entries_)
             visit(entry.card);

@@ -28,7 +28,8 @@ public:
     /// repeating from index `repeat` until cancelled; -1 plays the pattern once.
     virtual void vibrate(std::span<const std::int64_t> pattern, int repeat) = 0;
     /// As the pattern call, with one amplitude (0 to 255) per duration.
-    virtual void vibrate(std::span<const std::int64_t> pattern, std::span<const int> amplitudes, int repeat) = 0;
+    virtual void vibrate(std::span<const std::int64_t> pattern, std::span<const int> amplitudes,
+                         int repeat) = 0;
     /// Plays a ready-made effect.
     virtual void vibrate(VibrationPreset preset) = 0;
     /// Stops a running vibration.

@@ -8,8 +8,7 @@ namespace engine {
 // {"object": path, "component": "Type", "index": 1, "method": "Name", "argument": 2}; the index
 // (which of the object's components of that type, from 0) is optional, and so is the argument,
 // which only a method that takes one allows.
-template <>
-struct FieldCodec<ButtonAction> {
+template <> struct FieldCodec<ButtonAction> {
     struct Stored {
         ComponentAddress target;
         const ComponentMethod* method;

@@ -11,7 +11,7 @@ namespace engine {
 class Image : public Component {
 public:
     glm::vec4 color{1.0f};
-    std::string icon; // empty: a plain rectangle
+    std::string icon;          // empty: a plain rectangle
     bool raycastTarget = true; // false: a marker drawn over the scene lets taps through
 };
 

@@ -4,8 +4,12 @@
 
 namespace engine {
 
-void Slider::setValue(float newValue) { value = std::clamp(newValue, minValue, std::max(minValue, maxValue)); }
+void Slider::setValue(float newValue) {
+    value = std::clamp(newValue, minValue, std::max(minValue, maxValue));
+}
 
-float Slider::fraction() const { return maxValue > minValue ? (value - minValue) / (maxValue - minValue) : 0.0f; }
+float Slider::fraction() const {
+    return maxValue > minValue ? (value - minValue) / (maxValue - minValue) : 0.0f;
+}
 
 } // namespace engine

@@ -12,8 +12,7 @@
 namespace engine {
 namespace {
 
-template <class T>
-bool carriesActive(const SceneObject& object) {
+template <class T> bool carriesActive(const SceneObject& object) {
     const T* component = object.find<T>();
     return component && component->activeAndEnabled();
 }

@@ -34,9 +34,9 @@ public:
     Button* buttonAt(glm::vec2 screenPoint) const;
     /// Calls `visit` with every active UiRect in hierarchy order: parents before children,
     /// siblings in order.
-    template <class Visit>
-    void forEachRectInDrawOrder(Visit&& visit) const {
-        visitRects([](void* context, UiRect* rect) { (*static_cast<std::remove_reference_t<Visit>*>(context))(rect); },
+    template <class Visit> void forEachRectInDrawOrder(Visit&& visit) const {
+        visitRects([](void* context,
+                      UiRect* rect) { (*static_cast<std::remove_reference_t<Visit>*>(context))(rect); },
                    &visit);
     }
 

@@ -13,7 +13,7 @@ class UiRect : public Component {
 public:
     static constexpr glm::vec2 canvasSize{1080.0f, 1920.0f};
 
-    glm::vec2 anchor{0.5f, 0.5f};  // 0..1 within the parent rectangle, from its bottom left
+    glm::vec2 anchor{0.5f, 0.5f}; // 0..1 within the parent rectangle, from its bottom left
     glm::vec2 anchoredPosition{0.0f};
     glm::vec2 size{100.0f, 100.0f};
 

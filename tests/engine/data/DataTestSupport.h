@@ -92,7 +92,8 @@ inline void registerDataTestTypes() {
 class TestContent {
 public:
     explicit TestContent(TemplateLibrary::References references = TemplateLibrary::References::AtOnce)
-        : library_(root_.path(), [this](const std::string& line) { lines_.push_back(line); }, references) {
+        : library_(
+              root_.path(), [this](const std::string& line) { lines_.push_back(line); }, references) {
         registerDataTestTypes();
     }
 

@@ -77,8 +77,10 @@ TEST(TemplateLibraryReferenceTest, AReferencedTemplateIsParsedWhenFirstUsedAndOn
     content.write("levels/scene", R"({"kind": "scene", "objects": []})");
     std::string objects;
     for (const char* level : {"levels/good", "levels/broken", "levels/scene"})
-        objects += std::string(objects.empty() ? "" : ", ") + R"({"name": "UI", "components": [{"type": "TestGadget",
-            "fields": {"spawn": {"template": ")" + level + R"("}}}]})";
+        objects += std::string(objects.empty() ? "" : ", ") +
+                   R"({"name": "UI", "components": [{"type": "TestGadget",
+            "fields": {"spawn": {"template": ")" +
+                   level + R"("}}}]})";
     content.write("game", R"({"kind": "scene", "objects": [)" + objects + "]}");
     ASSERT_NE(content.get("game"), nullptr);
     EXPECT_EQ(content.library().parseCount(), 1) << "the levels wait until they are played";
@@ -151,12 +153,14 @@ INSTANTIATE_TEST_SUITE_P(
                         std::string node = R"({"name": "N"})";
                         for (int depth = 0; depth < 40; ++depth)
                             node = R"({"name": "N", "children": [)" + node + "]}";
-                        replaceWith(file, R"({"kind": "template", "objects": [)" + node + R"(], "extra": 1})");
+                        replaceWith(file,
+                                    R"({"kind": "template", "objects": [)" + node + R"(], "extra": 1})");
                     },
                     "unknown key \"extra\""},
         HostileFile{"TooLarge",
                     [](const std::filesystem::path& file) {
-                        replaceWith(file, R"({"kind": "scene", "objects": [])" + std::string(17 << 20, ' ') + "}");
+                        replaceWith(file,
+                                    R"({"kind": "scene", "objects": [])" + std::string(17 << 20, ' ') + "}");
                     },
                     "too large"},
         HostileFile{"TextInsteadOfKind",

@@ -75,14 +75,17 @@ INSTANTIATE_TEST_SUITE_P(
                    field + "target: no object at path \"Target\""},
         DecodeCase{"ComponentNotOnObject", gadget(R"("gauge": {"object": "Root"})"),
                    field + "gauge: the object Root has no component of the field's type"},
-        DecodeCase{"ComponentIndexPastTheLast", gadget(R"("gauge": {"object": "Root/Target", "index": 1})"),
-                   field + "gauge: the object Root/Target has no component of the field's type at index 1 (it has 1)"},
+        DecodeCase{
+            "ComponentIndexPastTheLast", gadget(R"("gauge": {"object": "Root/Target", "index": 1})"),
+            field +
+                "gauge: the object Root/Target has no component of the field's type at index 1 (it has 1)"},
         DecodeCase{"ComponentIndexNegative", gadget(R"("gauge": {"object": "Root/Target", "index": -1})"),
                    field + "gauge: index: expected a whole number from 0"},
         DecodeCase{"ComponentTypeOfAnotherKind",
                    gadget(R"("gauge": {"object": "Root/Target", "component": "TestGadget"})"),
                    field + "gauge: a TestGadget is not of the field's type"},
-        DecodeCase{"ComponentTypeUnknown", gadget(R"("gauge": {"object": "Root/Target", "component": "Gauge"})"),
+        DecodeCase{"ComponentTypeUnknown",
+                   gadget(R"("gauge": {"object": "Root/Target", "component": "Gauge"})"),
                    field + "gauge: component: expected the name of a registered component type"},
         DecodeCase{"SecondOfATypeIsNamedByItsIndex",
                    R"({"name": "Child", "components": [{"type": "TestGadget"},
@@ -108,10 +111,12 @@ INSTANTIATE_TEST_SUITE_P(
                         {"object": "Root/Target", "component": "TestGauge", "method": "fill", "argument": 2}]}}]})",
             child +
                 "Button: onClick: the method fill takes no argument, or the argument is not a whole number"},
-        DecodeCase{"ButtonTargetIndex",
-                   R"({"name": "Child", "components": [{"type": "Button", "fields": {"onClick": [
+        DecodeCase{
+            "ButtonTargetIndex",
+            R"({"name": "Child", "components": [{"type": "Button", "fields": {"onClick": [
                         {"object": "Root/Target", "component": "TestGauge", "index": 2, "method": "fill"}]}}]})",
-                   child + "Button: onClick: the object Root/Target has no component TestGauge at index 2 (it has 1)"},
+            child +
+                "Button: onClick: the object Root/Target has no component TestGauge at index 2 (it has 1)"},
         DecodeCase{"ButtonTargetType",
                    R"({"name": "Child", "components": [{"type": "Button", "fields": {"onClick": [
                         {"object": "Root/Twin", "component": "TestGauge", "method": "fill"}]}}]})",
@@ -154,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{
             "OverrideIndexPastTheLast",
             R"({"template": "props/crate", "overrides": {"": {"components": {"TestGauge[1]": {"level": 1}}}}})",
-            "t.json: Root/Crate: TestGauge[1]: the object has no TestGauge at index 1 to override (it has 1)"},
+            "t.json: Root/Crate: TestGauge[1]: the object has no TestGauge at index 1 to override (it has "
+            "1)"},
         DecodeCase{
             "OverrideIndexNotANumber",
             R"({"template": "props/crate", "overrides": {"": {"components": {"TestGauge[one]": {"level": 1}}}}})",
@@ -252,19 +258,24 @@ TEST_F(TemplateParserTest, IndirectCycleIsReportedWhereItCloses) {
 TEST_F(TemplateParserTest, AChainOfNestedFilesEndsAtTheLimit) {
     const int files = static_cast<int>(TemplateLibrary::maxNestedFiles) + 8;
     for (int index = 0; index < files; ++index) {
-        const std::string next = index + 1 < files ? R"(, "children": [{"template": "t)" + std::to_string(index + 1) + R"("}])" : "";
+        const std::string next =
+            index + 1 < files ? R"(, "children": [{"template": "t)" + std::to_string(index + 1) + R"("}])"
+                              : "";
         content.write("t" + std::to_string(index),
                       R"({"kind": "template", "objects": [{"name": "N")" + next + "}]}");
     }
     EXPECT_EQ(content.get("t0"), nullptr);
     ASSERT_FALSE(content.lines().empty());
-    EXPECT_THAT(content.lines()[0], testing::HasSubstr("templates nest more than 32 files deep here (t0 -> ... -> t31)"));
-    EXPECT_NE(content.get("t" + std::to_string(files - 4)), nullptr) << "a file is refused only where the chain is too long";
+    EXPECT_THAT(content.lines()[0],
+                testing::HasSubstr("templates nest more than 32 files deep here (t0 -> ... -> t31)"));
+    EXPECT_NE(content.get("t" + std::to_string(files - 4)), nullptr)
+        << "a file is refused only where the chain is too long";
 }
 
 // Paths are built from every level's name, whatever the depth.
 TEST_F(TemplateParserTest, ProblemsDeepInATreeNameTheWholePath) {
-    std::string node = R"({"name": "Leaf", "components": [{"type": "TestGadget", "fields": {"count": "x"}}]})";
+    std::string node =
+        R"({"name": "Leaf", "components": [{"type": "TestGadget", "fields": {"count": "x"}}]})";
     std::string expected = "Leaf";
     for (int depth = 0; depth < 40; ++depth) {
         node = R"({"name": "N)" + std::to_string(depth) + R"(", "children": [)" + node + "]}";
@@ -272,7 +283,8 @@ TEST_F(TemplateParserTest, ProblemsDeepInATreeNameTheWholePath) {
     }
     content.write("deep", R"({"kind": "template", "objects": [)" + node + "]}");
     EXPECT_EQ(content.get("deep"), nullptr);
-    EXPECT_THAT(content.lines(), ElementsAre("deep.json: " + expected + ": TestGadget: count: expected a whole number in range"));
+    EXPECT_THAT(content.lines(), ElementsAre("deep.json: " + expected +
+                                             ": TestGadget: count: expected a whole number in range"));
 }
 
 TEST_F(TemplateParserTest, ASceneCannotBeNested) {

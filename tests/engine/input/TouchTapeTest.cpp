@@ -1,14 +1,14 @@
+#include "engine/input/TouchTape.h"
 #include "engine/Component.h"
 #include "engine/StateHash.h"
 #include "engine/World.h"
-#include "engine/input/TouchTape.h"
 #include "support/TestWorld.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -45,7 +45,8 @@ protected:
         TouchRecorder recorder(file);
         EXPECT_TRUE(recorder.ok());
         for (size_t frame = 0; frame < frames.size(); ++frame)
-            EXPECT_TRUE(sameTouches(recorder.frameTouches(static_cast<long>(frame), frames[frame], area), frames[frame]))
+            EXPECT_TRUE(sameTouches(recorder.frameTouches(static_cast<long>(frame), frames[frame], area),
+                                    frames[frame]))
                 << "the recorder passes the live touches on";
         return file;
     }
@@ -66,7 +67,9 @@ TEST_F(TouchTapeTest, AReplayGivesEveryFrameItsRecordedTouchesWhateverIsLive) {
     EXPECT_EQ(replayer->lastFrame(), 3);
     const std::vector<Touch> live{{7, {1.0f, 1.0f}, TouchPhase::Began}};
     for (size_t frame = 0; frame < frames.size(); ++frame)
-        EXPECT_TRUE(sameTouches(replayer->frameTouches(static_cast<long>(frame), live, screen), frames[frame])) << frame;
+        EXPECT_TRUE(
+            sameTouches(replayer->frameTouches(static_cast<long>(frame), live, screen), frames[frame]))
+            << frame;
 }
 
 TEST_F(TouchTapeTest, PositionsKeepTheirPlaceOnAGameAreaOfAnotherSize) {
@@ -94,7 +97,9 @@ struct BadTape {
     std::string message; // part of the error, after the file name
 };
 
-void PrintTo(const BadTape& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const BadTape& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class BadTouchTapeTest : public TouchTapeTest, public ::testing::WithParamInterface<BadTape> {};
 
@@ -110,21 +115,21 @@ const std::string header = "{\"screen\": [1080, 1920]}\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Tapes, BadTouchTapeTest,
-    ::testing::Values(BadTape{"Empty", "", ": empty"},
-                      BadTape{"NoScreen", "{\"frame\": 0}\n", ":1: expected {\"screen\""},
-                      BadTape{"ZeroScreen", "{\"screen\": [0, 1920]}\n", ":1: expected {\"screen\""},
-                      BadTape{"NotJson", header + "frame 3\n", ":2: expected {\"frame\""},
-                      BadTape{"MissingPosition", header + "{\"frame\": 1, \"finger\": 0, \"phase\": \"Began\", \"x\": 3}\n",
-                              ":2: expected"},
-                      BadTape{"UnknownPhase",
-                              header + "{\"frame\": 1, \"finger\": 0, \"phase\": \"Pressed\", \"x\": 3, \"y\": 4}\n",
-                              ":2: unknown phase \"Pressed\""},
-                      BadTape{"FramesOutOfOrder",
-                              header + "{\"frame\": 5, \"finger\": 0, \"phase\": \"Began\", \"x\": 3, \"y\": 4}\n" +
-                                  "{\"frame\": 4, \"finger\": 0, \"phase\": \"Ended\", \"x\": 3, \"y\": 4}\n",
-                              ":3: frame 4 comes after frame 5"},
-                      BadTape{"DeepLine", header + std::string(100000, '[') + std::string(100000, ']') + "\n",
-                              ":2: expected {\"frame\""}),
+    ::testing::Values(
+        BadTape{"Empty", "", ": empty"}, BadTape{"NoScreen", "{\"frame\": 0}\n", ":1: expected {\"screen\""},
+        BadTape{"ZeroScreen", "{\"screen\": [0, 1920]}\n", ":1: expected {\"screen\""},
+        BadTape{"NotJson", header + "frame 3\n", ":2: expected {\"frame\""},
+        BadTape{"MissingPosition", header + "{\"frame\": 1, \"finger\": 0, \"phase\": \"Began\", \"x\": 3}\n",
+                ":2: expected"},
+        BadTape{"UnknownPhase",
+                header + "{\"frame\": 1, \"finger\": 0, \"phase\": \"Pressed\", \"x\": 3, \"y\": 4}\n",
+                ":2: unknown phase \"Pressed\""},
+        BadTape{"FramesOutOfOrder",
+                header + "{\"frame\": 5, \"finger\": 0, \"phase\": \"Began\", \"x\": 3, \"y\": 4}\n" +
+                    "{\"frame\": 4, \"finger\": 0, \"phase\": \"Ended\", \"x\": 3, \"y\": 4}\n",
+                ":3: frame 4 comes after frame 5"},
+        BadTape{"DeepLine", header + std::string(100000, '[') + std::string(100000, ']') + "\n",
+                ":2: expected {\"frame\""}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(TouchTapeTest, AFifoInPlaceOfATapeIsRefusedWithoutWaiting) {

@@ -1,5 +1,5 @@
-#include "engine/World.h"
 #include "engine/path/SplineFollower.h"
+#include "engine/World.h"
 #include "engine/path/SplinePath.h"
 #include "support/TestWorld.h"
 
@@ -69,7 +69,8 @@ TEST(SplinePathTest, ACurvedPathPassesThroughEveryPointAndAClosedOneReturnsToThe
     path->points = {{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 2.0f}, {-1.0f, 0.0f, 1.0f}};
     path->closed = true;
     path->rebuild();
-    EXPECT_GT(path->length(), 4.0f * std::sqrt(2.0f) * 0.99f) << "a curve through the points is no shorter than the chords";
+    EXPECT_GT(path->length(), 4.0f * std::sqrt(2.0f) * 0.99f)
+        << "a curve through the points is no shorter than the chords";
     EXPECT_NEAR(glm::distance(path->pointAt(path->length()), glm::vec3(0.0f)), 0.0f, 1e-4f);
     bool passedThird = false;
     for (float d = 0.0f; d <= path->length(); d += 0.01f)

@@ -42,16 +42,17 @@ TEST_P(RayCastTest, TheClosestHitHonoursMaskAndDistance) {
     EXPECT_NEAR(hit->normal.x, -1.0f, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rays, RayCastTest,
-    ::testing::Values(RayCase{"EveryLayer", engine::allLayers, 100.0f, "Near", 1.9f},
-                      RayCase{"SkipsMaskedLayers", layerBit(5) | layerBit(17), 100.0f, "Middle", 3.9f},
-                      RayCase{"OnlyLayer17", layerBit(17), 100.0f, "Far", 5.9f},
-                      RayCase{"TooShort", engine::allLayers, 1.8f, nullptr, 0.0f},
-                      RayCase{"JustLongEnough", engine::allLayers, 1.95f, "Near", 1.9f},
-                      RayCase{"NoLayer", 0u, 100.0f, nullptr, 0.0f},
-                      RayCase{"Unlimited", layerBit(17), std::numeric_limits<float>::infinity(), "Far", 5.9f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rays, RayCastTest,
+                         ::testing::Values(RayCase{"EveryLayer", engine::allLayers, 100.0f, "Near", 1.9f},
+                                           RayCase{"SkipsMaskedLayers", layerBit(5) | layerBit(17), 100.0f,
+                                                   "Middle", 3.9f},
+                                           RayCase{"OnlyLayer17", layerBit(17), 100.0f, "Far", 5.9f},
+                                           RayCase{"TooShort", engine::allLayers, 1.8f, nullptr, 0.0f},
+                                           RayCase{"JustLongEnough", engine::allLayers, 1.95f, "Near", 1.9f},
+                                           RayCase{"NoLayer", 0u, 100.0f, nullptr, 0.0f},
+                                           RayCase{"Unlimited", layerBit(17),
+                                                   std::numeric_limits<float>::infinity(), "Far", 5.9f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CastTest, AllHitsComeNearestFirstWithoutTriggers) {
     int count = physics().rayCastAll({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 100.0f, engine::allLayers, hits);
@@ -77,7 +78,9 @@ TEST_F(CastTest, SphereCastsStopWhereTheSphereTouches) {
     ASSERT_TRUE(grazing.has_value());
     EXPECT_EQ(grazing->object->name, "Near");
 
-    EXPECT_EQ(physics().sphereCastAll({0.0f, 0.0f, 0.0f}, 0.5f, {1.0f, 0.0f, 0.0f}, 5.0f, engine::allLayers, hits), 2);
+    EXPECT_EQ(
+        physics().sphereCastAll({0.0f, 0.0f, 0.0f}, 0.5f, {1.0f, 0.0f, 0.0f}, 5.0f, engine::allLayers, hits),
+        2);
     EXPECT_EQ(hits[1].object->name, "Middle");
 }
 

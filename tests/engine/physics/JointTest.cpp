@@ -14,7 +14,8 @@ TEST_F(JointTest, ASpringConnectedAtRunTimePullsUntilReleased) {
     spring->setSpring(60.0f, 4.0f);
     engine::RigidBody& grabbed = ball("Grabbed", {2.0f, 0.0f, 0.0f});
     steps(10);
-    EXPECT_EQ(grabbed.object().pose.position(), glm::vec3(2.0f, 0.0f, 0.0f)) << "unconnected, it pulls nothing";
+    EXPECT_EQ(grabbed.object().pose.position(), glm::vec3(2.0f, 0.0f, 0.0f))
+        << "unconnected, it pulls nothing";
 
     spring->connect(&grabbed);
     handle.pose.setPosition({0.0f, 1.0f, 0.0f});

@@ -1,5 +1,5 @@
-#include "engine/Log.h"
 #include "engine/physics/PhysicsSettings.h"
+#include "engine/Log.h"
 #include "support/PhysicsFixture.h"
 
 namespace {

@@ -69,7 +69,8 @@ std::vector<float> posesAfterSteps(int count) {
     for (engine::SceneObject* object : scene.objects) {
         glm::vec3 position = object->pose.position();
         glm::quat rotation = object->pose.rotation();
-        poses.insert(poses.end(), {position.x, position.y, position.z, rotation.w, rotation.x, rotation.y, rotation.z});
+        poses.insert(poses.end(),
+                     {position.x, position.y, position.z, rotation.w, rotation.x, rotation.y, rotation.z});
     }
     return poses;
 }

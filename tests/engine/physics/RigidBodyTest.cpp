@@ -140,7 +140,8 @@ struct TunnelCase {
     bool kinematicHead; // a 0.2 m kinematic head instead of a 0.1 m static wall
 };
 
-class TunnelTest : public testing_support::PhysicsFixture, public ::testing::WithParamInterface<TunnelCase> {};
+class TunnelTest : public testing_support::PhysicsFixture,
+                   public ::testing::WithParamInterface<TunnelCase> {};
 
 TEST_P(TunnelTest, FastBodiesDoNotPassThroughThinObstacles) {
     const TunnelCase& test = GetParam();

@@ -1,5 +1,5 @@
-#include "engine/World.h"
 #include "engine/render/Camera.h"
+#include "engine/World.h"
 #include "support/TestWorld.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -54,13 +54,15 @@ class CameraRoundTripTest : public CameraTest, public ::testing::WithParamInterf
 // A world point projected onto the screen lies on the ray back through that screen point, at the
 // distance the projection gives, on the letterboxed game area of any size.
 TEST_P(CameraRoundTripTest, WorldToScreenAndBackMeetAtThePoint) {
-    for (glm::vec2 screen : {glm::vec2(1080.0f, 1920.0f), glm::vec2(540.0f, 960.0f), glm::vec2(405.0f, 720.0f)}) {
+    for (glm::vec2 screen :
+         {glm::vec2(1080.0f, 1920.0f), glm::vec2(540.0f, 960.0f), glm::vec2(405.0f, 720.0f)}) {
         glm::vec3 onScreen = camera_->worldToScreenPoint(GetParam().world, screen);
         engine::Ray ray = camera_->screenPointToRay(glm::vec2(onScreen), screen);
         glm::vec3 toPoint = GetParam().world - ray.origin;
         expectNear(glm::normalize(toPoint), ray.direction, 1e-4f);
         glm::vec3 forward = camera_->object().pose.rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
-        EXPECT_NEAR(onScreen.z, glm::dot(GetParam().world - camera_->object().pose.position(), forward), 1e-3f);
+        EXPECT_NEAR(onScreen.z, glm::dot(GetParam().world - camera_->object().pose.position(), forward),
+                    1e-3f);
     }
 }
 
@@ -85,7 +87,8 @@ TEST_F(CameraTest, APointBehindTheCameraHasANegativeDepth) {
 TEST_F(CameraTest, TheWorldsScreenIsTheDefaultSizeAndTheFirstActiveCameraIsMain) {
     test_.world().input().setScreenSize({540.0f, 960.0f});
     glm::vec3 point{0.3f, 1.2f, 2.0f};
-    expectNear(camera_->worldToScreenPoint(point), camera_->worldToScreenPoint(point, {540.0f, 960.0f}), 1e-4f);
+    expectNear(camera_->worldToScreenPoint(point), camera_->worldToScreenPoint(point, {540.0f, 960.0f}),
+               1e-4f);
     EXPECT_EQ(Camera::main(test_.world()), camera_);
     camera_->setEnabled(false);
     EXPECT_EQ(Camera::main(test_.world()), nullptr);

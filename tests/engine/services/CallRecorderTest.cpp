@@ -119,9 +119,11 @@ TEST_F(CallRecorderTest, OneSequenceRunsAcrossEveryRecorderOfTheRun) {
     std::vector<json> all = readLines(first.file());
     for (const json& line : readLines(second.file()))
         all.push_back(line);
-    std::sort(all.begin(), all.end(), [](const json& x, const json& y) { return x["sequence"] < y["sequence"]; });
+    std::sort(all.begin(), all.end(),
+              [](const json& x, const json& y) { return x["sequence"] < y["sequence"]; });
     ASSERT_EQ(all.size(), 3u);
-    EXPECT_EQ((std::vector<json>{all[0]["call"], all[1]["call"], all[2]["call"]}), (std::vector<json>{"a", "b", "c"}));
+    EXPECT_EQ((std::vector<json>{all[0]["call"], all[1]["call"], all[2]["call"]}),
+              (std::vector<json>{"a", "b", "c"}));
     EXPECT_EQ(all[2]["sequence"].get<std::uint64_t>(), all[0]["sequence"].get<std::uint64_t>() + 2);
 }
 
@@ -139,7 +141,8 @@ TEST_F(CallRecorderTest, AFullFileIsSetAsideAndMemoryKeepsOnlyTheLatestRecords) 
     ASSERT_FALSE(current.empty());
     ASSERT_FALSE(rotated.empty());
     EXPECT_EQ(current.back()["index"], 99);
-    EXPECT_EQ(rotated.back()["index"].get<int>() + 1, current.front()["index"].get<int>()) << "no record is lost at the seam";
+    EXPECT_EQ(rotated.back()["index"].get<int>() + 1, current.front()["index"].get<int>())
+        << "no record is lost at the seam";
     for (const auto& file : {recorder.file(), recorder.rotatedFile()})
         EXPECT_LE(std::filesystem::file_size(file), 1000u) << file;
 }

@@ -98,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadFile{"Truncated", R"({"mediation": {)", "not valid JSON"},
         BadFile{"NotAnObject", R"(["mediation"])", "must be a JSON object, found array"},
-        BadFile{"NumberBeyondADouble", R"({"remote_config": {"throttle_seconds": 1e400}})", "not valid JSON: number overflow"},
+        BadFile{"NumberBeyondADouble", R"({"remote_config": {"throttle_seconds": 1e400}})",
+                "not valid JSON: number overflow"},
         BadFile{"DeepNesting", R"({"ads": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
                 "nested deeper than"},
         BadFile{"HundredsOfMegabytesWorth", "{" + std::string(2 << 20, ' ') + "}", "too large"},
@@ -137,7 +138,8 @@ TEST_F(DeploymentSettingsTest, AFifoInPlaceOfTheFileIsRefusedWithoutWaiting) {
 
 TEST_F(DeploymentSettingsTest, RecordLimitsAreRead) {
     std::string error;
-    const auto settings = DeploymentSettings::load(write(R"({"records": {"max_file_bytes": 4096, "kept_in_memory": 7}})"), error);
+    const auto settings = DeploymentSettings::load(
+        write(R"({"records": {"max_file_bytes": 4096, "kept_in_memory": 7}})"), error);
     ASSERT_TRUE(settings) << error;
     EXPECT_EQ(settings->records.maxFileBytes, 4096);
     EXPECT_EQ(settings->records.keptInMemory, 7);

@@ -30,7 +30,8 @@ protected:
         behaviour_.throttleSeconds = 600;
     }
 
-    // Built on first use, so a test can set the behaviour first; with its worker, whatever the build's default.
+    // Built on first use, so a test can set the behaviour first; with its worker, whatever the build's
+    // default.
     LocalRemoteConfig& service() {
         if (!service_)
             service_.emplace(behaviour_, dataDir_, clock(), queue_, BackgroundWork::OwnThreads);
@@ -134,47 +135,43 @@ const std::string goodRemote = R"({"int_first_ad": 3, "mode_test": true})";
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, FetchOutcomeTest,
-    testing::Values(FetchRow{"SuccessWithRemoteKeys", Outcome::Success, goodRemote, TaskStatus::Completed,
-                             FetchStatus::Success, FetchFailureReason::None, true, nullptr},
-                    FetchRow{"SuccessWithoutRemoteFile", Outcome::Success, std::nullopt,
-                             TaskStatus::Completed, FetchStatus::Success, FetchFailureReason::None, false,
-                             nullptr},
-                    FetchRow{"SuccessWithEmptyRemoteObject", Outcome::Success, "{}", TaskStatus::Completed,
-                             FetchStatus::Success, FetchFailureReason::None, false, nullptr},
-                    FetchRow{"Fail", Outcome::Fail, goodRemote, TaskStatus::Faulted, FetchStatus::Failure,
-                             FetchFailureReason::Error, false, nullptr},
-                    FetchRow{"Throttle", Outcome::Throttle, goodRemote, TaskStatus::Faulted,
-                             FetchStatus::Failure, FetchFailureReason::Throttled, false, nullptr},
-                    FetchRow{"Invalid", Outcome::Invalid, goodRemote, TaskStatus::Faulted,
-                             FetchStatus::Failure, FetchFailureReason::Invalid, false, nullptr},
-                    FetchRow{"PendingThatAnswersLate", Outcome::Pending, goodRemote, TaskStatus::Completed,
-                             FetchStatus::Pending, FetchFailureReason::None, false, nullptr},
-                    FetchRow{"Cancelled", Outcome::Cancelled, goodRemote, TaskStatus::Cancelled,
-                             FetchStatus::Pending, FetchFailureReason::None, false, nullptr},
-                    FetchRow{"MalformedFile", Outcome::Success, R"({"int_first_ad": 3,)", TaskStatus::Faulted,
-                             FetchStatus::Failure, FetchFailureReason::Error, false, "not valid JSON"},
-                    FetchRow{"TextValue", Outcome::Success, R"({"int_first_ad": 3, "mode_test": "yes"})",
-                             TaskStatus::Faulted, FetchStatus::Failure, FetchFailureReason::Error, false,
-                             R"(key "mode_test" must be a number or a boolean, found string)"},
-                    FetchRow{"ArrayValue", Outcome::Success, R"({"int_first_ad": [3]})", TaskStatus::Faulted,
-                             FetchStatus::Failure, FetchFailureReason::Error, false,
-                             R"(key "int_first_ad" must be a number or a boolean, found array)"},
-                    FetchRow{"NullValue", Outcome::Success, R"({"int_first_ad": 3, "mode_test": null})",
-                             TaskStatus::Faulted, FetchStatus::Failure, FetchFailureReason::Error, false,
-                             "found null"},
-                    FetchRow{"NumberBeyondADouble", Outcome::Success, R"({"int_first_ad": 1e400})",
-                             TaskStatus::Faulted, FetchStatus::Failure, FetchFailureReason::Error, false,
-                             "not valid JSON: number overflow"},
-                    FetchRow{"DeepNesting", Outcome::Success,
-                             "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
-                             TaskStatus::Faulted, FetchStatus::Failure, FetchFailureReason::Error, false,
-                             "nested deeper than"},
-                    FetchRow{"TooLarge", Outcome::Success, "{" + std::string(2 << 20, ' ') + "}",
-                             TaskStatus::Faulted, FetchStatus::Failure, FetchFailureReason::Error, false,
-                             "too large"},
-                    FetchRow{"TopLevelArray", Outcome::Success, R"([{"int_first_ad": 3}])",
-                             TaskStatus::Faulted, FetchStatus::Failure, FetchFailureReason::Error, false,
-                             "must be a JSON object, found array"}),
+    testing::Values(
+        FetchRow{"SuccessWithRemoteKeys", Outcome::Success, goodRemote, TaskStatus::Completed,
+                 FetchStatus::Success, FetchFailureReason::None, true, nullptr},
+        FetchRow{"SuccessWithoutRemoteFile", Outcome::Success, std::nullopt, TaskStatus::Completed,
+                 FetchStatus::Success, FetchFailureReason::None, false, nullptr},
+        FetchRow{"SuccessWithEmptyRemoteObject", Outcome::Success, "{}", TaskStatus::Completed,
+                 FetchStatus::Success, FetchFailureReason::None, false, nullptr},
+        FetchRow{"Fail", Outcome::Fail, goodRemote, TaskStatus::Faulted, FetchStatus::Failure,
+                 FetchFailureReason::Error, false, nullptr},
+        FetchRow{"Throttle", Outcome::Throttle, goodRemote, TaskStatus::Faulted, FetchStatus::Failure,
+                 FetchFailureReason::Throttled, false, nullptr},
+        FetchRow{"Invalid", Outcome::Invalid, goodRemote, TaskStatus::Faulted, FetchStatus::Failure,
+                 FetchFailureReason::Invalid, false, nullptr},
+        FetchRow{"PendingThatAnswersLate", Outcome::Pending, goodRemote, TaskStatus::Completed,
+                 FetchStatus::Pending, FetchFailureReason::None, false, nullptr},
+        FetchRow{"Cancelled", Outcome::Cancelled, goodRemote, TaskStatus::Cancelled, FetchStatus::Pending,
+                 FetchFailureReason::None, false, nullptr},
+        FetchRow{"MalformedFile", Outcome::Success, R"({"int_first_ad": 3,)", TaskStatus::Faulted,
+                 FetchStatus::Failure, FetchFailureReason::Error, false, "not valid JSON"},
+        FetchRow{"TextValue", Outcome::Success, R"({"int_first_ad": 3, "mode_test": "yes"})",
+                 TaskStatus::Faulted, FetchStatus::Failure, FetchFailureReason::Error, false,
+                 R"(key "mode_test" must be a number or a boolean, found string)"},
+        FetchRow{"ArrayValue", Outcome::Success, R"({"int_first_ad": [3]})", TaskStatus::Faulted,
+                 FetchStatus::Failure, FetchFailureReason::Error, false,
+                 R"(key "int_first_ad" must be a number or a boolean, found array)"},
+        FetchRow{"NullValue", Outcome::Success, R"({"int_first_ad": 3, "mode_test": null})",
+                 TaskStatus::Faulted, FetchStatus::Failure, FetchFailureReason::Error, false, "found null"},
+        FetchRow{"NumberBeyondADouble", Outcome::Success, R"({"int_first_ad": 1e400})", TaskStatus::Faulted,
+                 FetchStatus::Failure, FetchFailureReason::Error, false, "not valid JSON: number overflow"},
+        FetchRow{"DeepNesting", Outcome::Success,
+                 "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}", TaskStatus::Faulted,
+                 FetchStatus::Failure, FetchFailureReason::Error, false, "nested deeper than"},
+        FetchRow{"TooLarge", Outcome::Success, "{" + std::string(2 << 20, ' ') + "}", TaskStatus::Faulted,
+                 FetchStatus::Failure, FetchFailureReason::Error, false, "too large"},
+        FetchRow{"TopLevelArray", Outcome::Success, R"([{"int_first_ad": 3}])", TaskStatus::Faulted,
+                 FetchStatus::Failure, FetchFailureReason::Error, false,
+                 "must be a JSON object, found array"}),
     [](const testing::TestParamInfo<FetchRow>& info) { return std::string(info.param.name); });
 
 TEST_F(LocalRemoteConfigTest, DependencyCheckAnswersTheConfiguredFailureOffTheMainThread) {
@@ -246,7 +243,8 @@ TEST_F(LocalRemoteConfigTest, AFifoAsTheRemoteFileFailsTheFetchAtOnceAndShutdown
 }
 
 TEST_F(LocalRemoteConfigTest, ATextDefaultThatIsNotAFiniteNumberReadsAsZero) {
-    await(service().setDefaults({{"inf", std::string("inf")}, {"nan", std::string("nan")}, {"big", std::string("1e999")}}));
+    await(service().setDefaults(
+        {{"inf", std::string("inf")}, {"nan", std::string("nan")}, {"big", std::string("1e999")}}));
     for (const char* key : {"inf", "nan", "big"})
         EXPECT_EQ(service().number(key), 0.0) << key;
 }

@@ -39,12 +39,12 @@ TEST_F(LocalServicesTest, EachServiceRecordsItsCallsInItsOwnFile) {
     directory.vibration().cancel();
 
     for (const auto* recorder :
-         {&services_->productAnalyticsCalls(), &services_->eventAnalyticsCalls(), &services_->appMetricsCalls(),
-          &services_->attributionCalls(), &services_->remoteConfigCalls(), &services_->hapticsCalls(),
-          &services_->vibrationCalls()})
+         {&services_->productAnalyticsCalls(), &services_->eventAnalyticsCalls(),
+          &services_->appMetricsCalls(), &services_->attributionCalls(), &services_->remoteConfigCalls(),
+          &services_->hapticsCalls(), &services_->vibrationCalls()})
         EXPECT_EQ(recorder->calls().size(), 1u) << recorder->file();
-    for (const char* service :
-         {"product_analytics", "event_analytics", "app_metrics", "attribution", "remote_config", "haptics", "vibration"})
+    for (const char* service : {"product_analytics", "event_analytics", "app_metrics", "attribution",
+                                "remote_config", "haptics", "vibration"})
         EXPECT_TRUE(std::filesystem::exists(dataDir_ / "records" / (std::string(service) + ".jsonl")))
             << service;
 
@@ -119,7 +119,8 @@ TEST_F(LocalServicesTest, VibrationCallsKeepTheirDurationsPatternsAndPresets) {
 }
 
 TEST_F(LocalServicesTest, ADeviceWithoutVibratorSaysSo) {
-    LocalVibration vibration(dataDir_ / "bare", [] { return 0.0; }, queue_, false);
+    LocalVibration vibration(
+        dataDir_ / "bare", [] { return 0.0; }, queue_, false);
     EXPECT_FALSE(vibration.hasVibrator());
     EXPECT_EQ(vibration.recorder().calls().at(0)["answer"], false);
 }

@@ -1,10 +1,10 @@
+#include "engine/ui/UiEvents.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiEvents.h"
 #include "engine/ui/UiRect.h"
 #include "support/TestWorld.h"
 
@@ -28,7 +28,8 @@ public:
     int clicks = 0;
 };
 
-const engine::ComponentMethod countClick{"Count", false, [](engine::Component& c, int) { ++static_cast<ClickCounter&>(c).clicks; }};
+const engine::ComponentMethod countClick{
+    "Count", false, [](engine::Component& c, int) { ++static_cast<ClickCounter&>(c).clicks; }};
 
 // The screen is half the canvas in each direction, so a canvas rect of 200 x 200 is 100 x 100 pixels.
 constexpr glm::vec2 screen{540.0f, 960.0f};
@@ -59,7 +60,8 @@ protected:
     // Presses at the first point, moves through the middle ones and releases at the last.
     void gesture(const std::vector<glm::vec2>& points) {
         for (size_t i = 0; i < points.size(); ++i) {
-            TouchPhase phase = i == 0 ? TouchPhase::Began : (i + 1 == points.size() ? TouchPhase::Ended : TouchPhase::Moved);
+            TouchPhase phase =
+                i == 0 ? TouchPhase::Began : (i + 1 == points.size() ? TouchPhase::Ended : TouchPhase::Moved);
             test_.touch({Touch{0, points[i], phase}});
         }
         world().input().setTouches({});
@@ -88,7 +90,9 @@ struct Gesture {
     int clicksOnB;
 };
 
-void PrintTo(const Gesture& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const Gesture& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class UiEventsGestureTest : public UiEventsTest, public ::testing::WithParamInterface<Gesture> {};
 
@@ -104,24 +108,25 @@ TEST_P(UiEventsGestureTest, ClicksOnlyWhenPressAndReleaseHitTheSameButton) {
     EXPECT_EQ(clicksOf(b), GetParam().clicksOnB);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Gestures, UiEventsGestureTest,
-    ::testing::Values(Gesture{"TapOnA", {-250.0f, -250.0f}, 1, 0},
-                      Gesture{"TapJustInsideTheScaledEdge", {-345.0f, -345.0f}, 1, 0},
-                      Gesture{"TapBetweenTheButtons", {0.0f, 0.0f}, 0, 0},
-                      Gesture{"TapJustOutsideTheScaledEdge", {-360.0f, -360.0f}, 0, 0},
-                      Gesture{"PressOnAReleaseOnB", {-250.0f, 250.0f}, 0, 0},
-                      Gesture{"PressOutsideReleaseOnA", {0.0f, -250.0f}, 0, 0},
-                      Gesture{"DragOffAAndRelease", {-250.0f, 0.0f, 0.0f}, 0, 0},
-                      Gesture{"DragOffAAndBackOnto", {-250.0f, 0.0f, -200.0f}, 1, 0}),
-    [](const ::testing::TestParamInfo<Gesture>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Gestures, UiEventsGestureTest,
+                         ::testing::Values(Gesture{"TapOnA", {-250.0f, -250.0f}, 1, 0},
+                                           Gesture{"TapJustInsideTheScaledEdge", {-345.0f, -345.0f}, 1, 0},
+                                           Gesture{"TapBetweenTheButtons", {0.0f, 0.0f}, 0, 0},
+                                           Gesture{"TapJustOutsideTheScaledEdge", {-360.0f, -360.0f}, 0, 0},
+                                           Gesture{"PressOnAReleaseOnB", {-250.0f, 250.0f}, 0, 0},
+                                           Gesture{"PressOutsideReleaseOnA", {0.0f, -250.0f}, 0, 0},
+                                           Gesture{"DragOffAAndRelease", {-250.0f, 0.0f, 0.0f}, 0, 0},
+                                           Gesture{"DragOffAAndBackOnto", {-250.0f, 0.0f, -200.0f}, 1, 0}),
+                         [](const ::testing::TestParamInfo<Gesture>& info) { return info.param.name; });
 
 struct Disabling {
     std::string name;
     std::function<void(Button&)> apply;
 };
 
-void PrintTo(const Disabling& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const Disabling& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class UiEventsDisabledTest : public UiEventsTest, public ::testing::WithParamInterface<Disabling> {};
 
@@ -139,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Disabling{"ObjectInactive", [](Button& b) { b.object().setActive(false); }},
                       Disabling{"ParentInactive", [](Button& b) { b.object().parent()->setActive(false); }},
                       Disabling{"ButtonDisabled", [](Button& b) { b.setEnabled(false); }},
-                      Disabling{"RectDisabled", [](Button& b) { b.object().find<UiRect>()->setEnabled(false); }},
+                      Disabling{"RectDisabled",
+                                [](Button& b) { b.object().find<UiRect>()->setEnabled(false); }},
                       Disabling{"NotInteractable", [](Button& b) { b.interactable = false; }}),
     [](const ::testing::TestParamInfo<Disabling>& info) { return info.param.name; });
 
@@ -191,7 +197,9 @@ struct OverCase {
     bool over;
 };
 
-void PrintTo(const OverCase& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const OverCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class UiEventsPointerOverTest : public UiEventsTest, public ::testing::WithParamInterface<OverCase> {};
 
@@ -213,7 +221,8 @@ TEST_F(UiEventsTest, ARaycastListsEveryTargetUnderThePointTopmostFirstAndReusesI
     cover.addComponent<engine::Image>();
     addButton("Aside", 400.0f);
 
-    std::vector<engine::Ref<UiRect>> hits{engine::Ref<UiRect>(world().createObject("Stale").addComponent<UiRect>())};
+    std::vector<engine::Ref<UiRect>> hits{
+        engine::Ref<UiRect>(world().createObject("Stale").addComponent<UiRect>())};
     world().ui().raycastAll(at(0.0f), hits);
     ASSERT_EQ(hits.size(), 2u) << "the list is emptied first";
     EXPECT_EQ(&hits[0]->object(), &cover);
@@ -229,7 +238,9 @@ INSTANTIATE_TEST_SUITE_P(
                       OverCase{"Slider", [](SceneObject& o) { o.addComponent<engine::Slider>(); }, true},
                       OverCase{"TextOnly", [](SceneObject& o) { o.addComponent<engine::Text>(); }, false},
                       OverCase{"RectOnly", [](SceneObject&) {}, false},
-                      OverCase{"ImageDisabled", [](SceneObject& o) { o.addComponent<engine::Image>()->setEnabled(false); }, false},
+                      OverCase{"ImageDisabled",
+                               [](SceneObject& o) { o.addComponent<engine::Image>()->setEnabled(false); },
+                               false},
                       OverCase{"InactiveObject",
                                [](SceneObject& o) {
                                    o.addComponent<engine::Image>();

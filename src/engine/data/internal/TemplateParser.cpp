@@ -45,9 +45,9 @@ int TemplateParser::objectSlot(std::string_view path) {
 
 int TemplateParser::countComponents(int slot, bool (*matches)(const Component&)) {
     const auto& components = objects_[slot].components;
-    return static_cast<int>(std::count_if(components.begin(), components.end(), [&](const ComponentDefinition& c) {
-        return matches(c.type->prototype());
-    }));
+    return static_cast<int>(
+        std::count_if(components.begin(), components.end(),
+                      [&](const ComponentDefinition& c) { return matches(c.type->prototype()); }));
 }
 
 int TemplateParser::countComponentsOfType(int slot, const ComponentType& type) {
@@ -241,14 +241,16 @@ void TemplateParser::readOverride(const json& override, int slot) {
 }
 
 // "Type" is the first component of that type on the object, "Type[1]" the second, and so on.
-std::optional<size_t> TemplateParser::overriddenComponent(const ObjectDefinition& object, const std::string& key) {
+std::optional<size_t> TemplateParser::overriddenComponent(const ObjectDefinition& object,
+                                                          const std::string& key) {
     std::string typeName = key;
     int index = 0;
     if (size_t open = key.find('['); open != std::string::npos && key.back() == ']') {
         typeName = key.substr(0, open);
         std::string digits = key.substr(open + 1, key.size() - open - 2);
-        bool isNumber = !digits.empty() && digits.size() < 7 &&
-                        std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+        bool isNumber =
+            !digits.empty() && digits.size() < 7 &&
+            std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
         if (!isNumber) {
             fail("expected a component type, or a type and an index such as \"" + typeName + "[1]\"");
             return std::nullopt;
@@ -262,16 +264,17 @@ std::optional<size_t> TemplateParser::overriddenComponent(const ObjectDefinition
     if (seen == 0)
         fail("the object has no component of this type to override");
     else
-        fail("the object has no " + typeName + " at index " + std::to_string(index) + " to override (it has " +
-             std::to_string(seen) + ")");
+        fail("the object has no " + typeName + " at index " + std::to_string(index) +
+             " to override (it has " + std::to_string(seen) + ")");
     return std::nullopt;
 }
 
 // The type's name, and for any but the first of its type on the object, the index in brackets.
 std::string TemplateParser::componentLabel(const ObjectDefinition& object, size_t component,
                                            const ComponentType* type) {
-    long earlier = std::count_if(object.components.begin(), object.components.begin() + static_cast<long>(component),
-                                 [&](const ComponentDefinition& c) { return c.type == type; });
+    long earlier =
+        std::count_if(object.components.begin(), object.components.begin() + static_cast<long>(component),
+                      [&](const ComponentDefinition& c) { return c.type == type; });
     return earlier == 0 ? type->name() : type->name() + "[" + std::to_string(earlier) + "]";
 }
 
@@ -286,7 +289,8 @@ void TemplateParser::queueFields(const json* fields, int slot, size_t component)
 
 void TemplateParser::decodeFields(const PendingFields& pending) {
     ComponentDefinition& component = objects_[pending.slot].components[pending.component];
-    place_ = {pathOf(pending.slot), componentLabel(objects_[pending.slot], pending.component, component.type), {}};
+    place_ = {
+        pathOf(pending.slot), componentLabel(objects_[pending.slot], pending.component, component.type), {}};
     for (auto entry = pending.fields->begin(); entry != pending.fields->end(); ++entry) {
         place_.field = entry.key();
         const ComponentField* field = component.type->field(entry.key());

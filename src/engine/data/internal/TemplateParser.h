@@ -5,8 +5,8 @@
 
 #include <initializer_list>
 #include <memory>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,7 +58,8 @@ private:
     void readOverrides(const nlohmann::json& overrides, int nestedRoot);
     void readOverride(const nlohmann::json& override, int slot);
     std::optional<size_t> overriddenComponent(const ObjectDefinition& object, const std::string& key);
-    static std::string componentLabel(const ObjectDefinition& object, size_t component, const ComponentType* type);
+    static std::string componentLabel(const ObjectDefinition& object, size_t component,
+                                      const ComponentType* type);
     void queueFields(const nlohmann::json* fields, int slot, size_t component);
     void decodeFields(const PendingFields& pending);
     static void setField(ComponentDefinition& component, FieldSetting setting);

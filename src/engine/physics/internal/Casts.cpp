@@ -21,18 +21,21 @@ bool castable(const btBroadphaseProxy* proxy, LayerMask mask) {
     return entry && !entry->trigger && entry->touches() && (mask & layerBit(entry->layer));
 }
 
-CastHit hitOn(const btCollisionObject* object, int childIndex, const btVector3& point, const btVector3& normal,
-              float distance) {
+CastHit hitOn(const btCollisionObject* object, int childIndex, const btVector3& point,
+              const btVector3& normal, float distance) {
     auto* entry = static_cast<const PhysicsObject*>(object->getUserPointer());
     Collider* collider = entry->colliders.front();
     if (entry->compound && childIndex >= 0 && childIndex < int(entry->colliders.size()))
         collider = entry->colliders[size_t(childIndex)];
     RigidBody* body = entry->body ? entry->body : entry->triggerBody;
-    return {toGlm(point), glm::normalize(toGlm(normal)), distance, collider, body,
-            body ? &body->object() : &collider->object()};
+    return {toGlm(point), glm::normalize(toGlm(normal)),
+            distance,     collider,
+            body,         body ? &body->object() : &collider->object()};
 }
 
-int childOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
+int childOf(const btCollisionWorld::LocalShapeInfo* info) {
+    return info ? info->m_triangleIndex : -1;
+}
 
 struct Segment {
     btVector3 from, to;
@@ -49,8 +52,7 @@ Segment segment(const glm::vec3& origin, const glm::vec3& direction, float maxDi
 }
 
 // The closest hit of a ray or a sweep on the layers of a mask, and the child shape it hit.
-template <class Base, class Result>
-struct Closest : Base {
+template <class Base, class Result> struct Closest : Base {
     Closest(const btVector3& from, const btVector3& to, LayerMask mask) : Base(from, to), mask(mask) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return castable(proxy, mask); }
     btScalar addSingleResult(Result& result, bool normalInWorldSpace) override {
@@ -61,10 +63,12 @@ struct Closest : Base {
     int child = -1;
 };
 using ClosestRay = Closest<btCollisionWorld::ClosestRayResultCallback, btCollisionWorld::LocalRayResult>;
-using ClosestSweep = Closest<btCollisionWorld::ClosestConvexResultCallback, btCollisionWorld::LocalConvexResult>;
+using ClosestSweep =
+    Closest<btCollisionWorld::ClosestConvexResultCallback, btCollisionWorld::LocalConvexResult>;
 
 struct AllRays : btCollisionWorld::RayResultCallback {
-    AllRays(const Segment& ray, LayerMask mask, std::vector<CastHit>& hits) : ray(ray), mask(mask), hits(hits) {}
+    AllRays(const Segment& ray, LayerMask mask, std::vector<CastHit>& hits)
+        : ray(ray), mask(mask), hits(hits) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return castable(proxy, mask); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
@@ -89,8 +93,8 @@ struct AllSweeps : btCollisionWorld::ConvexResultCallback {
         btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
                                               : result.m_hitCollisionObject->getWorldTransform().getBasis() *
                                                     result.m_hitNormalLocal;
-        hits.push_back(hitOn(result.m_hitCollisionObject, childOf(result.m_localShapeInfo), result.m_hitPointLocal,
-                             normal, result.m_hitFraction * sweep.length));
+        hits.push_back(hitOn(result.m_hitCollisionObject, childOf(result.m_localShapeInfo),
+                             result.m_hitPointLocal, normal, result.m_hitFraction * sweep.length));
         return m_closestHitFraction;
     }
     const Segment& sweep;
@@ -106,12 +110,14 @@ void nearestFirst(std::vector<CastHit>& hits) {
             std::swap(hits[j], hits[j - 1]);
 }
 
-btTransform at(const btVector3& point) { return btTransform(btQuaternion::getIdentity(), point); }
+btTransform at(const btVector3& point) {
+    return btTransform(btQuaternion::getIdentity(), point);
+}
 
 } // namespace
 
-std::optional<CastHit> closestRay(btCollisionWorld& world, const glm::vec3& origin, const glm::vec3& direction,
-                                  float maxDistance, LayerMask mask) {
+std::optional<CastHit> closestRay(btCollisionWorld& world, const glm::vec3& origin,
+                                  const glm::vec3& direction, float maxDistance, LayerMask mask) {
     Segment ray = segment(origin, direction, maxDistance);
     if (!ray.valid)
         return std::nullopt;

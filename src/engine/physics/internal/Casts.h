@@ -10,8 +10,8 @@ class btCollisionWorld;
 namespace engine::physics_internal {
 
 /// The nearest hit along a ray, on the layers of `mask`; triggers are not hit.
-std::optional<CastHit> closestRay(btCollisionWorld& world, const glm::vec3& origin, const glm::vec3& direction,
-                                  float maxDistance, LayerMask mask);
+std::optional<CastHit> closestRay(btCollisionWorld& world, const glm::vec3& origin,
+                                  const glm::vec3& direction, float maxDistance, LayerMask mask);
 /// Every hit along a ray, nearest first, into `hits`.
 void allRays(btCollisionWorld& world, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
              LayerMask mask, std::vector<CastHit>& hits);

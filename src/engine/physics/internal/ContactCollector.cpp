@@ -43,13 +43,15 @@ bool touching(const btPersistentManifold& manifold) {
 
 // Where the manifold point touches each party. A point Bullet predicted for a fast body holds the
 // body's centre where its sweep would touch; the surface lies one sweep radius back along the normal.
-std::pair<btVector3, btVector3> surfacePoints(const btPersistentManifold& manifold, const btManifoldPoint& point) {
+std::pair<btVector3, btVector3> surfacePoints(const btPersistentManifold& manifold,
+                                              const btManifoldPoint& point) {
     const btCollisionObject* swept = manifold.getBody0();
     // Only a predicted point sits at a body's own origin, which lies inside any real shape.
     bool predicted = point.m_localPointA.isZero() && swept->getCcdSweptSphereRadius() > 0.0f;
     if (!predicted)
         return {point.getPositionWorldOnA(), point.getPositionWorldOnB()};
-    btVector3 surface = point.getPositionWorldOnB() - point.m_normalWorldOnB * swept->getCcdSweptSphereRadius();
+    btVector3 surface =
+        point.getPositionWorldOnB() - point.m_normalWorldOnB * swept->getCcdSweptSphereRadius();
     return {surface, surface};
 }
 
@@ -81,8 +83,7 @@ Contact contactFor(const btPersistentManifold& manifold, int side, const Party& 
 
 // Every component listening for contacts on the collider's object and, when it differs, on the
 // body's object hears the contact.
-template <class Deliver>
-void deliver(const Party& party, Deliver&& send) {
+template <class Deliver> void deliver(const Party& party, Deliver&& send) {
     SceneObject& colliderObject = party.collider->object();
     for (const auto& component : colliderObject.components())
         if (component->hearsContacts())
@@ -103,7 +104,8 @@ void ContactCollector::collect(btCollisionDispatcher& dispatcher) {
             continue;
         auto* a = static_cast<const PhysicsObject*>(manifold.getBody0()->getUserPointer());
         auto* b = static_cast<const PhysicsObject*>(manifold.getBody1()->getUserPointer());
-        auto low = std::uint64_t(std::min(a->serial, b->serial)), high = std::uint64_t(std::max(a->serial, b->serial));
+        auto low = std::uint64_t(std::min(a->serial, b->serial)),
+             high = std::uint64_t(std::max(a->serial, b->serial));
         PairKey key = low << 32 | high;
         // One pair may hold several manifolds (compound shapes, predicted contacts): report once.
         if (std::find(touchingNow_.begin(), touchingNow_.end(), key) != touchingNow_.end())

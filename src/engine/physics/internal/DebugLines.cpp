@@ -4,7 +4,9 @@
 
 namespace engine::physics_internal {
 
-void DebugLines::beginFrame() { lines_.clear(); }
+void DebugLines::beginFrame() {
+    lines_.clear();
+}
 
 const std::vector<DebugLine>& DebugLines::finishFrame() {
     lines_.insert(lines_.end(), casts_.begin(), casts_.end());

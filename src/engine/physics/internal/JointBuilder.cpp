@@ -21,15 +21,17 @@ btRigidBody* placed(RigidBody* body) {
 btTransform ownFrame(const Joint& joint, const glm::vec3& axis, const glm::vec3& swingAxis) {
     glm::vec3 x = glm::normalize(axis);
     glm::vec3 y = swingAxis - x * glm::dot(swingAxis, x);
-    y = glm::length(y) < 1e-6f ? glm::normalize(glm::cross(x, glm::abs(x.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0)))
-                               : glm::normalize(y);
+    y = glm::length(y) < 1e-6f
+            ? glm::normalize(glm::cross(x, glm::abs(x.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0)))
+            : glm::normalize(y);
     glm::vec3 z = glm::cross(x, y);
     btMatrix3x3 basis(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
     glm::vec3 anchor = joint.anchor() * worldScale(joint.object().pose);
     return btTransform(basis, toBullet(anchor));
 }
 
-std::unique_ptr<btTypedConstraint> makeCharacterJoint(const CharacterJoint& joint, btRigidBody& own, btRigidBody* other) {
+std::unique_ptr<btTypedConstraint> makeCharacterJoint(const CharacterJoint& joint, btRigidBody& own,
+                                                      btRigidBody* other) {
     btTransform frame = ownFrame(joint, joint.axis(), joint.swingAxis());
     std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
     if (other) {
@@ -47,8 +49,10 @@ std::unique_ptr<btTypedConstraint> makeCharacterJoint(const CharacterJoint& join
     return constraint;
 }
 
-std::unique_ptr<btTypedConstraint> makeSpring(const SpringJoint& joint, btRigidBody& own, btRigidBody& other) {
-    btTransform frame(btQuaternion::getIdentity(), toBullet(joint.anchor() * worldScale(joint.object().pose)));
+std::unique_ptr<btTypedConstraint> makeSpring(const SpringJoint& joint, btRigidBody& own,
+                                              btRigidBody& other) {
+    btTransform frame(btQuaternion::getIdentity(),
+                      toBullet(joint.anchor() * worldScale(joint.object().pose)));
     btTransform inOther(btQuaternion::getIdentity(),
                         toBullet(joint.connectedAnchor() * worldScale(joint.connectedBody()->object().pose)));
     auto constraint = std::make_unique<btGeneric6DofSpring2Constraint>(own, other, frame, inOther, RO_XYZ);
@@ -87,7 +91,8 @@ bool buildJoint(JointRecord& record, btDynamicsWorld& world) {
 
 void applyLimits(const CharacterJoint& joint, btTypedConstraint& constraint) {
     auto& sixDof = static_cast<btGeneric6DofSpring2Constraint&>(constraint);
-    float lowTwist = glm::radians(joint.lowTwistLimit().angle), highTwist = glm::radians(joint.highTwistLimit().angle);
+    float lowTwist = glm::radians(joint.lowTwistLimit().angle),
+          highTwist = glm::radians(joint.highTwistLimit().angle);
     float swing1 = glm::radians(std::abs(joint.swing1Limit().angle));
     float swing2 = glm::radians(std::abs(joint.swing2Limit().angle));
     sixDof.setAngularLowerLimit(btVector3(std::min(lowTwist, highTwist), -swing1, -swing2));

@@ -34,10 +34,10 @@ struct PhysicsObject {
     int layer = 0;
 
     int serial = 0;
-    RigidBody* body = nullptr;        // set for a rigid body
-    Collider* lone = nullptr;         // set for a lone collider
-    RigidBody* triggerBody = nullptr; // the body a lone trigger rides on, if any
-    std::unique_ptr<btCollisionShape> compound; // when one shape cannot stand for the colliders
+    RigidBody* body = nullptr;                             // set for a rigid body
+    Collider* lone = nullptr;                              // set for a lone collider
+    RigidBody* triggerBody = nullptr;                      // the body a lone trigger rides on, if any
+    std::unique_ptr<btCollisionShape> compound;            // when one shape cannot stand for the colliders
     std::vector<std::unique_ptr<btCollisionShape>> shapes; // one per collider, in child order
     std::vector<std::unique_ptr<btTriangleMesh>> meshes;   // triangle data the mesh shapes read
     std::vector<Collider*> colliders;

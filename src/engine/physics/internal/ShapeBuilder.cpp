@@ -14,7 +14,9 @@ namespace {
 
 constexpr float hullMargin = 0.01f;
 
-float largest(float a, float b) { return a > b ? a : b; }
+float largest(float a, float b) {
+    return a > b ? a : b;
+}
 
 std::unique_ptr<btCollisionShape> makeCapsule(const ColliderShape& shape, const glm::vec3& scale) {
     int axis = shape.axis < 0 || shape.axis > 2 ? 1 : shape.axis;
@@ -22,14 +24,18 @@ std::unique_ptr<btCollisionShape> makeCapsule(const ColliderShape& shape, const 
     float radius = shape.radius * across;
     float between = largest(0.0f, shape.height * scale[axis] - 2.0f * radius);
     switch (axis) {
-    case 0: return std::make_unique<btCapsuleShapeX>(radius, between);
-    case 2: return std::make_unique<btCapsuleShapeZ>(radius, between);
-    default: return std::make_unique<btCapsuleShape>(radius, between);
+    case 0:
+        return std::make_unique<btCapsuleShapeX>(radius, between);
+    case 2:
+        return std::make_unique<btCapsuleShapeZ>(radius, between);
+    default:
+        return std::make_unique<btCapsuleShape>(radius, between);
     }
 }
 
 // Bullet moves only convex shapes, so a dynamic body takes a mesh's hull whatever it asks for.
-std::unique_ptr<btCollisionShape> makeMesh(const ColliderShape& shape, const glm::vec3& scale, PhysicsObject& entry) {
+std::unique_ptr<btCollisionShape> makeMesh(const ColliderShape& shape, const glm::vec3& scale,
+                                           PhysicsObject& entry) {
     const Mesh* mesh = shape.mesh;
     if (!mesh || mesh->vertices.empty() || mesh->triangles.size() < 3)
         return std::make_unique<btEmptyShape>();
@@ -48,7 +54,7 @@ std::unique_ptr<btCollisionShape> makeMesh(const ColliderShape& shape, const glm
     size_t count = mesh->vertices.size();
     for (size_t i = 0; i + 2 < mesh->triangles.size(); i += 3)
         if (mesh->triangles[i] < count && mesh->triangles[i + 1] < count && mesh->triangles[i + 2] < count)
-                triangles->addTriangle(toBullet(mesh->vertices[mesh->triangles[i]] * scale),
+            triangles->addTriangle(toBullet(mesh->vertices[mesh->triangles[i]] * scale),
                                    toBullet(mesh->vertices[mesh->triangles[i + 1]] * scale),
                                    toBullet(mesh->vertices[mesh->triangles[i + 2]] * scale));
     if (triangles->getNumTriangles() == 0)
@@ -58,13 +64,17 @@ std::unique_ptr<btCollisionShape> makeMesh(const ColliderShape& shape, const glm
     return made;
 }
 
-std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& shape, const glm::vec3& scale, PhysicsObject& entry) {
+std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& shape, const glm::vec3& scale,
+                                            PhysicsObject& entry) {
     switch (shape.kind) {
-    case ColliderShape::Kind::Box: return std::make_unique<btBoxShape>(toBullet(glm::abs(shape.size * scale) * 0.5f));
+    case ColliderShape::Kind::Box:
+        return std::make_unique<btBoxShape>(toBullet(glm::abs(shape.size * scale) * 0.5f));
     case ColliderShape::Kind::Sphere:
         return std::make_unique<btSphereShape>(shape.radius * largest(scale.x, largest(scale.y, scale.z)));
-    case ColliderShape::Kind::Capsule: return makeCapsule(shape, scale);
-    case ColliderShape::Kind::Mesh: return makeMesh(shape, scale, entry);
+    case ColliderShape::Kind::Capsule:
+        return makeCapsule(shape, scale);
+    case ColliderShape::Kind::Mesh:
+        return makeMesh(shape, scale, entry);
     }
     return std::make_unique<btEmptyShape>();
 }
@@ -73,7 +83,8 @@ std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& shape, const gl
 
 glm::vec3 worldScale(const Pose& pose) {
     glm::mat4 world = pose.worldMatrix();
-    return {glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2]))};
+    return {glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+            glm::length(glm::vec3(world[2]))};
 }
 
 void buildShape(PhysicsObject& entry, const Pose& frame) {

@@ -10,7 +10,9 @@ namespace engine::physics_internal {
 
 /// A pose's world position and rotation, without its scale. Inline, so that the pose sync builds
 /// it straight into the body rather than through a copy.
-inline btTransform worldTransform(const Pose& pose) { return toBullet(pose.position(), pose.rotation()); }
+inline btTransform worldTransform(const Pose& pose) {
+    return toBullet(pose.position(), pose.rotation());
+}
 /// The scale a pose has in the world, axis by axis.
 glm::vec3 worldScale(const Pose& pose);
 

@@ -2,8 +2,9 @@
 
 namespace engine::services::internal {
 
-std::optional<nlohmann::json> JsonFile::readObject(const std::filesystem::path& file, std::string_view contents,
-                                                   const Limits& limits, std::string& error) {
+std::optional<nlohmann::json> JsonFile::readObject(const std::filesystem::path& file,
+                                                   std::string_view contents, const Limits& limits,
+                                                   std::string& error) {
     const std::string prefix = file.string() + ": ";
     auto read = engine::internal::JsonReader::readFile(file, limits);
     if (!read) {

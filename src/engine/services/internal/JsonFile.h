@@ -18,8 +18,9 @@ public:
 
     /// The file's object; on failure nothing, and `error` says "<file>: ..." with the reason, calling
     /// the contents `contents` (e.g. "deployment settings"). `limits` bound its size and nesting.
-    static std::optional<nlohmann::json> readObject(const std::filesystem::path& file, std::string_view contents,
-                                                    const Limits& limits, std::string& error);
+    static std::optional<nlohmann::json> readObject(const std::filesystem::path& file,
+                                                    std::string_view contents, const Limits& limits,
+                                                    std::string& error);
 };
 
 } // namespace engine::services::internal

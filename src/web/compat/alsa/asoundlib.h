@@ -4,4 +4,6 @@
 using snd_lib_error_handler_t = void (*)(const char* file, int line, const char* function, int error,
                                          const char* format, ...);
 
-inline int snd_lib_error_set_handler(snd_lib_error_handler_t) { return 0; }
+inline int snd_lib_error_set_handler(snd_lib_error_handler_t) {
+    return 0;
+}
