@@ -11,7 +11,9 @@ namespace {
 using testing::ElementsAre;
 using testing::StartsWith;
 
-const std::filesystem::path fixtures = std::filesystem::path(__FILE__).parent_path() / "fixtures";
+// Found from the project directory, not __FILE__, which a compiler cache may make relative.
+const std::filesystem::path fixtures =
+    std::filesystem::path(KNOCKABOUT_CONTENT_DIR).parent_path() / "tests/engine/data/fixtures";
 
 TEST(ContentValidatorTest, ReportsEveryBrokenFileAndNothingAboutTheGoodOnes) {
     registerDataTestTypes();
