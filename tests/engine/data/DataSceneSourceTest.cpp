@@ -180,6 +180,36 @@ TEST_F(DataSceneSourceTest, OverridesReplaceOnlyWhatTheyName) {
     EXPECT_TRUE(plain.findChild("Lid")->activeSelf());
 }
 
+// One template serves as the skeleton of several: an instance adds components to its root, whose
+// references count in the outer file, switches off components deeper in the copy and seats objects
+// of its own there.
+TEST_F(DataSceneSourceTest, AnInstanceAddsComponentsToItsRootAndSwitchesOthersOff) {
+    content.write("props/crate", crateTemplate);
+    content.write("t", R"({"kind": "scene", "objects": [{"name": "Root", "children": [
+        {"template": "props/crate", "name": "Box",
+         "overrides": {"Lid": {"enabled": {"TestGadget": false}, "children": [{"name": "Rider"}]}},
+         "components": [{"type": "TestGadget", "fields": {"target": {"object": "Root/Box/Lid"}, "count": 4}},
+                        {"type": "TestGauge", "enabled": false}]}]}]})");
+    SceneObject& box = *instantiate("t").findChild("Box");
+    SceneObject& lid = *box.findChild("Lid");
+
+    std::vector<TestGauge*> gauges = box.findAllInChildren<TestGauge>();
+    ASSERT_EQ(gauges.size(), 2u);
+    EXPECT_EQ(gauges[0]->level, 0.5f) << "the template's own component comes first";
+    EXPECT_TRUE(gauges[0]->enabled());
+    EXPECT_FALSE(gauges[1]->enabled());
+    TestGadget& added = *box.find<TestGadget>();
+    EXPECT_EQ(added.target.get(), &lid);
+    EXPECT_EQ(added.count, 4);
+    EXPECT_FALSE(lid.find<TestGadget>()->enabled());
+    EXPECT_THAT(childNames(lid), ElementsAre("Rider"));
+
+    SceneObject& plain = instantiate("props/crate");
+    EXPECT_EQ(plain.find<TestGadget>(), nullptr);
+    EXPECT_TRUE(plain.findChild("Lid")->find<TestGadget>()->enabled());
+    EXPECT_EQ(plain.findChild("Lid")->childCount(), 0u);
+}
+
 // Two components of one type on an object: references, button actions and overrides reach the
 // second through its index.
 TEST_F(DataSceneSourceTest, AnIndexPicksOneOfSeveralComponentsOfAType) {

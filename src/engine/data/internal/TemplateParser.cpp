@@ -118,10 +118,11 @@ void TemplateParser::readNode(const json& node, int parent, size_t index) {
 }
 
 // The nested template's objects are copied in; this node may then rename and move its root,
-// override properties and fields below it, and add children to its root.
+// override properties and fields below it, and add components and children to its root.
 void TemplateParser::readNestedNode(const json& node, int parent, size_t index) {
     placeAt(childPlace(parent, node, index));
-    checkKeys(node, {"template", "name", "tag", "layer", "active", "pose", "overrides", "children"});
+    checkKeys(node,
+              {"template", "name", "tag", "layer", "active", "pose", "overrides", "components", "children"});
     const json& name = *member(node, "template");
     if (!name.is_string()) {
         fail("template: expected a template name");
@@ -136,6 +137,8 @@ void TemplateParser::readNestedNode(const json& node, int parent, size_t index) 
     if (const json* overrides = member(node, "overrides"))
         readOverrides(*overrides, root);
     placeAt(pathOf(root));
+    if (const json* components = member(node, "components"))
+        readComponents(*components, root);
     readChildren(node, root);
 }
 
@@ -223,19 +226,40 @@ void TemplateParser::readOverride(const json& override, int slot) {
         fail("expected an override object");
         return;
     }
-    checkKeys(override, {"active", "name", "tag", "layer", "pose", "components"});
+    checkKeys(override, {"active", "name", "tag", "layer", "pose", "enabled", "components", "children"});
     readProperties(override, objects_[slot]);
-    const json* components = member(override, "components");
-    if (!components)
-        return;
-    if (!components->is_object()) {
+    if (const json* enabled = member(override, "enabled"))
+        readEnabledOverrides(*enabled, slot);
+    if (const json* components = member(override, "components"))
+        readComponentOverrides(*components, slot);
+    placeAt(pathOf(slot));
+    readChildren(override, slot);
+}
+
+void TemplateParser::readComponentOverrides(const json& components, int slot) {
+    if (!components.is_object()) {
         fail("components: expected an object keyed by component type");
         return;
     }
-    for (auto entry = components->begin(); entry != components->end(); ++entry) {
+    for (auto entry = components.begin(); entry != components.end(); ++entry) {
         place_.component = entry.key();
         if (std::optional<size_t> component = overriddenComponent(objects_[slot], entry.key()))
             queueFields(&entry.value(), slot, *component);
+    }
+    place_.component.clear();
+}
+
+// {"BoxCollider": false, "CharacterJoint[1]": true}: which of the object's components start enabled.
+void TemplateParser::readEnabledOverrides(const json& enabled, int slot) {
+    if (!enabled.is_object()) {
+        fail("enabled: expected an object keyed by component type");
+        return;
+    }
+    ObjectDefinition& object = objects_[slot];
+    for (auto entry = enabled.begin(); entry != enabled.end(); ++entry) {
+        place_.component = entry.key();
+        if (std::optional<size_t> component = overriddenComponent(object, entry.key()))
+            readProperty(enabled, entry.key().c_str(), object.components[*component].enabled, "enabled");
     }
     place_.component.clear();
 }

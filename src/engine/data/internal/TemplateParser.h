@@ -57,6 +57,8 @@ private:
     void readComponents(const nlohmann::json& components, int slot);
     void readOverrides(const nlohmann::json& overrides, int nestedRoot);
     void readOverride(const nlohmann::json& override, int slot);
+    void readEnabledOverrides(const nlohmann::json& enabled, int slot);
+    void readComponentOverrides(const nlohmann::json& components, int slot);
     std::optional<size_t> overriddenComponent(const ObjectDefinition& object, const std::string& key);
     static std::string componentLabel(const ObjectDefinition& object, size_t component,
                                       const ComponentType* type);
