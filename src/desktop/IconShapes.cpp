@@ -159,6 +159,101 @@ void gun(const Pen& pen) {
     pen.rect(0.84f, 0.75f, 0.9f, 0.82f);
 }
 
+// The weapon icons point right, muzzle or tip at the right edge.
+void pistol(const Pen& pen) {
+    pen.rect(0.15f, 0.55f, 0.85f, 0.75f);
+    pen.polygon({{0.18f, 0.58f}, {0.42f, 0.58f}, {0.36f, 0.15f}, {0.12f, 0.15f}});
+    pen.arc(0.48f, 0.55f, 0.06f, 0.1f, pi, 2.0f * pi);
+}
+
+void shotgun(const Pen& pen) {
+    pen.rect(0.3f, 0.56f, 0.98f, 0.64f);
+    pen.rect(0.22f, 0.5f, 0.55f, 0.64f);
+    pen.polygon({{0.02f, 0.4f}, {0.24f, 0.5f}, {0.24f, 0.64f}, {0.02f, 0.6f}});
+    pen.rect(0.6f, 0.48f, 0.82f, 0.56f);
+}
+
+void ak47(const Pen& pen) {
+    pen.rect(0.25f, 0.5f, 0.7f, 0.64f);
+    pen.rect(0.7f, 0.57f, 0.98f, 0.61f);
+    pen.polygon({{0.47f, 0.5f}, {0.57f, 0.5f}, {0.64f, 0.22f}, {0.54f, 0.19f}});
+    pen.polygon({{0.02f, 0.4f}, {0.25f, 0.5f}, {0.25f, 0.62f}, {0.02f, 0.56f}});
+    pen.polygon({{0.32f, 0.5f}, {0.4f, 0.5f}, {0.36f, 0.32f}, {0.28f, 0.32f}});
+}
+
+void m416(const Pen& pen) {
+    pen.rect(0.25f, 0.5f, 0.72f, 0.66f);
+    pen.rect(0.72f, 0.56f, 0.98f, 0.6f);
+    pen.rect(0.48f, 0.24f, 0.56f, 0.5f);
+    pen.rect(0.04f, 0.48f, 0.25f, 0.62f);
+    pen.rect(0.3f, 0.66f, 0.62f, 0.71f);
+    pen.polygon({{0.32f, 0.5f}, {0.4f, 0.5f}, {0.37f, 0.3f}, {0.29f, 0.3f}});
+}
+
+void cannon(const Pen& pen) {
+    pen.line(0.28f, 0.42f, 0.9f, 0.72f, 0.26f);
+    pen.disc(0.36f, 0.28f, 0.2f);
+    pen.disc(0.9f, 0.72f, 0.1f);
+}
+
+void bow(const Pen& pen) {
+    pen.arc(0.3f, 0.5f, 0.4f, 0.48f, -pi / 2.0f, pi / 2.0f);
+    pen.line(0.3f, 0.04f, 0.3f, 0.96f, 0.03f);
+    pen.line(0.08f, 0.5f, 0.84f, 0.5f, 0.05f);
+    pen.polygon({{0.8f, 0.42f}, {0.98f, 0.5f}, {0.8f, 0.58f}});
+}
+
+void slingshot(const Pen& pen) {
+    pen.line(0.5f, 0.04f, 0.5f, 0.48f, 0.14f);
+    pen.line(0.5f, 0.45f, 0.24f, 0.9f, 0.12f);
+    pen.line(0.5f, 0.45f, 0.76f, 0.9f, 0.12f);
+    pen.line(0.24f, 0.84f, 0.5f, 0.66f, 0.04f);
+    pen.line(0.5f, 0.66f, 0.76f, 0.84f, 0.04f);
+    pen.disc(0.5f, 0.66f, 0.07f);
+}
+
+void shuriken(const Pen& pen) {
+    std::vector<glm::vec2> outline;
+    for (int point = 0; point < 8; ++point) {
+        float angle = pi / 4.0f * static_cast<float>(point);
+        float radius = point % 2 == 0 ? 0.5f : 0.13f;
+        outline.push_back(pen.frame.at(0.5f + radius * std::cos(angle), 0.5f + radius * std::sin(angle)));
+    }
+    pen.mesh.addFan(pen.frame.at(0.5f, 0.5f), outline, pen.color);
+}
+
+void web(const Pen& pen) {
+    for (int spoke = 0; spoke < 8; ++spoke) {
+        float angle = pi / 4.0f * static_cast<float>(spoke) + pi / 8.0f;
+        pen.line(0.5f, 0.5f, 0.5f + 0.48f * std::cos(angle), 0.5f + 0.48f * std::sin(angle), 0.05f);
+    }
+    for (float radius : {0.16f, 0.3f, 0.44f})
+        pen.arc(0.5f, 0.5f, radius - 0.025f, radius, 0.0f, 2.0f * pi);
+}
+
+void knife(const Pen& pen) {
+    pen.polygon({{0.04f, 0.58f}, {0.6f, 0.44f}, {0.6f, 0.64f}});
+    pen.rect(0.58f, 0.36f, 0.65f, 0.72f);
+    pen.rect(0.65f, 0.45f, 0.96f, 0.62f);
+}
+
+void rope(const Pen& pen) {
+    for (float radius : {0.14f, 0.26f, 0.38f})
+        pen.arc(0.45f, 0.55f, radius - 0.06f, radius, 0.0f, 2.0f * pi);
+    pen.line(0.83f, 0.55f, 0.9f, 0.05f, 0.07f);
+}
+
+// A phone shaking: its body with two marks on either side.
+void vibration(const Pen& pen) {
+    pen.rect(0.34f, 0.12f, 0.66f, 0.88f);
+    for (float u : {0.12f, 0.22f, 0.78f, 0.88f})
+        pen.line(u, 0.35f, u, 0.65f, 0.06f);
+}
+
+void shield(const Pen& pen) {
+    pen.polygon({{0.16f, 0.82f}, {0.5f, 0.95f}, {0.84f, 0.82f}, {0.78f, 0.4f}, {0.5f, 0.05f}, {0.22f, 0.4f}});
+}
+
 struct Icon {
     std::string_view name;
     void (*draw)(const Pen&);
@@ -185,6 +280,19 @@ constexpr std::array icons{
     Icon{"speaker", speaker, 0.0f, false},
     Icon{"gear", gear, 0.0f, false},
     Icon{"gun", gun, 0.0f, false},
+    Icon{"pistol", pistol, 0.0f, false},
+    Icon{"shotgun", shotgun, 0.0f, false},
+    Icon{"ak47", ak47, 0.0f, false},
+    Icon{"m416", m416, 0.0f, false},
+    Icon{"cannon", cannon, 0.0f, false},
+    Icon{"bow", bow, 0.0f, false},
+    Icon{"slingshot", slingshot, 0.0f, false},
+    Icon{"shuriken", shuriken, 0.0f, false},
+    Icon{"web", web, 0.0f, false},
+    Icon{"knife", knife, 0.0f, false},
+    Icon{"rope", rope, 0.0f, false},
+    Icon{"vibration", vibration, 0.0f, false},
+    Icon{"shield", shield, 0.0f, false},
 };
 
 const Icon* find(std::string_view name) {

@@ -11,7 +11,9 @@ class OverlayMesh;
 // "circle", "ring" and "rounded" (a rounded rectangle) fill the whole rectangle; the others keep
 // their proportions in the largest centred square: "arrow" (up), "arrowdown", "arrowleft",
 // "arrowright", "star", "hand" (a pointing hand), "heart", "check", "cross", "lock", "play",
-// "pause", "speaker", "gear", "gun".
+// "pause", "speaker", "gear", "gun", "vibration" (a shaking phone), "shield"; the weapons, pointing
+// right: "pistol", "shotgun", "ak47", "m416", "cannon", "bow", "slingshot", "shuriken", "web",
+// "knife", "rope".
 class IconShapes {
 public:
     /// Adds icon `name` filling the rectangle from `min` to `max`.

@@ -6,6 +6,7 @@
 #include "audio/SoundsManager.h"
 #include "audio/VibrationManager.h"
 #include "engine/Log.h"
+#include "engine/NumberText.h"
 #include "engine/Random.h"
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
@@ -14,10 +15,15 @@
 #include "engine/services/ServiceDirectory.h"
 #include "game_flow/GlobalConstant.h"
 #include "game_flow/GlobalThread.h"
+#include "game_flow/StoredKeys.h"
 #include "game_flow/UIManager.h"
 #include "player/PlayerController.h"
 #include "player/WebHandInputManager.h"
 #include "ragdoll/characterscript.h"
+#include "selection/ModeRoster.h"
+#include "selection/modeselection.h"
+#include "selection/modeselectionbuttonhandleer.h"
+#include "selection/recttransform.h"
 
 #include <string>
 
@@ -29,7 +35,7 @@ void GamePlayManager::onCreated() {
 }
 
 void GamePlayManager::onActivated() {
-    ActivateSelectedModeAtStart();
+    selectModeAtSceneLoad();
 }
 
 void GamePlayManager::onFirstFrame() {
@@ -221,6 +227,121 @@ void GamePlayManager::Vibrate() {
         world().services().haptics().pulse(engine::services::HapticPulse::HeavyImpact);
 }
 
+// A new player starts in the remote first mode; a player who has chosen keeps the choice.
+void GamePlayManager::selectModeAtSceneLoad() {
+    engine::Log::info("Firebase Value for mode swap" + engine::shortestDecimal(firebasecall::mode_swap));
+    valuetoSwap = ModeRoster::remoteFirstMode(firebasecall::mode_swap);
+    engine::Log::info("ValuetoSwap Value for mode swap" + std::to_string(valuetoSwap));
+    SwapWithFirst(valuetoSwap);
+    engine::Log::info("PlayerPrefValue " + std::to_string(readStored(keys::ModeNumber)));
+    if (readStored(keys::ModeNumber) == 0) {
+        modeselection::modeselectionno(valuetoSwap);
+        writeStored(keys::ModeNumber, 1);
+        engine::Log::info("Mode Selection " + std::to_string(modeselection::modeselectionno()));
+    }
+    const int selected = modeselection::modeselectionno();
+    if (valuetoSwap == selected)
+        ActivateSelectedModeAtStart(valuetoSwap);
+    else
+        applyModeActivation(selected);
+    engine::Log::info("Mode Selection" + std::to_string(selected));
+}
+
+void GamePlayManager::ActivateSelectedModeAtStart(int value) {
+    deactivateModeObjects();
+    engine::Log::info("First Mode 0");
+    applyModeActivation(value);
+}
+
+void GamePlayManager::modeSelectionpanel() {
+    deactivateModeObjects();
+    const int mode = modeselection::modeselectionno();
+    applyModeActivation(mode);
+    AnalyticsManager::SentNewDesignEvent(ModeRoster::modes()[static_cast<size_t>(mode)].selectionEvent);
+    if (modeselectionpanel)
+        modeselectionpanel->setActive(false);
+}
+
+void GamePlayManager::SwapWithFirst(int indexToSwap) {
+    swapWithFirstSlot(modes, indexToSwap, modeselectionbuttonhandleer::unlockFlagCount);
+}
+
+void GamePlayManager::deactivateModeObjects() {
+    for (const auto& object : modeSelection)
+        if (object)
+            object->setActive(false);
+}
+
+// The marker keeps its object's state unless the mode has no player controller; once hidden it
+// stays hidden until the next scene load.
+void GamePlayManager::applyModeActivation(int mode) {
+    if (!ModeRoster::valid(mode) || mode >= static_cast<int>(modeSelection.size())) {
+        engine::Log::error("mode " + std::to_string(mode) + " has no mode object; no mode activated");
+        return;
+    }
+    if (modeSelection[static_cast<size_t>(mode)])
+        modeSelection[static_cast<size_t>(mode)]->setActive(true);
+    const int slot = ModeRoster::modes()[static_cast<size_t>(mode)].controllerSlot;
+    if (pointerr && slot < 0)
+        pointerr->object().setActive(false);
+    else if (pointerr && slot < static_cast<int>(_newplayerController.size()))
+        pointerr->_controller = _newplayerController[static_cast<size_t>(slot)];
+    const bool guns = mode == 0;
+    if (gunSelection)
+        gunSelection->setActive(guns);
+    if (arrowforGun && (!guns || readStored(keys::OnStore) == 1))
+        arrowforGun->setActive(guns);
+}
+
+// Several modes may pass at one level start (a displayed number that jumped); all unlock and the
+// index names the highest.
+void GamePlayManager::runModeUnlockChecks() {
+    const int shown = GlobalThread::LevelIndexToShow();
+    for (int mode = 1; mode < ModeRoster::modeCount; ++mode) {
+        const ModeEntry& entry = ModeRoster::modes()[static_cast<size_t>(mode)];
+        if (shown <= entry.unlockedAbove || readStored(*entry.unlockKey) != 0)
+            continue;
+        index = mode;
+        writeStored(*entry.unlockKey, 1);
+        if (cannonhighter)
+            cannonhighter->setActive(true);
+        writeStored(keys::HighlighterCannon, 1);
+        AnalyticsManager::SentNewDesignEvent(entry.unlockEvent);
+        showPanel = true;
+    }
+}
+
+void GamePlayManager::showNewModePanelOrHighlighter() {
+    const bool panelInstead = firebasecall::show_modeunlockpanel;
+    if (panelInstead) {
+        if (Modetoshow && index < static_cast<int>(ModeSImages.size()))
+            Modetoshow->icon = ModeSImages[static_cast<size_t>(index)];
+        if (NewModeUnlockPanel)
+            NewModeUnlockPanel->setActive(showPanel);
+        showPanel = false;
+    }
+    if (readStored(keys::HighlighterCannon) != 1)
+        return;
+    if (cannonhighter)
+        cannonhighter->setActive(!panelInstead);
+    engine::Log::info("Mode index to unlock is this  --- " + std::to_string(index));
+}
+
+void GamePlayManager::NewModeUnLock() {
+    modeselection::modeselectionno(index);
+    modeSelectionpanel();
+    if (LevelData* level = levelData())
+        level->changeBg();
+    if (NewModeUnlockPanel)
+        NewModeUnlockPanel->setActive(false);
+}
+
+void GamePlayManager::cannonhighterr() {
+    if (cannonhighter)
+        cannonhighter->setActive(false);
+    writeStored(keys::HighlighterCannon, 0);
+}
+
 void GamePlayManager::resetStatics() {
     Instance = nullptr;
     Interstitial_TimeCount = 0.0f;
@@ -279,6 +400,17 @@ void GamePlayManager::registerType() {
         .ENGINE_FIELD(newScale)
         .ENGINE_FIELD(cannonplane)
         .ENGINE_FIELD(rateUspanel)
+        .ENGINE_FIELD(modeSelection)
+        .ENGINE_FIELD(modeselectionpanel)
+        .ENGINE_FIELD(_newplayerController)
+        .ENGINE_FIELD(pointerr)
+        .ENGINE_FIELD(gunSelection)
+        .ENGINE_FIELD(arrowforGun)
+        .ENGINE_FIELD(cannonhighter)
+        .ENGINE_FIELD(NewModeUnlockPanel)
+        .ENGINE_FIELD(ModeSImages)
+        .ENGINE_FIELD(Modetoshow)
+        .ENGINE_FIELD(modes)
         .method("AssignRagdollsData", &GamePlayManager::AssignRagdollsData)
         .method("ControllerrOn", &GamePlayManager::ControllerrOn)
         .method("AddDelaytoCompletetheLevel", &GamePlayManager::AddDelaytoCompletetheLevel)
@@ -291,7 +423,11 @@ void GamePlayManager::registerType() {
         .method("PlaycannnoSound", &GamePlayManager::PlaycannnoSound)
         .method("PlaybowSound", &GamePlayManager::PlaybowSound)
         .method("dieRagdoll", &GamePlayManager::dieRagdoll)
-        .method("Vibrate", &GamePlayManager::Vibrate);
+        .method("Vibrate", &GamePlayManager::Vibrate)
+        .method("modeSelectionpanel", &GamePlayManager::modeSelectionpanel)
+        .method("SwapWithFirst", &GamePlayManager::SwapWithFirst)
+        .method("NewModeUnLock", &GamePlayManager::NewModeUnLock)
+        .method("cannonhighterr", &GamePlayManager::cannonhighterr);
 }
 
 } // namespace game

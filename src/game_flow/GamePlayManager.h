@@ -7,16 +7,20 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "game_flow/LevelData.h"
+#include "selection/ModeSlot.h"
 
 #include <glm/glm.hpp>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace game {
 
 class PlayerController;
+class recttransform;
 class SoundsManager;
 class UIManager;
 class VibrationManager;
@@ -25,8 +29,12 @@ class WebHandInputManager;
 // The level manager: takes over the level's character list shortly after the start, watches it
 // after every frame, and runs the completion sequence when it is empty: win panel, interstitial
 // step, counters, reload. Components of the game scene reach the scene through its Instance.
+// It also holds the weapon modes: the stored selection is applied when it activates, and modes
+// unlock at the first frame as the displayed level number passes their thresholds.
 class GamePlayManager : public engine::Component {
 public:
+    using Mode = ModeSlot;
+
     std::shared_ptr<CharacterList> RagDollsData;
     engine::Ref<engine::SceneObject> MainCamera;
     static inline engine::Ref<GamePlayManager> Instance;
@@ -73,6 +81,20 @@ public:
     glm::vec3 newScale{0.003078962f};
     engine::Material cannonplane;
     engine::Ref<engine::SceneObject> rateUspanel;
+    std::vector<engine::Ref<engine::SceneObject>> modeSelection; // the mode objects, by mode index
+    engine::Ref<engine::SceneObject> modeselectionpanel;
+    std::vector<engine::Ref<PlayerController>> _newplayerController;
+    engine::Ref<recttransform> pointerr;
+    engine::Ref<engine::SceneObject> gunSelection;
+    engine::Ref<engine::SceneObject> arrowforGun;
+    engine::Ref<engine::SceneObject> cannonhighter;
+    engine::Ref<engine::SceneObject> NewModeUnlockPanel;
+    std::vector<std::string> ModeSImages; // icon names, by mode index
+    engine::Ref<engine::Image> Modetoshow;
+    std::vector<Mode> modes;
+    int valuetoSwap = 0;
+    int index = 0;
+    bool showPanel = false;
     static inline float Interstitial_TimeCount = 0.0f;
     float checkFloat = 0.0f;
 
@@ -109,8 +131,16 @@ public:
     /// Logs the stored vibration setting and, when it is on, fires one heavy haptic pulse.
     void Vibrate();
 
-    /// The mode activation run whenever the level manager activates. Filled by the mode roster.
-    void ActivateSelectedModeAtStart() {}
+    /// Applies the selected mode from the panel, with its selection event, and closes the panel.
+    void modeSelectionpanel();
+    /// Moves mode `indexToSwap`'s button into the panel's first slot.
+    void SwapWithFirst(int indexToSwap);
+    /// Activates mode `value` alone, without an event: the scene-load path of the remote first mode.
+    void ActivateSelectedModeAtStart(int value);
+    /// The new-mode panel's button: selects the mode unlocked at this level start.
+    void NewModeUnLock();
+    /// Dismisses the highlighter on the mode button.
+    void cannonhighterr();
 
     static void registerType();
     /// Forgets the singleton and restarts the interstitial timer, as the program starts.
@@ -118,8 +148,11 @@ public:
 
 private:
     // Steps of the level that later subsystems fill; each runs at its place in the sequence.
-    void runModeUnlockChecks() {}           // mode roster: unlocks by displayed level
-    void showNewModePanelOrHighlighter() {} // mode roster: new-mode panel and highlighter
+    void selectModeAtSceneLoad();
+    void applyModeActivation(int mode);
+    void deactivateModeObjects();
+    void runModeUnlockChecks();
+    void showNewModePanelOrHighlighter();
     void advanceInterstitialTimer();
     void runLevelEndInterstitialStep();
     void runBlendStep(); // character: the "animChange" blend

@@ -45,6 +45,8 @@
 #include "ragdoll/animatorIl.h"
 #include "ragdoll/characterscript.h"
 #include "ragdoll/destroyDecal.h"
+#include "selection/SelectionTypes.h"
+#include "ui/PanelSwitch.h"
 #include "ui/Rateus.h"
 #include "ui/rmanger.h"
 
@@ -102,6 +104,8 @@ void registerGameTypes() {
     rectbannershow::registerType();
     Rateus::registerType();
     rmanger::registerType();
+    PanelSwitch::registerType();
+    registerSelectionTypes();
 }
 
 } // namespace game

@@ -62,7 +62,9 @@ TEST_P(IconShapesNamedTest, DrawsAShapeOfItsOwnInsideItsPlace) {
 INSTANTIATE_TEST_SUITE_P(Icons, IconShapesNamedTest,
                          ::testing::Values("circle", "ring", "rounded", "arrow", "arrowdown", "arrowleft",
                                            "arrowright", "star", "hand", "heart", "check", "cross", "lock",
-                                           "play", "pause", "speaker", "gear", "gun"));
+                                           "play", "pause", "speaker", "gear", "gun", "pistol", "shotgun",
+                                           "ak47", "m416", "cannon", "bow", "slingshot", "shuriken", "web",
+                                           "knife", "rope", "vibration", "shield"));
 
 TEST(IconShapesTest, UnknownAndEmptyNamesDrawThePlainRectangle) {
     for (const char* name : {"", "unicorn"}) {

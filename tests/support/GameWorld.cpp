@@ -75,6 +75,13 @@ void GameWorld::knockOutEveryone() {
     levelManager().RagDollsData->clear();
 }
 
+std::vector<std::string> GameWorld::designEvents() {
+    std::vector<std::string> names;
+    for (const auto& record : services_->productAnalyticsCalls().callsNamed("designEvent"))
+        names.push_back(record["name"]);
+    return names;
+}
+
 game::GamePlayManager& GameWorld::levelManager() {
     return *game::GamePlayManager::Instance;
 }

@@ -7,7 +7,9 @@
 #include "support/TestWorld.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
 class GamePlayManager;
@@ -46,6 +48,9 @@ public:
     void waitForCharacterList();
     /// Removes every character from the level's list, as knock-outs do.
     void knockOutEveryone();
+
+    /// The design events the product-analytics service got, in order.
+    std::vector<std::string> designEvents();
 
     game::GamePlayManager& levelManager();
     game::UIManager& uiManager();

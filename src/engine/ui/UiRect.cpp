@@ -8,7 +8,9 @@ UiRect::Rect UiRect::canvasRect() const {
     SceneObject* up = object().parent();
     const UiRect* parentRect = up ? up->findInParents<UiRect>() : nullptr;
     Rect outer = parentRect ? parentRect->canvasRect() : Rect{{0.0f, 0.0f}, canvasSize};
-    glm::vec2 centre = outer.min + (outer.max - outer.min) * anchor + anchoredPosition;
+    // The pose moves the rectangle in canvas pixels, so an animation clip can shake a widget.
+    glm::vec2 centre = outer.min + (outer.max - outer.min) * anchor + anchoredPosition +
+                       glm::vec2(object().pose.localPosition());
     return {centre - size * 0.5f, centre + size * 0.5f};
 }
 

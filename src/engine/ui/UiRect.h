@@ -7,8 +7,8 @@
 namespace engine {
 
 // The screen rectangle of a user-interface element: a size placed at an anchor of its parent's
-// rectangle (or of the screen), shifted by an anchored position. Units are canvas pixels of a
-// 1080 x 1920 portrait canvas, scaled to the screen.
+// rectangle (or of the screen), shifted by an anchored position and by its object's local
+// position. Units are canvas pixels of a 1080 x 1920 portrait canvas, scaled to the screen.
 class UiRect : public Component {
 public:
     static constexpr glm::vec2 canvasSize{1080.0f, 1920.0f};

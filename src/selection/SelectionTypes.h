@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+/// Registers the component types of the mode roster and the gun store.
+void registerSelectionTypes();
+
+} // namespace game

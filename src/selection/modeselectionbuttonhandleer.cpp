@@ -1,0 +1,59 @@
+#include "selection/modeselectionbuttonhandleer.h"
+
+#include "engine/SceneObject.h"
+#include "engine/TypeRegistry.h"
+#include "game_flow/GamePlayManager.h"
+#include "game_flow/UIManager.h"
+#include "selection/ModeRoster.h"
+#include "selection/modeselection.h"
+
+namespace game {
+
+std::array<bool*, modeselectionbuttonhandleer::unlockFlagCount> modeselectionbuttonhandleer::unlockFlags() {
+    return {&cannon, &bow, &slingshot, &shuriken, &spiderWeb, &knife, &rope};
+}
+
+bool modeselectionbuttonhandleer::unlocked() {
+    auto flags = unlockFlags();
+    for (int i = 0; i < unlockFlagCount; ++i)
+        if (*flags[static_cast<size_t>(i)] && ModeRoster::unlocked(i + 1))
+            return true;
+    return false;
+}
+
+void modeselectionbuttonhandleer::onFirstFrame() {
+    if (lockimg && unlocked())
+        lockimg->setActive(false);
+}
+
+void modeselectionbuttonhandleer::btntap(int a) {
+    modeselection::modeselectionno(a);
+    if (modeSelection)
+        modeSelection->offSelection();
+    if (selected)
+        selected->setActive(true);
+    GamePlayManager* manager = GamePlayManager::Instance.get();
+    if (!manager)
+        return;
+    manager->modeSelectionpanel();
+    if (manager->_uiManager && manager->_uiManager->_leveldata)
+        manager->_uiManager->_leveldata->changeBg();
+}
+
+void modeselectionbuttonhandleer::registerType() {
+    engine::TypeRegistry::instance()
+        .add<modeselectionbuttonhandleer>("modeselectionbuttonhandleer")
+        .ENGINE_FIELD(selected)
+        .ENGINE_FIELD(lockimg)
+        .ENGINE_FIELD(modeSelection)
+        .ENGINE_FIELD(cannon)
+        .ENGINE_FIELD(bow)
+        .ENGINE_FIELD(slingshot)
+        .ENGINE_FIELD(shuriken)
+        .ENGINE_FIELD(spiderWeb)
+        .ENGINE_FIELD(knife)
+        .ENGINE_FIELD(rope)
+        .method("btntap", &modeselectionbuttonhandleer::btntap);
+}
+
+} // namespace game
