@@ -12,6 +12,7 @@
 #include "game_flow/StoredKeys.h"
 #include "game_flow/UIManager.h"
 #include "player/PlayerController.h"
+#include "player/WebHandInputManager.h"
 #include "ragdoll/characterscript.h"
 
 #include <algorithm>
@@ -37,6 +38,12 @@ bool playable(glm::vec3 screenPoint, glm::vec2 screenSize) {
            screenPoint.y <= screenSize.y;
 }
 
+glm::vec3 colliderCentre(const engine::SceneObject& object) {
+    const engine::Collider* collider = object.find<engine::Collider>();
+    glm::vec3 centre = collider ? collider->center() : glm::vec3(0.0f);
+    return glm::vec3(object.pose.worldMatrix() * glm::vec4(centre, 1.0f));
+}
+
 } // namespace
 
 AutoPlayer::AutoPlayer(engine::World& world, int levels)
@@ -53,15 +60,22 @@ std::optional<glm::vec3> AutoPlayer::headCentre(const engine::SceneObject& chara
     const engine::SceneObject* head = headOf(character);
     if (!head)
         return std::nullopt;
-    const engine::Collider* collider = head->find<engine::Collider>();
-    glm::vec3 centre = collider ? collider->center() : glm::vec3(0.0f);
-    return glm::vec3(head->pose.worldMatrix() * glm::vec4(centre, 1.0f));
+    return colliderCentre(*head);
+}
+
+std::optional<glm::vec3> AutoPlayer::bodyCentre(const engine::SceneObject& character) {
+    const game::characterscript* script = character.find<game::characterscript>();
+    if (!script || script->Ragdoll_Rb.empty() || !script->Ragdoll_Rb.front())
+        return std::nullopt;
+    return colliderCentre(script->Ragdoll_Rb.front()->object());
 }
 
 std::span<const engine::Touch> AutoPlayer::frameTouches(long, std::span<const engine::Touch> live,
                                                         glm::vec2 screenSize) {
     if (fingerDown_)
         return lift();
+    if (dragFrame_ >= 0)
+        return dragStep();
     if (done())
         return live;
     game::GamePlayManager* manager = game::GamePlayManager::Instance.get();
@@ -77,14 +91,46 @@ std::span<const engine::Touch> AutoPlayer::frameTouches(long, std::span<const en
     glm::vec2 point;
     if (winPanelPoint(*manager, screenSize, point))
         return tap(point);
+    if (!manager->once || now < nextShotAt_)
+        return {};
+    if (dragging(*manager)) {
+        if (!bodyPoint(*manager, screenSize, point))
+            return {};
+        nextShotAt_ = now + secondsBetweenShots;
+        ++shots_;
+        dragFrom_ = point;
+        dragTo_ = {point.x, std::min(point.y + dragRiseShare * screenSize.y, 0.95f * screenSize.y)};
+        dragFrame_ = 0;
+        return dragStep();
+    }
     game::PlayerController* controller = manager->_playerController.get();
-    if (!manager->once || now < nextShotAt_ || !controller || !controller->acceptsInput())
+    if (!controller || !controller->activeAndEnabled() || !controller->acceptsInput())
         return {};
     if (!headPoint(*manager, screenSize, point))
         return {};
     nextShotAt_ = now + secondsBetweenShots;
     ++shots_;
     return tap(point);
+}
+
+// The web shooter and the rope take over from the weapon in their modes.
+bool AutoPlayer::dragging(const game::GamePlayManager& manager) const {
+    for (const auto& drag : {manager._webControllerr, manager._ropeController})
+        if (drag && drag->activeAndEnabled())
+            return true;
+    return false;
+}
+
+std::span<const engine::Touch> AutoPlayer::dragStep() {
+    if (dragFrame_ > dragFrames) {
+        dragFrame_ = -1;
+        return lift();
+    }
+    float along = static_cast<float>(dragFrame_) / static_cast<float>(dragFrames);
+    engine::TouchPhase phase = dragFrame_ == 0 ? engine::TouchPhase::Began : engine::TouchPhase::Moved;
+    touch_ = {0, glm::mix(dragFrom_, dragTo_, along), phase};
+    ++dragFrame_;
+    return {&touch_, 1};
 }
 
 void AutoPlayer::noteLevelStart() {
@@ -124,14 +170,25 @@ bool AutoPlayer::winPanelPoint(const game::GamePlayManager& manager, glm::vec2 s
 
 bool AutoPlayer::headPoint(const game::GamePlayManager& manager, glm::vec2 screenSize,
                            glm::vec2& point) const {
+    return characterPoint(manager, screenSize, point, &headCentre);
+}
+
+bool AutoPlayer::bodyPoint(const game::GamePlayManager& manager, glm::vec2 screenSize,
+                           glm::vec2& point) const {
+    return characterPoint(manager, screenSize, point, &bodyCentre);
+}
+
+// The first character in the list whose `aimAt` point shows in the playable part of the screen.
+bool AutoPlayer::characterPoint(const game::GamePlayManager& manager, glm::vec2 screenSize, glm::vec2& point,
+                                std::optional<glm::vec3> (*aimAt)(const engine::SceneObject&)) const {
     engine::Camera* camera = engine::Camera::main(world_);
     if (!camera || !manager.RagDollsData)
         return false;
     for (const auto& character : *manager.RagDollsData) {
-        std::optional<glm::vec3> head = character ? headCentre(character->object()) : std::nullopt;
-        if (!head)
+        std::optional<glm::vec3> target = character ? aimAt(character->object()) : std::nullopt;
+        if (!target)
             continue;
-        glm::vec3 screenPoint = camera->worldToScreenPoint(*head, screenSize);
+        glm::vec3 screenPoint = camera->worldToScreenPoint(*target, screenSize);
         if (playable(screenPoint, screenSize)) {
             point = glm::vec2(screenPoint);
             return true;

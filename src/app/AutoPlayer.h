@@ -19,16 +19,20 @@ namespace app {
 
 // Plays the game as a person would, as the touches it feeds: once a level accepts input it
 // looks at it for a moment, touches the screen where a standing character's head appears, lifts
-// the finger, waits for the shot to land and goes on until the level completes; it taps the win panel's
-// continue button when that shows. It is finished once `levels` levels have been won (the displayed level
-// number moved on that many times) and fails when a level is not won within `levelSeconds` of game time.
-// Until then it holds back the live touches; once done it lets them through.
+// the finger, waits for the shot to land and goes on until the level completes (with the web
+// shooter or the rope it presses on a character's body instead, drags it up and lets go); it taps the win
+// panel's continue button when that shows. It is finished once `levels` levels have been won (the displayed
+// level number moved on that many times) and fails when a level is not won within `levelSeconds` of game
+// time. Until then it holds back the live touches; once done it lets them through.
 class AutoPlayer final : public engine::TouchFeed {
 public:
     static constexpr float levelSeconds = 60.0f;
     static constexpr float secondsBetweenShots = 0.4f;
     /// From the level's load to the first touch; the level accepts input half a second in.
     static constexpr float secondsBeforeFirstShot = 1.2f;
+    /// How long a drag takes from the press to the release, and how far up it goes.
+    static constexpr int dragFrames = 24;
+    static constexpr float dragRiseShare = 0.25f;
 
     AutoPlayer(engine::World& world, int levels);
 
@@ -49,14 +53,22 @@ public:
 
     /// The world centre of the head collider under `character` (the object tagged "head"), if any.
     static std::optional<glm::vec3> headCentre(const engine::SceneObject& character);
+    /// The world centre of the collider of the first body of `character`, where a drag takes it.
+    static std::optional<glm::vec3> bodyCentre(const engine::SceneObject& character);
 
 private:
     void noteLevelStart();
     // The next touch of a tap at `point`: the press this frame, the release the next.
     std::span<const engine::Touch> tap(glm::vec2 point);
     std::span<const engine::Touch> lift();
+    // The next touch of a drag: the press, the slide up, the release.
+    std::span<const engine::Touch> dragStep();
+    bool dragging(const game::GamePlayManager& manager) const;
     bool winPanelPoint(const game::GamePlayManager& manager, glm::vec2 screenSize, glm::vec2& point) const;
     bool headPoint(const game::GamePlayManager& manager, glm::vec2 screenSize, glm::vec2& point) const;
+    bool bodyPoint(const game::GamePlayManager& manager, glm::vec2 screenSize, glm::vec2& point) const;
+    bool characterPoint(const game::GamePlayManager& manager, glm::vec2 screenSize, glm::vec2& point,
+                        std::optional<glm::vec3> (*aimAt)(const engine::SceneObject&)) const;
     int shownLevel() const;
 
     engine::World& world_;
@@ -66,6 +78,9 @@ private:
     double levelStart_ = 0.0;
     double nextShotAt_ = 0.0;
     bool fingerDown_ = false;
+    int dragFrame_ = -1; // -1 while no drag is under way
+    glm::vec2 dragFrom_{0.0f};
+    glm::vec2 dragTo_{0.0f};
     int shots_ = 0;
     engine::Touch touch_;
     std::string failure_;

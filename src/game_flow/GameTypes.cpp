@@ -22,9 +22,12 @@
 #include "game_flow/UIManager.h"
 #include "player/Bullet.h"
 #include "player/GunSprint.h"
+#include "player/LineRenderPointFollow.h"
+#include "player/LookAtObject.h"
 #include "player/PlayerController.h"
 #include "player/WebHandInputManager.h"
 #include "player/automuzzleoff.h"
+#include "player/turnonweb.h"
 #include "props/GeneralScript.h"
 #include "props/MeshDeformer.h"
 #include "props/PropTypes.h"
@@ -86,6 +89,9 @@ void registerGameTypes() {
     Bullet::registerType();
     automuzzleoff::registerType();
     WebHandInputManager::registerType();
+    LookAtObject::registerType();
+    turnonweb::registerType();
+    LineRenderPointFollow::registerType();
     SoundsManager::registerType();
     SoundToPlay::registerType();
     soundscript::registerType();

@@ -8,6 +8,7 @@
 #include "engine/animation/AnimationController.h"
 #include "engine/path/SplineFollower.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "game_flow/GamePlayManager.h"
 #include "game_flow/GlobalThread.h"
 #include "game_flow/UIManager.h"
@@ -51,44 +52,38 @@ void KnockOut::character(CollisionDetector& striker, engine::SceneObject& head) 
     striker.storeParent = &head;
     characterscript& character = *head.findInParents<characterscript>();
     striker.charscript = &character;
-    freeCharacter(striker, character);
+    character.anim->setEnabled(false);
+    freeCharacter(character, HeldObjectCollider::box);
     striker.RagDollRb = character.Ragdoll_Rb;
-    manager.dieRagdoll();
-    removeFromList(manager.RagDollsData.get(), character);
-    for (const engine::Ref<engine::RigidBody>& bone : striker.RagDollRb) {
-        if (!bone)
-            continue;
-        bone->setKinematic(false);
-        impulse::push(*bone, impulse::forward, striker._ForceApplytoRagDoll);
-        impulse::push(*bone, impulse::up, striker._ForceApplytoRagDollUP);
-    }
     if (character.particles)
         character.particles->setActive(false);
-    LevelData* level = currentLevel(manager);
-    if (level && level->isOnlyHead) {
-        character.object().setActive(false);
-        if (level->head)
-            level->head->setActive(true);
-    }
-    for (const engine::Ref<engine::RigidBody>& bone : character.Ragdoll_Rb)
-        if (bone)
-            bone->object().layer = layers::knockedOut;
-    manager.Vibrate();
-    greyOut(striker, character);
+    takeDown(character, striker.RagDollRb, {striker._ForceApplytoRagDoll, striker._ForceApplytoRagDollUP},
+             striker.greymat);
 }
 
-// The character stops animating and lets go of what holds it: its parent, its extra collider,
-// the object in its hands and its path; a second character or a second level part takes over.
-void KnockOut::freeCharacter(CollisionDetector& striker, characterscript& character) {
-    character.anim->setEnabled(false);
+void KnockOut::dropped(characterscript& character, const std::vector<engine::Ref<engine::RigidBody>>& bodies,
+                       Push push, const engine::Material& grey) {
+    freeCharacter(character, HeldObjectCollider::byAnimation);
+    takeDown(character, bodies, push, grey);
+}
+
+// The character lets go of what holds it: its parent, its extra collider, the object in its hands
+// and its path; a second character or a second level part takes over.
+void KnockOut::freeCharacter(characterscript& character, HeldObjectCollider heldCollider) {
     if (character.parentNull)
         character.object().setParent(nullptr);
     character.eyes_Anim->setEnabled(false);
     if (character.colliderR)
-        striker.world().destroy(*character.colliderR);
+        character.world().destroy(*character.colliderR);
     if (engine::SceneObject* held = character.objecttoDrop.get()) {
         held->setParent(nullptr);
-        held->addComponent<engine::BoxCollider>();
+        engine::AnimationController* heldAnimation = held->find<engine::AnimationController>();
+        if (heldCollider == HeldObjectCollider::byAnimation && heldAnimation) {
+            held->addComponent<engine::SphereCollider>();
+            heldAnimation->setEnabled(false);
+        } else {
+            held->addComponent<engine::BoxCollider>();
+        }
         held->addComponent<engine::RigidBody>()->setKinematic(false);
         character.objecttoDrop = nullptr;
     }
@@ -101,15 +96,42 @@ void KnockOut::freeCharacter(CollisionDetector& striker, characterscript& charac
         level->onsecondpart();
 }
 
-void KnockOut::greyOut(CollisionDetector& striker, characterscript& character) {
-    if (striker.greymat.name.empty() || !character.bodyskin || !character.headskin)
+// The character leaves the level: the death sound, out of the list, its bones pushed and laid on
+// the knocked-out layer, the device shaken and the skins grey.
+void KnockOut::takeDown(characterscript& character, const std::vector<engine::Ref<engine::RigidBody>>& bodies,
+                        Push push, const engine::Material& grey) {
+    GamePlayManager& manager = *GamePlayManager::Instance;
+    manager.dieRagdoll();
+    removeFromList(manager.RagDollsData.get(), character);
+    for (const engine::Ref<engine::RigidBody>& bone : bodies) {
+        if (!bone)
+            continue;
+        bone->setKinematic(false);
+        impulse::push(*bone, impulse::forward, push.forward);
+        impulse::push(*bone, impulse::up, push.up);
+    }
+    LevelData* level = currentLevel(manager);
+    if (level && level->isOnlyHead) {
+        character.object().setActive(false);
+        if (level->head)
+            level->head->setActive(true);
+    }
+    for (const engine::Ref<engine::RigidBody>& bone : character.Ragdoll_Rb)
+        if (bone)
+            bone->object().layer = layers::knockedOut;
+    manager.Vibrate();
+    greyOut(grey, character);
+}
+
+void KnockOut::greyOut(const engine::Material& grey, characterscript& character) {
+    if (grey.name.empty() || !character.bodyskin || !character.headskin)
         return;
     for (engine::SurfaceRenderer* skin : {static_cast<engine::SurfaceRenderer*>(character.bodyskin.get()),
                                           static_cast<engine::SurfaceRenderer*>(character.headskin.get()),
                                           static_cast<engine::SurfaceRenderer*>(character.redWing.get())}) {
         if (!skin)
             continue;
-        skin->material = striker.greymat;
+        skin->material = grey;
         skin->setOutline(false);
     }
 }

@@ -35,6 +35,19 @@ TEST_F(AutoPlayerTest, PlaysLevelsThroughTheirWinPanelsAndStopsAfterTheCountAske
     EXPECT_GE(player.shots(), 1 + 2 + 3) << "a shot at least for every character";
 }
 
+// With the web shooter or the rope it presses on the body, drags it up and lets go.
+TEST_F(AutoPlayerTest, DragsCharactersUpAndDropsThemWithTheDragModes) {
+    for (const char* mode : {"Web Shooter", "Rope"}) {
+        start(mode);
+        app::AutoPlayer player(world(), 1);
+        int levelShown = game::GlobalThread::LevelIndexToShow();
+        play(player, 10.0f);
+        EXPECT_TRUE(player.finished()) << mode << ": " << player.failure();
+        EXPECT_EQ(game::GlobalThread::LevelIndexToShow(), levelShown + 1) << mode;
+        EXPECT_EQ(game::GlobalThread::KilledRagDolls(), 0) << mode << ": drops, not hits, knocked them out";
+    }
+}
+
 TEST_F(AutoPlayerTest, HoldsBackTheLiveTouchesUntilDoneAndLetsThemThroughAfter) {
     game.startGameScene();
     app::AutoPlayer player(world(), 1);

@@ -7,7 +7,8 @@
 namespace testing_support {
 void WeaponFixture::start(std::string_view weapon) {
     game.startGameScene();
-    for (std::string_view name : {"Guns", "Cannon", "Bow", "Slingshot", "Shuriken", "Knife"})
+    for (std::string_view name :
+         {"Guns", "Cannon", "Bow", "Slingshot", "Shuriken", "Knife", "Web Shooter", "Rope"})
         root(name)->setActive(name == weapon);
     weapon_ = root(weapon);
     game.test().stepSeconds(0.6f);

@@ -33,6 +33,9 @@ public:
     glm::vec3 worldToScreenPoint(const glm::vec3& point, glm::vec2 screenSize) const;
     /// Where `point` appears on the world's screen.
     glm::vec3 worldToScreenPoint(const glm::vec3& point) const;
+    /// The world point that appears at pixel (x, y) of a game area `screenSize` large, `z` in front
+    /// of the camera along the view axis: the inverse of worldToScreenPoint.
+    glm::vec3 screenToWorldPoint(const glm::vec3& screenPoint, glm::vec2 screenSize) const;
 
 private:
     glm::mat4 view() const;

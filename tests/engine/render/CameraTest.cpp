@@ -52,7 +52,7 @@ struct ScreenCase {
 class CameraRoundTripTest : public CameraTest, public ::testing::WithParamInterface<ScreenCase> {};
 
 // A world point projected onto the screen lies on the ray back through that screen point, at the
-// distance the projection gives, on the letterboxed game area of any size.
+// distance the projection gives, and converts back to itself, on the letterboxed game area of any size.
 TEST_P(CameraRoundTripTest, WorldToScreenAndBackMeetAtThePoint) {
     for (glm::vec2 screen :
          {glm::vec2(1080.0f, 1920.0f), glm::vec2(540.0f, 960.0f), glm::vec2(405.0f, 720.0f)}) {
@@ -63,6 +63,7 @@ TEST_P(CameraRoundTripTest, WorldToScreenAndBackMeetAtThePoint) {
         glm::vec3 forward = camera_->object().pose.rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
         EXPECT_NEAR(onScreen.z, glm::dot(GetParam().world - camera_->object().pose.position(), forward),
                     1e-3f);
+        expectNear(camera_->screenToWorldPoint(onScreen, screen), GetParam().world, 1e-3f);
     }
 }
 

@@ -63,8 +63,8 @@ std::unique_ptr<btTypedConstraint> makeSpring(const SpringJoint& joint, btRigidB
     constraint->setAngularUpperLimit(btVector3(-1, -1, -1));
     for (int axis = 0; axis < 3; ++axis) {
         constraint->enableSpring(axis, true);
-        constraint->setStiffness(axis, joint.spring());
-        constraint->setDamping(axis, joint.damper());
+        constraint->setStiffness(axis, joint.spring(), false);
+        constraint->setDamping(axis, joint.damper(), false);
         constraint->setEquilibriumPoint(axis, 0.0f);
     }
     return constraint;

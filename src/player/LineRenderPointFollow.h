@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/render/LineRenderer.h"
+
+namespace game {
+
+// Keeps a two-point line between StartPos and EndPos, after everything moved in the frame: the
+// web strand or rope from the hand to what it holds.
+class LineRenderPointFollow : public engine::Component {
+public:
+    engine::Ref<engine::LineRenderer> lineRenderer;
+    engine::Ref<engine::SceneObject> StartPos;
+    engine::Ref<engine::SceneObject> EndPos;
+
+    void onLateFrameTick() override;
+
+    static void registerType();
+};
+
+} // namespace game
