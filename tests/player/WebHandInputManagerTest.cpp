@@ -107,8 +107,7 @@ TEST_P(DragAndDropTest, AGrabbedCharacterFollowsTheFingerAndIsKnockedOutOnceWhen
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DragAndDropTest,
-                         ::testing::Values(DragCase{"WebShooter", "Web Shooter"},
-                                           DragCase{"Rope", "Rope"}),
+                         ::testing::Values(DragCase{"WebShooter", "Web Shooter"}, DragCase{"Rope", "Rope"}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(WebHandTest, APressOnTheSkyGrabsNothingAndAimsAtTheFarEndOfTheRay) {
