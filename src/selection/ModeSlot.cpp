@@ -13,7 +13,7 @@ namespace {
 
 engine::Text* label(engine::UiRect& rect) {
     engine::SceneObject* otherSlots = rect.object().child(2);
-    return otherSlots ? otherSlots->findInChildren<engine::Text>() : nullptr;
+    return otherSlots ? otherSlots->findInChildren<engine::Text>(true) : nullptr;
 }
 
 void showLook(engine::UiRect& rect, bool firstSlot) {

@@ -13,12 +13,19 @@ std::array<bool*, modeselectionbuttonhandleer::unlockFlagCount> modeselectionbut
     return {&cannon, &bow, &slingshot, &shuriken, &spiderWeb, &knife, &rope};
 }
 
+// A button without an unlock key is always open: the first slot's button carries none, whichever
+// mode the remote swap put there.
 bool modeselectionbuttonhandleer::unlocked() {
+    bool keyed = false;
     auto flags = unlockFlags();
-    for (int i = 0; i < unlockFlagCount; ++i)
-        if (*flags[static_cast<size_t>(i)] && ModeRoster::unlocked(i + 1))
+    for (int i = 0; i < unlockFlagCount; ++i) {
+        if (!*flags[static_cast<size_t>(i)])
+            continue;
+        keyed = true;
+        if (ModeRoster::unlocked(i + 1))
             return true;
-    return false;
+    }
+    return !keyed;
 }
 
 void modeselectionbuttonhandleer::onFirstFrame() {

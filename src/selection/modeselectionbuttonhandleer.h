@@ -12,7 +12,7 @@ class modeselection;
 // A mode button of the mode panel. Its seven booleans name the unlock key that clears its lock
 // (none for the guns button); a tap selects the button's mode without looking at the lock.
 //
-//   onFirstFrame  hides the lock image when one of its keys is stored as 1.
+//   onFirstFrame  hides the lock image when it has no key or one of its keys is stored as 1.
 class modeselectionbuttonhandleer : public engine::Component {
 public:
     /// How many unlock booleans a button carries, in the order of the mode indices 1 to 7.
@@ -36,7 +36,7 @@ public:
 
     /// The unlock booleans in mode order (cannon first), for the slot swap.
     std::array<bool*, unlockFlagCount> unlockFlags();
-    /// Whether a set boolean's unlock key is stored as 1.
+    /// Whether it has no unlock key or a set boolean's key is stored as 1.
     bool unlocked();
 
     static void registerType();
