@@ -5,11 +5,11 @@
 // baseline is Bullet's own step of the same bodies, timed by the physics world around its call
 // into Bullet in the same frames, so both figures come from one run; the ratio is frame time over
 // Bullet step time.
+#include "app/EngineHost.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
-#include "engine/World.h"
 #include "engine/data/DataSceneSource.h"
 #include "engine/data/TemplateLibrary.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -110,7 +110,7 @@ struct Level {
     engine::KeyValueStore store;
     engine::TemplateLibrary library;
     engine::DataSceneSource scenes;
-    engine::World world;
+    app::EngineHost world;
     engine::services::LocalServices services;
     std::vector<engine::Ref<game::Bullet>> bullets;
 };

@@ -1,9 +1,9 @@
 // One impulse dent of deformablemesh over a 1,000,000-vertex mesh against memcpy over the same
 // bytes (a dent reads every vertex once, so memcpy's bandwidth is the bar), and the same dent over
 // a 2,000-vertex prop, in nanoseconds per vertex.
+#include "app/EngineHost.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
-#include "engine/World.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "game_flow/GameTypes.h"
@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 constexpr int bigMesh = 1'000'000;
 constexpr int propMesh = 2'000;
 
-engine::World* world = nullptr;
+engine::Host* world = nullptr;
 
 // A flat sheet of `count` vertices in rows of 1000 (or fewer), 1 cm apart, in x-y.
 std::shared_ptr<engine::Mesh> sheet(int count) {
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     fs::create_directories(directory);
     {
         engine::KeyValueStore store(directory / "store.json");
-        engine::World built(store, nullptr);
+        app::EngineHost built(store, nullptr);
         world = &built;
         benchmark::Initialize(&argc, argv);
         if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -3,8 +3,8 @@
 // same step and solver settings. Measured: one physics tick of the diorama and of its props alone,
 // 1,000 closest-hit ray casts and 100 sphere casts, building the diorama up to its first step,
 // and the worst step of a 2,000-step run against its median.
+#include "engine/Host.h"
 #include "engine/KeyValueStore.h"
-#include "engine/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "support/DioramaWorld.h"

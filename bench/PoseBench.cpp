@@ -1,9 +1,9 @@
 // Reading the world matrix of every object of a 300-object level after moving the level's root,
 // with the poses' cached matrices, against recomputing each one directly by walking up the tree,
 // as a pose without a cache would. Also prints how many matrices the cache recomputed per pass.
+#include "app/EngineHost.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Pose.h"
-#include "engine/World.h"
 #include "game_flow/GameTypes.h"
 #include "support/LevelBlueprint.h"
 #include "support/RatioReporter.h"
@@ -38,7 +38,7 @@ struct Level {
     }
 
     engine::KeyValueStore store;
-    engine::World world;
+    app::EngineHost world;
     engine::SceneObject* root = nullptr;
     std::vector<const engine::Pose*> poses;
     int step = 0;

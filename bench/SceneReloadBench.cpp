@@ -5,10 +5,10 @@
 // both sides; the level, which is nearly all of the objects, comes from its template on one side
 // and from hand-written construction on the other. The content is the repository's data/ with
 // levels/level1 replaced by a generated level; it is parsed once, before timing.
+#include "app/EngineHost.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/TypeRegistry.h"
-#include "engine/World.h"
 #include "engine/data/DataSceneSource.h"
 #include "engine/data/TemplateLibrary.h"
 #include "engine/services/DeploymentSettings.h"
@@ -79,7 +79,7 @@ public:
 
     void buildDirectly(bool direct) { direct_ = direct; }
 
-    bool buildScene(engine::World& world, int buildIndex) override {
+    bool buildScene(engine::Host& world, int buildIndex) override {
         if (!direct_)
             return data_.buildScene(world, buildIndex);
         if (buildIndex != game::buildIndex::GameScene || !gameScene_)
@@ -87,7 +87,7 @@ public:
         data_.instantiate(world, *gameScene_, nullptr);
         return true;
     }
-    engine::SceneObject* instantiate(engine::World& world, const engine::Template& source,
+    engine::SceneObject* instantiate(engine::Host& world, const engine::Template& source,
                                      engine::SceneObject* parent) override {
         if (!direct_)
             return data_.instantiate(world, source, parent);
@@ -119,7 +119,7 @@ struct Setup {
     engine::DataSceneSource data;
     ReloadSource source;
     engine::KeyValueStore store;
-    engine::World world;
+    app::EngineHost world;
     engine::services::DeploymentSettings settings;
     engine::services::LocalServices services;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/EngineHost.h"
 #include "engine/KeyValueStore.h"
-#include "engine/World.h"
 #include "support/PhysicsDiorama.h"
 
 #include <filesystem>
@@ -26,7 +26,7 @@ struct DioramaWorld {
     void tick() { world.advanceFrame(step); }
 
     engine::KeyValueStore store;
-    engine::World world;
+    app::EngineHost world;
     testing_support::DioramaScene scene;
 };
 

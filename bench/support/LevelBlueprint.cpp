@@ -194,7 +194,7 @@ std::string LevelBlueprint::pathOf(int index) const {
 
 // What a hand-written level would do: make each object with its components and fields, and wire
 // the level data once its characters and backgrounds exist.
-SceneObject* LevelBlueprint::construct(engine::World& world, SceneObject* parent) const {
+SceneObject* LevelBlueprint::construct(engine::Host& world, SceneObject* parent) const {
     std::vector<SceneObject*> made;
     made.reserve(nodes_.size());
     game::LevelData* levelData = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/World.h"
+#include "engine/Host.h"
 
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
@@ -45,7 +45,7 @@ public:
     nlohmann::json templateDocument() const;
     /// Creates the level under `parent` directly in code, in a construction of its own as an
     /// instantiation does; returns its root.
-    engine::SceneObject* construct(engine::World& world, engine::SceneObject* parent) const;
+    engine::SceneObject* construct(engine::Host& world, engine::SceneObject* parent) const;
 
 private:
     int add(LevelNode node);

@@ -1,8 +1,8 @@
 #include "app/AutoPlayer.h"
 
+#include "engine/Host.h"
 #include "engine/KeyValueStore.h"
 #include "engine/SceneObject.h"
-#include "engine/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -46,7 +46,7 @@ glm::vec3 colliderCentre(const engine::SceneObject& object) {
 
 } // namespace
 
-AutoPlayer::AutoPlayer(engine::World& world, int levels)
+AutoPlayer::AutoPlayer(engine::Host& world, int levels)
     : world_(world), levels_(levels), firstShownLevel_(shownLevel()) {}
 
 // Within the key's range, as the game repairs it: a damaged store's number cannot overflow the count.

@@ -8,7 +8,7 @@
 
 namespace engine {
 class SceneObject;
-class World;
+class Host;
 } // namespace engine
 
 namespace game {
@@ -34,7 +34,7 @@ public:
     static constexpr int dragFrames = 24;
     static constexpr float dragRiseShare = 0.25f;
 
-    AutoPlayer(engine::World& world, int levels);
+    AutoPlayer(engine::Host& world, int levels);
 
     std::span<const engine::Touch> frameTouches(long frame, std::span<const engine::Touch> live,
                                                 glm::vec2 screenSize) override;
@@ -71,7 +71,7 @@ private:
                         std::optional<glm::vec3> (*aimAt)(const engine::SceneObject&)) const;
     int shownLevel() const;
 
-    engine::World& world_;
+    engine::Host& world_;
     int levels_;
     int firstShownLevel_;
     int sceneLoads_ = -1;

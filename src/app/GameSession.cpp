@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include "app/EngineHost.h"
 #include "engine/animation/AnimationLibrary.h"
 #include "game_flow/BuildIndex.h"
 #include "game_flow/GameTypes.h"
@@ -13,8 +14,8 @@ GameSession::GameSession(const std::filesystem::path& dataDirectory,
     library_ = std::make_unique<engine::TemplateLibrary>(contentDirectory);
     engine::AnimationLibrary::useContent(contentDirectory);
     scenes_ = std::make_unique<engine::DataSceneSource>(*library_);
-    world_ = std::make_unique<engine::World>(*store_, scenes_.get());
-    engine::World* world = world_.get();
+    world_ = std::make_unique<EngineHost>(*store_, scenes_.get());
+    engine::Host* world = world_.get();
     services_ = std::make_unique<engine::services::LocalServices>(
         settings, dataDirectory, [world] { return world->publishedTime(); }, world->mainThread());
     world_->setServices(services_.get());

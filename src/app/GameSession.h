@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/Host.h"
 #include "engine/KeyValueStore.h"
-#include "engine/World.h"
 #include "engine/data/DataSceneSource.h"
 #include "engine/data/TemplateLibrary.h"
 #include "engine/services/DeploymentSettings.h"
@@ -22,14 +22,14 @@ public:
 
     /// Loads the first scene; false when it cannot be built.
     bool start();
-    engine::World& world() { return *world_; }
+    engine::Host& world() { return *world_; }
     engine::services::LocalServices& services() { return *services_; }
 
 private:
     std::unique_ptr<engine::KeyValueStore> store_;
     std::unique_ptr<engine::TemplateLibrary> library_;
     std::unique_ptr<engine::DataSceneSource> scenes_;
-    std::unique_ptr<engine::World> world_;
+    std::unique_ptr<engine::Host> world_;
     std::unique_ptr<engine::services::LocalServices> services_;
 };
 

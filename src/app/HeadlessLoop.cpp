@@ -1,7 +1,7 @@
 #include "app/HeadlessLoop.h"
 
+#include "engine/Host.h"
 #include "engine/Input.h"
-#include "engine/World.h"
 #include "engine/input/TouchFeed.h"
 
 #include <atomic>

@@ -4,7 +4,7 @@
 
 namespace engine {
 class TouchFeed;
-class World;
+class Host;
 } // namespace engine
 
 namespace app {
@@ -19,7 +19,7 @@ class HeadlessLoop {
 public:
     static constexpr float frameSeconds = 1.0f / 60.0f;
 
-    HeadlessLoop(engine::World& world, std::function<void()> settleServices,
+    HeadlessLoop(engine::Host& world, std::function<void()> settleServices,
                  engine::TouchFeed* touches = nullptr, std::function<bool()> finished = {})
         : world_(world), settleServices_(std::move(settleServices)), touches_(touches),
           finished_(std::move(finished)) {}
@@ -27,7 +27,7 @@ public:
     int run(long frames);
 
 private:
-    engine::World& world_;
+    engine::Host& world_;
     std::function<void()> settleServices_;
     engine::TouchFeed* touches_;
     std::function<bool()> finished_;

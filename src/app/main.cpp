@@ -54,7 +54,7 @@ struct TouchFeeds {
     }
 };
 
-bool openTouchFeeds(const Options& options, engine::World& world, TouchFeeds& feeds) {
+bool openTouchFeeds(const Options& options, engine::Host& world, TouchFeeds& feeds) {
     std::string error;
     if (!options.replayFile.empty() &&
         !(feeds.replay = engine::TouchReplayer::load(options.replayFile, error))) {

@@ -12,9 +12,9 @@
 #include "desktop/Renderer.h"
 #include "engine/Audio.h"
 #include "engine/FrameStage.h"
+#include "engine/Host.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
-#include "engine/World.h"
 #include "engine/input/TouchFeed.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/services/ServiceDirectory.h"
@@ -75,13 +75,13 @@ struct DesktopApp::Impl {
     public:
         explicit WindowRender(Impl& app) : app_(app) {}
         engine::StageSlot slot() const override { return engine::StageSlot::Render; }
-        void run(engine::World&) override { app_.draw(); }
+        void run(engine::Host&) override { app_.draw(); }
 
     private:
         Impl& app_;
     };
 
-    engine::World& world;
+    engine::Host& world;
     DesktopOptions options;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -96,7 +96,7 @@ struct DesktopApp::Impl {
     bool quitRequested = false;
     WindowRender* render = nullptr;
 
-    Impl(engine::World& w, DesktopOptions o)
+    Impl(engine::Host& w, DesktopOptions o)
         : world(w), options(std::move(o)), pause(options.pauseOnFocusLoss && !picturing()) {}
     ~Impl();
     bool picturing() const { return !options.screenshotPath.empty(); }
@@ -427,7 +427,7 @@ int DesktopApp::Impl::finish() {
     return screenshotDue || screenshotFailed ? 1 : 0;
 }
 
-DesktopApp::DesktopApp(engine::World& world, DesktopOptions options)
+DesktopApp::DesktopApp(engine::Host& world, DesktopOptions options)
     : impl_(std::make_unique<Impl>(world, std::move(options))) {}
 
 DesktopApp::~DesktopApp() = default;

@@ -9,7 +9,7 @@
 
 namespace engine {
 class TouchFeed;
-class World;
+class Host;
 } // namespace engine
 
 namespace desktop {
@@ -44,7 +44,7 @@ struct DesktopOptions {
 // window, a second Escape and an interrupt all quit the world, which flushes the store.
 class DesktopApp {
 public:
-    DesktopApp(engine::World& world, DesktopOptions options);
+    DesktopApp(engine::Host& world, DesktopOptions options);
     ~DesktopApp();
     DesktopApp(const DesktopApp&) = delete;
     DesktopApp& operator=(const DesktopApp&) = delete;

@@ -1,6 +1,6 @@
 #include "desktop/LineStrips.h"
 
-#include "engine/World.h"
+#include "engine/Host.h"
 #include "engine/render/LineRenderer.h"
 
 namespace desktop {
@@ -37,7 +37,7 @@ void LineStrips::add(const engine::LineRenderer& line) {
     }
 }
 
-void LineStrips::addAll(const engine::World& world) {
+void LineStrips::addAll(const engine::Host& world) {
     world.forEachRoot([&](engine::SceneObject* root) {
         root->forEachInChildren<engine::LineRenderer>([&](const engine::LineRenderer* line) {
             if (line->activeAndEnabled())

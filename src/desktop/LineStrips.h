@@ -7,7 +7,7 @@
 
 namespace engine {
 class LineRenderer;
-class World;
+class Host;
 } // namespace engine
 
 namespace desktop {
@@ -21,7 +21,7 @@ public:
     /// Adds the strip of `line`; a line of fewer than two points adds nothing.
     void add(const engine::LineRenderer& line);
     /// Adds the strip of every active line renderer of `world`.
-    void addAll(const engine::World& world);
+    void addAll(const engine::Host& world);
 
     const std::vector<EffectVertex>& vertices() const { return vertices_; }
 

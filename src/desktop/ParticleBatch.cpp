@@ -1,6 +1,6 @@
 #include "desktop/ParticleBatch.h"
 
-#include "engine/World.h"
+#include "engine/Host.h"
 #include "engine/render/ParticleEffect.h"
 
 #include <algorithm>
@@ -33,7 +33,7 @@ void ParticleBatch::add(const engine::ParticleEffect& effect) {
     }
 }
 
-void ParticleBatch::addAll(const engine::World& world) {
+void ParticleBatch::addAll(const engine::Host& world) {
     world.forEachRoot([&](engine::SceneObject* root) {
         root->forEachInChildren<engine::ParticleEffect>([&](const engine::ParticleEffect* effect) {
             if (effect->activeAndEnabled())

@@ -7,7 +7,7 @@
 
 namespace engine {
 class ParticleEffect;
-class World;
+class Host;
 } // namespace engine
 
 namespace desktop {
@@ -22,7 +22,7 @@ public:
     /// Adds the live particles of `effect`.
     void add(const engine::ParticleEffect& effect);
     /// Adds the particles of every active effect of `world`.
-    void addAll(const engine::World& world);
+    void addAll(const engine::Host& world);
     /// Orders the dust from far to near; call once after the last add.
     void finish();
 

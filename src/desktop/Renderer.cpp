@@ -17,8 +17,8 @@
 #include "desktop/internal/ShadowPass.h"
 #include "desktop/internal/SurfaceBatches.h"
 #include "desktop/internal/SurfacePass.h"
+#include "engine/Host.h"
 #include "engine/Log.h"
-#include "engine/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -84,10 +84,10 @@ struct Renderer::Impl {
 
     Impl();
     ~Impl();
-    internal::SceneLight sceneLight(const engine::World& world) const;
-    void drawScene(engine::World& world, const engine::Camera& camera, const Letterbox::Area& area);
-    void drawEffects(engine::World& world, const engine::Camera& camera, const glm::mat4& viewProjection);
-    void drawPhysicsLines(engine::World& world, const glm::mat4& viewProjection);
+    internal::SceneLight sceneLight(const engine::Host& world) const;
+    void drawScene(engine::Host& world, const engine::Camera& camera, const Letterbox::Area& area);
+    void drawEffects(engine::Host& world, const engine::Camera& camera, const glm::mat4& viewProjection);
+    void drawPhysicsLines(engine::Host& world, const glm::mat4& viewProjection);
     void drawOverlay();
 };
 
@@ -130,7 +130,7 @@ Renderer::Impl::~Impl() {
     glDeleteTextures(1, &atlas);
 }
 
-internal::SceneLight Renderer::Impl::sceneLight(const engine::World& world) const {
+internal::SceneLight Renderer::Impl::sceneLight(const engine::Host& world) const {
     internal::SceneLight light;
     if (const engine::Light* shining = engine::Light::main(world)) {
         light.toLight = shining->toLight();
@@ -143,7 +143,7 @@ internal::SceneLight Renderer::Impl::sceneLight(const engine::World& world) cons
 
 // Shadow map first (it takes the viewport), then the lit surfaces, the decals on them, the
 // effects over them and the outlines over everything.
-void Renderer::Impl::drawScene(engine::World& world, const engine::Camera& camera,
+void Renderer::Impl::drawScene(engine::Host& world, const engine::Camera& camera,
                                const Letterbox::Area& area) {
     surfaces.collect(world, meshes);
     const internal::SceneLight light = sceneLight(world);
@@ -164,7 +164,7 @@ void Renderer::Impl::drawScene(engine::World& world, const engine::Camera& camer
 
 // Line strips and dust cover what lies behind them; glows go last, since adding does not care
 // about order.
-void Renderer::Impl::drawEffects(engine::World& world, const engine::Camera& camera,
+void Renderer::Impl::drawEffects(engine::Host& world, const engine::Camera& camera,
                                  const glm::mat4& viewProjection) {
     const glm::mat4& eye = camera.object().pose.worldMatrix();
     const glm::vec3 eyePosition(eye[3]);
@@ -180,7 +180,7 @@ void Renderer::Impl::drawEffects(engine::World& world, const engine::Camera& cam
     effects.end();
 }
 
-void Renderer::Impl::drawPhysicsLines(engine::World& world, const glm::mat4& viewProjection) {
+void Renderer::Impl::drawPhysicsLines(engine::Host& world, const glm::mat4& viewProjection) {
     debugLines.clear();
     for (const engine::DebugLine& line : world.physics().takeDebugLines())
         debugLines.insert(debugLines.end(), {{line.from, glm::vec4(line.colour, 1.0f)},
@@ -211,7 +211,7 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
 Renderer::~Renderer() = default;
 
-void Renderer::render(engine::World& world, const Letterbox& letterbox) {
+void Renderer::render(engine::Host& world, const Letterbox& letterbox) {
     impl_->drawCalls = 0;
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);

@@ -6,7 +6,7 @@
 #include <string>
 
 namespace engine {
-class World;
+class Host;
 }
 
 namespace desktop {
@@ -38,7 +38,7 @@ public:
     using OverlayPainter = std::function<void(OverlayMesh&, const TextRenderer&)>;
 
     /// Draws one frame of `world` into the back buffer, in the game area of `letterbox`.
-    void render(engine::World& world, const Letterbox& letterbox);
+    void render(engine::Host& world, const Letterbox& letterbox);
     /// Draws what `paint` adds (canvas pixels) over the game area of the frame just rendered.
     void paintOverlay(const OverlayPainter& paint);
     /// How many draw calls the frame took so far, since render() began it.

@@ -3,7 +3,7 @@
 #include "desktop/IconShapes.h"
 #include "desktop/OverlayMesh.h"
 #include "desktop/TextRenderer.h"
-#include "engine/World.h"
+#include "engine/Host.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -22,7 +22,7 @@ template <class T> const T* activeOn(const engine::SceneObject& object) {
 
 } // namespace
 
-void UiPainter::paint(engine::World& world, OverlayMesh& mesh) const {
+void UiPainter::paint(engine::Host& world, OverlayMesh& mesh) const {
     world.ui().forEachRectInDrawOrder([&](const engine::UiRect* rect) {
         const engine::SceneObject& object = rect->object();
         engine::UiRect::Rect area = rect->canvasRect();

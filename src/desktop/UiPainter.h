@@ -1,7 +1,7 @@
 #pragma once
 
 namespace engine {
-class World;
+class Host;
 }
 
 namespace desktop {
@@ -17,7 +17,7 @@ public:
     explicit UiPainter(const TextRenderer& text) : text_(text) {}
 
     /// Adds the shapes of every active widget of `world` to `mesh`.
-    void paint(engine::World& world, OverlayMesh& mesh) const;
+    void paint(engine::Host& world, OverlayMesh& mesh) const;
 
 private:
     const TextRenderer& text_;

@@ -41,7 +41,7 @@ void Component::invoke(std::string_view method, float delaySeconds, int argument
     }
     World& owner = world();
     double due = owner.time().time() + (delaySeconds > 0.0f ? delaySeconds : 0.0f);
-    owner.timedCalls().schedule(*this, *target, argument, due, owner.time().frameCount());
+    owner.timedCalls_->schedule(*this, *target, argument, due, owner.time().frameCount());
 }
 
 void Component::startRoutine(Routine routine) {

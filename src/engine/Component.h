@@ -105,6 +105,7 @@ public:
 private:
     friend class SceneObject;
     friend class World;
+    friend class Host;
 
     SceneObject* object_ = nullptr;
     const ComponentType* type_ = nullptr;

@@ -7,7 +7,7 @@ namespace engine {
 
 SceneObject::SceneObject(World& world, std::string name) : name(std::move(name)), world_(world) {}
 
-// The world erases a whole doomed subtree at once, so there is no parent or child left to unlink.
+// The world erases a whole destroyed subtree at once, so there is no parent or child left to unlink.
 SceneObject::~SceneObject() = default;
 
 void SceneObject::setActive(bool active) {

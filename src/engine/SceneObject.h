@@ -84,6 +84,7 @@ public:
 
 private:
     friend class World;
+    friend class Host;
     // Visits depth first until `visit` returns true; returns whether it did.
     template <class T, class Visit> bool walk(const Visit& visit, bool includeInactive) const;
     void announceActivation(bool wasActive);
@@ -94,8 +95,8 @@ private:
     std::uint64_t componentChanges_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
-    bool destroyPending_ = false;
-    bool doomed_ = false;
+    bool destroyPending_ = false; // marked, goes at the end of the frame
+    bool destroyed_ = false;      // called back as destroyed, erased next
     bool survivesSceneLoad_ = false;
 };
 

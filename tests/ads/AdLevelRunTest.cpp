@@ -1,4 +1,4 @@
-#include "engine/World.h"
+#include "engine/Host.h"
 #include "game_flow/BuildIndex.h"
 #include "game_flow/GamePlayManager.h"
 #include "support/GameWorld.h"

@@ -2,7 +2,7 @@
 
 #include "ads/AdsManager_Max.h"
 #include "ads/GoogleAdMobController.h"
-#include "engine/World.h"
+#include "engine/Host.h"
 #include "support/GameWorld.h"
 
 #include <gtest/gtest.h>

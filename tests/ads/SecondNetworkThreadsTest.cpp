@@ -1,7 +1,7 @@
 #include "ads/GoogleAdMobController.h"
 #include "analytics/AnalyticsManager.h"
+#include "engine/Host.h"
 #include "engine/SceneObject.h"
-#include "engine/World.h"
 #include "engine/services/AppMetrics.h"
 #include "engine/services/Attribution.h"
 #include "engine/services/SecondAdNetwork.h"

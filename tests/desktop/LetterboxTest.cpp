@@ -1,6 +1,6 @@
 #include "desktop/Letterbox.h"
 #include "desktop/PointerRouter.h"
-#include "engine/World.h"
+#include "engine/Host.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiRect.h"
 #include "support/TestWorld.h"

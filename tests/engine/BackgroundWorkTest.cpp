@@ -1,8 +1,9 @@
 // The store and the remote-configuration stand-in working between frames, as in a build without
 // threads: nothing happens behind the main thread's back, and the frame loop's calls do the work.
 #include "engine/BackgroundWork.h"
+#include "app/EngineHost.h"
+#include "engine/Host.h"
 #include "engine/KeyValueStore.h"
-#include "engine/World.h"
 #include "engine/services/AdMediation.h"
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/LocalServices.h"
@@ -40,7 +41,7 @@ protected:
 
 TEST_F(StoreBetweenFramesTest, AWriteReachesTheDiskAtTheEndOfItsFrameAndNotBefore) {
     KeyValueStore store(file_, BackgroundWork::BetweenFrames);
-    World world(store, nullptr);
+    app::EngineHost world(store, nullptr);
     world.advanceFrame(1.0f / 60.0f);
     store.write("LevelIndex", 3);
     store.write("LevelIndex", 4);
@@ -59,8 +60,8 @@ TEST_F(StoreBetweenFramesTest, AWriteReachesTheDiskAtTheEndOfItsFrameAndNotBefor
 // A scene of nothing, for loads that only the store's behaviour matters to.
 class EmptyScenes final : public SceneSource {
 public:
-    bool buildScene(World&, int) override { return true; }
-    SceneObject* instantiate(World&, const Template&, SceneObject*) override { return nullptr; }
+    bool buildScene(Host&, int) override { return true; }
+    SceneObject* instantiate(Host&, const Template&, SceneObject*) override { return nullptr; }
 };
 
 // Between frames a waiting flush commits on the calling thread at once, so a scene load that
@@ -68,7 +69,7 @@ public:
 TEST_F(StoreBetweenFramesTest, ASceneLoadStartsTheCommitWithoutWaitingWhilePauseWaits) {
     KeyValueStore store(file_, BackgroundWork::BetweenFrames);
     EmptyScenes scenes;
-    World world(store, &scenes);
+    app::EngineHost world(store, &scenes);
     store.write("LevelIndex", 2);
     ASSERT_TRUE(world.loadSceneNow(1));
     EXPECT_FALSE(std::filesystem::exists(file_)) << "the load went on without waiting for the disk";

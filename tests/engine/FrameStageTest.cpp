@@ -1,6 +1,6 @@
 #include "engine/FrameStage.h"
+#include "engine/Host.h"
 #include "engine/TypeRegistry.h"
-#include "engine/World.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ class NamedStage : public engine::FrameStage {
 public:
     NamedStage(StageSlot slot, std::string name) : slot_(slot), name_(std::move(name)) {}
     StageSlot slot() const override { return slot_; }
-    void run(engine::World&) override { journal.push_back(name_); }
+    void run(engine::Host&) override { journal.push_back(name_); }
 
 private:
     StageSlot slot_;
@@ -39,7 +39,7 @@ private:
 class ContactingStage final : public NamedStage {
 public:
     explicit ContactingStage(Probe& probe) : NamedStage(StageSlot::Physics, "physics stage"), probe_(probe) {}
-    void run(engine::World& world) override {
+    void run(engine::Host& world) override {
         NamedStage::run(world);
         world.queueContact(probe_, {});
     }
@@ -53,7 +53,7 @@ class DestroyingStage final : public NamedStage {
 public:
     explicit DestroyingStage(engine::SceneObject& doomed)
         : NamedStage(StageSlot::Render, "render"), doomed_(doomed) {}
-    void run(engine::World& world) override {
+    void run(engine::Host& world) override {
         NamedStage::run(world);
         world.destroy(doomed_);
     }
@@ -80,7 +80,7 @@ protected:
 };
 
 TEST_F(FrameStageTest, StagesRunInTheirSlotsOfTheFrameWhateverTheOrderTheyWereAddedIn) {
-    engine::World& world = test.world();
+    engine::Host& world = test.world();
     world.addStage<DestroyingStage>(probe->object());
     world.addStage<NamedStage>(StageSlot::LookAt, "look-at");
     world.addStage<NamedStage>(StageSlot::Animation, "animation");
@@ -95,7 +95,7 @@ TEST_F(FrameStageTest, StagesRunInTheirSlotsOfTheFrameWhateverTheOrderTheyWereAd
 }
 
 TEST_F(FrameStageTest, SystemsFindEachOtherByTypeAndLeaveTheOrderWhenRemoved) {
-    engine::World& world = test.world();
+    engine::Host& world = test.world();
     EXPECT_EQ(world.stage<ContactingStage>(), nullptr);
     NamedStage& animation = world.addStage<NamedStage>(StageSlot::Animation, "animation");
     ContactingStage& physics = world.addStage<ContactingStage>(*probe);

@@ -1,5 +1,5 @@
 #include "engine/Pose.h"
-#include "engine/World.h"
+#include "engine/Host.h"
 #include "support/TestWorld.h"
 
 #include <glm/gtc/matrix_transform.hpp>

@@ -1,5 +1,5 @@
+#include "engine/Host.h"
 #include "engine/SceneObject.h"
-#include "engine/World.h"
 #include "engine/services/Task.h"
 #include "support/TestWorld.h"
 

@@ -1,8 +1,8 @@
 // Changes to the tree made from inside a walk of it: what was there when the walk arrived is
 // visited, what the visit adds waits for the next walk, and nothing freed is touched (run these
 // under the sanitizer build to see the last part).
+#include "engine/Host.h"
 #include "engine/Log.h"
-#include "engine/World.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ public:
     void onFrameTick() override {
         if (std::exchange(asked_, true))
             return;
-        refusedLoads += world().loadSceneNow(0) ? 0 : 1;
+        refusedLoads += engine::Host::of(world()).loadSceneNow(0) ? 0 : 1;
         world().loadScene(0);
     }
 
@@ -32,12 +32,12 @@ private:
 class OneObjectScene : public engine::SceneSource {
 public:
     int built = 0;
-    bool buildScene(engine::World& world, int) override {
+    bool buildScene(engine::Host& world, int) override {
         ++built;
         world.createObject("Scene").addComponent<EagerLoader>();
         return true;
     }
-    SceneObject* instantiate(engine::World&, const engine::Template&, SceneObject*) override {
+    SceneObject* instantiate(engine::Host&, const engine::Template&, SceneObject*) override {
         return nullptr;
     }
 };

@@ -1,4 +1,4 @@
-#include "engine/World.h"
+#include "engine/Host.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/TypeRegistry.h"
@@ -336,13 +336,13 @@ TEST_F(WorldTest, ProgrammingMistakesStopAtTheirAssert) {
 // Builds each scene in code: scene 0 has one object, scene 1 another.
 class CodeScenes : public engine::SceneSource {
 public:
-    bool buildScene(engine::World& world, int buildIndex) override {
+    bool buildScene(engine::Host& world, int buildIndex) override {
         if (buildIndex > 1)
             return false;
         world.createObject(buildIndex == 0 ? "First" : "Second").addComponent<Recorder>();
         return true;
     }
-    SceneObject* instantiate(engine::World&, const engine::Template&, SceneObject*) override {
+    SceneObject* instantiate(engine::Host&, const engine::Template&, SceneObject*) override {
         return nullptr;
     }
 };
@@ -351,7 +351,7 @@ TEST(WorldSceneTest, SceneLoadsReplaceEverythingButSurvivors) {
     registerTestTypes();
     CodeScenes scenes;
     TestWorld test(&scenes);
-    engine::World& world = test.world();
+    engine::Host& world = test.world();
     ASSERT_TRUE(world.loadSceneNow(0));
     Recorder& survivor = *world.createObject("Survivor").addComponent<Recorder>();
     world.keepAcrossSceneLoads(survivor.object());

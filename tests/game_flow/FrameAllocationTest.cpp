@@ -1,7 +1,7 @@
 #include "engine/FrameStage.h"
+#include "engine/Host.h"
 #include "engine/Input.h"
 #include "engine/TypeRegistry.h"
-#include "engine/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
@@ -57,7 +57,7 @@ class RenderReader final : public engine::FrameStage {
 public:
     int drawn = 0;
     engine::StageSlot slot() const override { return engine::StageSlot::Render; }
-    void run(engine::World& world) override {
+    void run(engine::Host& world) override {
         glm::vec4 sum(0.0f);
         world.forEachRoot([&](engine::SceneObject* root) {
             root->forEachInChildren<engine::MeshRenderer>([&](const engine::MeshRenderer* renderer) {
@@ -102,7 +102,7 @@ protected:
                                         true);
         (void)registered;
         game.startGameScene();
-        engine::World& world = game.world();
+        engine::Host& world = game.world();
         engine::SceneObject& holder = world.createObject("Allocation Driver");
         driver = holder.addComponent<PlayDriver>();
         auto* rect = holder.addComponent<engine::UiRect>();

@@ -1,7 +1,7 @@
 #include "analytics/firebasecall.h"
 #include "engine/Audio.h"
+#include "engine/Host.h"
 #include "engine/Log.h"
-#include "engine/World.h"
 #include "engine/ui/UiRect.h"
 #include "game_flow/GamePlayManager.h"
 #include "game_flow/GlobalThread.h"

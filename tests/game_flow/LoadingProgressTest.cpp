@@ -1,5 +1,5 @@
 #include "game_flow/LoadingProgress.h"
-#include "engine/World.h"
+#include "engine/Host.h"
 #include "engine/ui/Slider.h"
 #include "support/GameWorld.h"
 

@@ -1,9 +1,10 @@
 // Plays the first level of the real game without a window, wins it, and opens the window on the
 // interstitial its end asks for. Given a screenshot path it writes a picture of the card; given
 // "-" it runs paced frames until the player (xdotool) quits it, half a minute at most.
+#include "app/EngineHost.h"
 #include "desktop/DesktopApp.h"
+#include "engine/Host.h"
 #include "engine/KeyValueStore.h"
-#include "engine/World.h"
 #include "engine/data/DataSceneSource.h"
 #include "engine/data/TemplateLibrary.h"
 #include "engine/services/LocalServices.h"
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
     engine::KeyValueStore store(data / "store.json");
     engine::TemplateLibrary library(KNOCKABOUT_CONTENT_DIR);
     engine::DataSceneSource scenes(library);
-    engine::World world(store, &scenes);
+    app::EngineHost world(store, &scenes);
     engine::services::LocalServices services(
         *settings, data, [&world] { return world.publishedTime(); }, world.mainThread());
     world.setServices(&services);

@@ -1,9 +1,10 @@
 // Opens the game window on a small scene built in code, draws a few frames and writes a
 // screenshot of the last one; the window is 540 x 960 unless a size is given. DesktopSmokeTest checks the
 // picture against the layout below.
+#include "app/EngineHost.h"
 #include "desktop/DesktopApp.h"
+#include "engine/Host.h"
 #include "engine/KeyValueStore.h"
-#include "engine/World.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-void buildScene(engine::World& world) {
+void buildScene(engine::Host& world) {
     auto& eye = world.createObject("Camera");
     eye.pose.setLocalPosition({0.0f, 1.5f, -6.0f});
     eye.pose.lookAt({0.0f, 0.5f, 0.0f});
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::KeyValueStore store(argv[2]);
-    engine::World world(store, nullptr);
+    app::EngineHost world(store, nullptr);
     buildScene(world);
     desktop::DesktopOptions options;
     options.size = *size;

@@ -6,7 +6,7 @@
 // "floor" (a lit floor point beside the shadow). RenderLevelTest checks the picture against them.
 #include "app/GameSession.h"
 #include "desktop/DesktopApp.h"
-#include "engine/World.h"
+#include "engine/Host.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DecalProjector.h"
@@ -23,7 +23,7 @@ namespace {
 constexpr float floorTop = -0.9f; // the first level's floor: a 0.2 m slab centred 1 m down
 const glm::vec3 decalCentre{1.6f, floorTop, -1.5f};
 
-engine::SceneObject* headOf(engine::World& world) {
+engine::SceneObject* headOf(engine::Host& world) {
     engine::SceneObject* head = nullptr;
     world.forEachRoot([&](engine::SceneObject* root) {
         root->forEachInChildren<engine::Collider>([&](engine::Collider* collider) {
@@ -35,7 +35,7 @@ engine::SceneObject* headOf(engine::World& world) {
 }
 
 // The floor decal, a projector 0.3 m above the floor looking down into it.
-void addDecal(engine::World& world) {
+void addDecal(engine::Host& world) {
     auto& mark = world.createObject("Test Decal");
     mark.pose.setPosition(decalCentre + glm::vec3(0.0f, 0.3f, 0.0f));
     mark.pose.setRotation(glm::quat(glm::radians(glm::vec3(90.0f, 0.0f, 0.0f))));
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     app::GameSession session(argv[2], KNOCKABOUT_CONTENT_DIR, *settings);
-    engine::World& world = session.world();
+    engine::Host& world = session.world();
     if (!world.loadSceneNow(game::buildIndex::GameScene))
         return 1;
     desktop::DesktopOptions options;

@@ -6,7 +6,7 @@
 // phase, "<phase> <frames> frames <count> allocations".
 #include "app/GameSession.h"
 #include "desktop/DesktopApp.h"
-#include "engine/World.h"
+#include "engine/Host.h"
 #include "engine/input/TouchFeed.h"
 #include "engine/services/ServiceOverlay.h"
 #include "game_flow/GamePlayManager.h"
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     app::GameSession session(data, KNOCKABOUT_CONTENT_DIR, *settings);
-    engine::World& world = session.world();
+    engine::Host& world = session.world();
     if (!session.start())
         return 1;
 

@@ -1,5 +1,5 @@
+#include "engine/Host.h"
 #include "engine/Log.h"
-#include "engine/World.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Mesh.h"
@@ -58,7 +58,7 @@ protected:
     }
 
     testing_support::TestWorld test;
-    engine::World& world = test.world();
+    engine::Host& world = test.world();
     SceneObject& bullet = world.createObject("Bullet");
 };
 

@@ -1,5 +1,5 @@
+#include "engine/Host.h"
 #include "engine/SceneObject.h"
-#include "engine/World.h"
 #include "engine/animation/AnimationController.h"
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/physics/BoxCollider.h"

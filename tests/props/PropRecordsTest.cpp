@@ -1,5 +1,5 @@
+#include "engine/Host.h"
 #include "engine/SceneObject.h"
-#include "engine/World.h"
 #include "engine/data/DataSceneSource.h"
 #include "engine/data/DataTestSupport.h"
 #include "game_flow/GameTypes.h"

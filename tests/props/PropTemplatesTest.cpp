@@ -1,6 +1,6 @@
+#include "engine/Host.h"
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
-#include "engine/World.h"
 #include "engine/animation/AnimationController.h"
 #include "engine/data/DataSceneSource.h"
 #include "engine/data/TemplateLibrary.h"
@@ -75,7 +75,7 @@ public:
         root = world().instantiate(*source);
     }
 
-    engine::World& world() { return test.world(); }
+    engine::Host& world() { return test.world(); }
 
     SceneObject* at(const std::string& path) {
         SceneObject* found = root;

@@ -1,7 +1,7 @@
 #include "audio/SoundsManager.h"
 #include "engine/Audio.h"
+#include "engine/Host.h"
 #include "engine/Log.h"
-#include "engine/World.h"
 #include "engine/animation/AnimationController.h"
 #include "engine/path/SplineFollower.h"
 #include "engine/physics/BoxCollider.h"
@@ -310,7 +310,7 @@ TEST_F(KnockOutTest, AHeadHitKnocksTheCharacterOutAndCompletesTheLevelInThatFram
 // The character lets go of everything it holds or is held by, and its level's extras take over.
 TEST_F(KnockOutTest, AKnockOutLetsGoOfTheCharactersExtras) {
     HitScene scene("head");
-    engine::World& world = scene.game.world();
+    engine::Host& world = scene.game.world();
     auto& character = *scene.at("Character").find<game::characterscript>();
     SceneObject& self = character.object();
     character.parentNull = true;

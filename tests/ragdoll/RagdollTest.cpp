@@ -1,5 +1,5 @@
+#include "engine/Host.h"
 #include "engine/Log.h"
-#include "engine/World.h"
 #include "engine/animation/AnimationController.h"
 #include "engine/data/DataSceneSource.h"
 #include "engine/data/TemplateLibrary.h"
@@ -35,7 +35,7 @@ protected:
     RagdollStabilizerTest() { game::registerGameTypes(); }
 
     testing_support::TestWorld test;
-    engine::World& world = test.world();
+    engine::Host& world = test.world();
 };
 
 // The root carries a body of its own when there is at least one; the rest hang below it, each
@@ -118,7 +118,7 @@ protected:
     engine::TemplateLibrary library{KNOCKABOUT_CONTENT_DIR};
     engine::DataSceneSource scenes{library};
     testing_support::TestWorld test{&scenes};
-    engine::World& world = test.world();
+    engine::Host& world = test.world();
 };
 
 TEST_F(RagdollTemplateTest, AStandingCharacterIsAnimatedOnKinematicBonesWithItsSkinsAndRoles) {

@@ -1,5 +1,5 @@
+#include "engine/Host.h"
 #include "engine/Log.h"
-#include "engine/World.h"
 #include "engine/animation/AnimationController.h"
 #include "game_flow/GamePlayManager.h"
 #include "game_flow/GlobalThread.h"

@@ -1,5 +1,5 @@
 #include "ragdoll/characterscript.h"
-#include "engine/World.h"
+#include "engine/Host.h"
 #include "engine/animation/AnimationController.h"
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/render/MeshGenerators.h"
@@ -47,7 +47,7 @@ protected:
     }
 
     testing_support::TestWorld test;
-    engine::World& world = test.world();
+    engine::Host& world = test.world();
     SceneObject& character = world.createObject("Character");
     engine::AnimationController* animator = nullptr;
     engine::SkinnedMeshRenderer* body = nullptr;

@@ -25,7 +25,7 @@ GameWorld::GameWorld(engine::services::DeploymentSettings settings,
     game::registerGameTypes();
     engine::TypeRegistry::instance().resetProcessState();
     engine::Log::setEnabled(true);
-    engine::World* world = &test_->world();
+    engine::Host* world = &test_->world();
     services_ = std::make_unique<engine::services::LocalServices>(
         settings, test_->dir().path(), [world] { return world->publishedTime(); }, world->mainThread());
     world->setServices(services_.get());

@@ -33,7 +33,7 @@ public:
     void writeRemoteValues(const nlohmann::json& values);
 
     TestWorld& test() { return *test_; }
-    engine::World& world() { return test_->world(); }
+    engine::Host& world() { return test_->world(); }
     engine::TemplateLibrary& library() { return library_; }
     engine::KeyValueStore& store() { return test_->store(); }
     engine::services::LocalServices& services() { return *services_; }

@@ -1,6 +1,6 @@
 #include "support/PhysicsDiorama.h"
 
-#include "engine/World.h"
+#include "engine/Host.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
@@ -127,7 +127,7 @@ void addCollider(engine::SceneObject& object, const DioramaShape& shape) {
 
 } // namespace
 
-DioramaScene buildDiorama(engine::World& world, const Diorama& diorama) {
+DioramaScene buildDiorama(engine::Host& world, const Diorama& diorama) {
     DioramaScene scene;
     std::vector<engine::SceneObject*> roots;
     world.beginConstruction();

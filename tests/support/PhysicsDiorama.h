@@ -9,7 +9,7 @@ namespace engine {
 class CharacterJoint;
 class RigidBody;
 class SceneObject;
-class World;
+class Host;
 } // namespace engine
 
 namespace testing_support {
@@ -65,6 +65,6 @@ struct DioramaScene {
 
 /// Builds `diorama` in `world` as the data loader would: scene objects with rigid bodies, colliders
 /// and character joints, called back only once all are set.
-DioramaScene buildDiorama(engine::World& world, const Diorama& diorama);
+DioramaScene buildDiorama(engine::Host& world, const Diorama& diorama);
 
 } // namespace testing_support

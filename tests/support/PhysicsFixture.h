@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/World.h"
+#include "engine/Host.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -33,7 +33,7 @@ public:
 // A headless world with helpers that place bodies and colliders, for tests on real Bullet.
 class PhysicsFixture : public ::testing::Test {
 protected:
-    engine::World& world() { return test.world(); }
+    engine::Host& world() { return test.world(); }
     engine::PhysicsWorld& physics() { return test.world().physics(); }
 
     engine::SceneObject& object(const std::string& name, glm::vec3 position,

@@ -1,12 +1,13 @@
 #include "support/TestWorld.h"
 
+#include "app/EngineHost.h"
 #include <cmath>
 
 namespace testing_support {
 
 TestWorld::TestWorld(engine::SceneSource* scenes)
     : store_(std::make_unique<engine::KeyValueStore>(dir_ / "store.json")),
-      world_(std::make_unique<engine::World>(*store_, scenes)) {}
+      world_(std::make_unique<app::EngineHost>(*store_, scenes)) {}
 
 void TestWorld::step(int count) {
     for (int i = 0; i < count; ++i) {

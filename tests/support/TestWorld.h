@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/Host.h"
 #include "engine/Input.h"
 #include "engine/KeyValueStore.h"
-#include "engine/World.h"
 #include "support/TempDir.h"
 
 #include <functional>
@@ -18,7 +18,7 @@ public:
 
     explicit TestWorld(engine::SceneSource* scenes = nullptr);
 
-    engine::World& world() { return *world_; }
+    engine::Host& world() { return *world_; }
     engine::KeyValueStore& store() { return *store_; }
     const TempDir& dir() const { return dir_; }
 
@@ -36,7 +36,7 @@ public:
 private:
     TempDir dir_;
     std::unique_ptr<engine::KeyValueStore> store_;
-    std::unique_ptr<engine::World> world_;
+    std::unique_ptr<engine::Host> world_;
     std::function<void()> afterFrame_;
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/Host.h"
 #include "engine/Input.h"
 #include "engine/SceneObject.h"
-#include "engine/World.h"
 #include "game_flow/GamePlayManager.h"
 #include "game_flow/StoredKeys.h"
 #include "player/Bullet.h"
@@ -26,7 +26,7 @@ public:
 
     /// Starts the game scene with `weapon` the only active weapon object, past its first 0.5 s.
     void start(std::string_view weapon = "Guns");
-    engine::World& world() { return game.world(); }
+    engine::Host& world() { return game.world(); }
     engine::SceneObject& weaponObject() { return *weapon_; }
     game::PlayerController& controller() { return *weapon_->find<game::PlayerController>(); }
     game::GunSprint& thrower() { return *weapon_->find<game::GunSprint>(); }

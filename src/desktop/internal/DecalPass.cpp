@@ -3,7 +3,7 @@
 #include "desktop/DecalBox.h"
 #include "desktop/internal/GpuMesh.h"
 #include "desktop/internal/SurfaceBatches.h"
-#include "engine/World.h"
+#include "engine/Host.h"
 #include "engine/render/DecalProjector.h"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -57,7 +57,7 @@ DecalPass::DecalPass() : program_(surfaceVertexShader(vertexShader).c_str(), fra
     program_.require("decal");
 }
 
-int DecalPass::render(const engine::World& world, const SurfaceBatches& surfaces,
+int DecalPass::render(const engine::Host& world, const SurfaceBatches& surfaces,
                       const glm::mat4& viewProjection, const SceneLight& light) {
     int draws = 0;
     bool begun = false;

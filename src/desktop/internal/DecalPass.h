@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 
 namespace engine {
-class World;
+class Host;
 }
 
 namespace desktop::internal {
@@ -22,7 +22,7 @@ public:
     DecalPass();
 
     /// Draws the decals of `world` over `surfaces`; returns the number of draws.
-    int render(const engine::World& world, const SurfaceBatches& surfaces, const glm::mat4& viewProjection,
+    int render(const engine::Host& world, const SurfaceBatches& surfaces, const glm::mat4& viewProjection,
                const SceneLight& light);
 
 private:

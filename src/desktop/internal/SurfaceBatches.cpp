@@ -1,7 +1,7 @@
 #include "desktop/internal/SurfaceBatches.h"
 
 #include "desktop/ShadowFit.h"
-#include "engine/World.h"
+#include "engine/Host.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -23,7 +23,7 @@ SurfaceBatches::~SurfaceBatches() {
     glDeleteBuffers(1, &instanceBuffer_);
 }
 
-void SurfaceBatches::collect(engine::World& world, MeshCache& meshes) {
+void SurfaceBatches::collect(engine::Host& world, MeshCache& meshes) {
     surfaces_.clear();
     instances_.clear();
     instanceMeshes_.clear();

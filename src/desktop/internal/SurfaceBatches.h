@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace engine {
-class World;
+class Host;
 }
 
 namespace desktop::internal {
@@ -31,7 +31,7 @@ public:
     SurfaceBatches& operator=(const SurfaceBatches&) = delete;
 
     /// Gathers the surfaces of `world` (their meshes from `meshes`) and uploads their instances.
-    void collect(engine::World& world, MeshCache& meshes);
+    void collect(engine::Host& world, MeshCache& meshes);
     /// Draws every surface, one instanced draw per mesh; returns the number of draws.
     int drawAll() const;
     /// Draws surface `index` alone; returns the number of draws.

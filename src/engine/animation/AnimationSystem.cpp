@@ -1,6 +1,6 @@
 #include "engine/animation/AnimationSystem.h"
 
-#include "engine/World.h"
+#include "engine/Host.h"
 #include "engine/animation/AnimationController.h"
 #include "engine/animation/ClipPlayer.h"
 
@@ -14,7 +14,7 @@ class LookAtStage : public FrameStage {
 public:
     explicit LookAtStage(AnimationSystem& animation) : animation_(animation) {}
     StageSlot slot() const override { return StageSlot::LookAt; }
-    void run(World&) override { animation_.runLookAt(); }
+    void run(Host&) override { animation_.runLookAt(); }
 
 private:
     AnimationSystem& animation_;
@@ -23,10 +23,11 @@ private:
 } // namespace
 
 AnimationSystem& AnimationSystem::of(World& world) {
-    if (auto* found = world.stage<AnimationSystem>())
+    Host& host = Host::of(world);
+    if (auto* found = host.stage<AnimationSystem>())
         return *found;
-    auto& added = world.addStage<AnimationSystem>();
-    world.addStage<LookAtStage>(added);
+    auto& added = host.addStage<AnimationSystem>();
+    host.addStage<LookAtStage>(added);
     return added;
 }
 
@@ -46,8 +47,8 @@ void AnimationSystem::remove(ClipPlayer& player) {
     leave(players_, player);
 }
 
-void AnimationSystem::run(World& world) {
-    float seconds = world.time().deltaTime();
+void AnimationSystem::run(Host& host) {
+    float seconds = host.time().deltaTime();
     walking_ = true;
     for (size_t i = 0; i < controllers_.size(); ++i)
         if (AnimationController* controller = controllers_[i])

@@ -8,6 +8,7 @@ namespace engine {
 
 class AnimationController;
 class ClipPlayer;
+class World;
 
 // The animation of a world: every active controller and clip player, moved on once a frame in
 // the animation slot; the look-at passes follow in the look-at slot, after all animation.
@@ -24,7 +25,7 @@ public:
 
     StageSlot slot() const override { return StageSlot::Animation; }
     /// Moves every controller and clip player on by the frame's scaled time.
-    void run(World& world) override;
+    void run(Host& host) override;
     /// Runs the look-at pass of every controller.
     void runLookAt();
 

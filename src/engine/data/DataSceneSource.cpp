@@ -36,7 +36,7 @@ void shape(SceneObject& object, const ObjectDefinition& definition) {
 
 DataSceneSource::DataSceneSource(TemplateLibrary& library) : library_(library) {}
 
-bool DataSceneSource::buildScene(World& world, int buildIndex) {
+bool DataSceneSource::buildScene(Host& world, int buildIndex) {
     const Template* source = scene(buildIndex);
     if (!source)
         return false;
@@ -44,7 +44,7 @@ bool DataSceneSource::buildScene(World& world, int buildIndex) {
     return true;
 }
 
-SceneObject* DataSceneSource::instantiate(World& world, const Template& source, SceneObject* parent) {
+SceneObject* DataSceneSource::instantiate(Host& world, const Template& source, SceneObject* parent) {
     std::vector<SceneObject*> roots = create(world, source, parent);
     return roots.empty() ? nullptr : roots.front();
 }
@@ -74,7 +74,7 @@ const Template* DataSceneSource::scene(int buildIndex) {
 
 // Objects first, then every field: a field may refer to any object or component of the instance.
 // The construction keeps callbacks back until everything is set.
-std::vector<SceneObject*> DataSceneSource::create(World& world, const Template& source, SceneObject* parent) {
+std::vector<SceneObject*> DataSceneSource::create(Host& world, const Template& source, SceneObject* parent) {
     const std::vector<ObjectDefinition>& definitions = source.objects();
     std::vector<SceneObject*> created;
     created.reserve(definitions.size());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/World.h"
+#include "engine/Host.h"
 
 #include <vector>
 
@@ -17,13 +17,13 @@ public:
     explicit DataSceneSource(TemplateLibrary& library);
 
     /// Creates the objects of scene `buildIndex`; false (with the reason reported) if it cannot.
-    bool buildScene(World& world, int buildIndex) override;
+    bool buildScene(Host& world, int buildIndex) override;
     /// Creates an instance of `source` under `parent`; returns its root (for a scene, its first root).
-    SceneObject* instantiate(World& world, const Template& source, SceneObject* parent) override;
+    SceneObject* instantiate(Host& world, const Template& source, SceneObject* parent) override;
 
 private:
     const Template* scene(int buildIndex);
-    static std::vector<SceneObject*> create(World& world, const Template& source, SceneObject* parent);
+    static std::vector<SceneObject*> create(Host& world, const Template& source, SceneObject* parent);
 
     TemplateLibrary& library_;
     std::vector<const Template*> scenes_; // by build index; resolved on first load

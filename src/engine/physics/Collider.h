@@ -9,7 +9,7 @@ namespace engine {
 class Mesh;
 class TypeRegistry;
 template <class T> class TypeBuilder;
-namespace physics_internal {
+namespace internal {
 struct PhysicsObject;
 }
 
@@ -52,7 +52,7 @@ protected:
 private:
     friend class PhysicsWorld;
     template <class C> friend void registerColliderFields(TypeBuilder<C>& builder);
-    physics_internal::PhysicsObject* entry_ = nullptr;
+    internal::PhysicsObject* entry_ = nullptr;
 };
 
 } // namespace engine

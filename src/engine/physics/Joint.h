@@ -8,7 +8,7 @@
 
 namespace engine {
 
-namespace physics_internal {
+namespace internal {
 struct JointRecord;
 }
 
@@ -39,7 +39,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    physics_internal::JointRecord* record_ = nullptr;
+    internal::JointRecord* record_ = nullptr;
 };
 
 } // namespace engine

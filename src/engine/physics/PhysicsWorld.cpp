@@ -1,8 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/Host.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
-#include "engine/World.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
@@ -23,12 +23,12 @@
 
 namespace engine {
 
-using physics_internal::Mobility;
-using physics_internal::PhysicsObject;
-using physics_internal::toBullet;
-using physics_internal::toGlm;
+using internal::Mobility;
+using internal::PhysicsObject;
+using internal::toBullet;
+using internal::toGlm;
 
-namespace physics_internal {
+namespace internal {
 
 btRigidBody* PhysicsObject::rigid() const {
     return body ? static_cast<btRigidBody*>(object.get()) : nullptr;
@@ -62,7 +62,7 @@ private:
 };
 
 } // namespace
-} // namespace physics_internal
+} // namespace internal
 
 namespace {
 
@@ -77,7 +77,7 @@ template <class Entries> void fetchAhead(const Entries& entries, size_t index) {
 } // namespace
 
 struct PhysicsWorld::Impl {
-    explicit Impl(World& world, const std::array<LayerMask, physicsLayerCount>& matrix)
+    explicit Impl(Host& world, const std::array<LayerMask, physicsLayerCount>& matrix)
         : world(world), filter(matrix), contacts(world) {
         dynamics.setGravity(btVector3(0, -9.81f, 0));
         dynamics.getSolverInfo().m_numIterations = solverIterations;
@@ -93,22 +93,22 @@ struct PhysicsWorld::Impl {
                 dynamics.removeCollisionObject(entry->object.get());
     }
 
-    World& world;
+    Host& world;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
-    physics_internal::PairFilter filter;
-    physics_internal::ContactCollector contacts;
-    physics_internal::DebugLines debugDrawer;
+    internal::PairFilter filter;
+    internal::ContactCollector contacts;
+    internal::DebugLines debugDrawer;
 
     std::vector<std::unique_ptr<PhysicsObject>> objects; // in the order they were added
     std::vector<PhysicsObject*> writeOrder;              // the bodies, shallowest first
     bool orderDirty = false;
     std::vector<Collider*> colliders;
     std::vector<MeshCollider*> meshColliders;
-    std::vector<std::unique_ptr<physics_internal::JointRecord>> joints;
+    std::vector<std::unique_ptr<internal::JointRecord>> joints;
     bool collidersMoved = false;
     bool shapesDirty = false;
     bool jointsDirty = false;
@@ -187,9 +187,9 @@ struct PhysicsWorld::Impl {
     }
 };
 
-PhysicsWorld::PhysicsWorld(World& world) {
+PhysicsWorld::PhysicsWorld(Host& host) {
     matrix_.fill(allLayers);
-    impl_ = std::make_unique<Impl>(world, matrix_);
+    impl_ = std::make_unique<Impl>(host, matrix_);
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
@@ -285,7 +285,7 @@ void PhysicsWorld::markChanged(Collider& collider) {
 }
 
 void PhysicsWorld::add(Joint& joint) {
-    impl_->joints.push_back(std::make_unique<physics_internal::JointRecord>());
+    impl_->joints.push_back(std::make_unique<internal::JointRecord>());
     impl_->joints.back()->joint = &joint;
     joint.record_ = impl_->joints.back().get();
     impl_->jointsDirty = true;
@@ -313,13 +313,13 @@ void PhysicsWorld::markChanged(Joint& joint) {
 
 void PhysicsWorld::applyLimits(CharacterJoint& joint) {
     if (joint.record_ && joint.record_->constraint)
-        physics_internal::applyLimits(joint, *joint.record_->constraint);
+        internal::applyLimits(joint, *joint.record_->constraint);
 }
 
 glm::vec3 PhysicsWorld::jointAngles(const CharacterJoint& joint) const {
     if (!joint.record_ || !joint.record_->constraint)
         return glm::vec3(0.0f);
-    return physics_internal::measureAngles(*joint.record_->constraint);
+    return internal::measureAngles(*joint.record_->constraint);
 }
 
 // ---- body settings ----------------------------------------------------------------------------
@@ -391,7 +391,7 @@ void PhysicsWorld::applyKinematic(RigidBody& body) {
         constraints = impl_->detachConstraints(rigid);
         impl_->leaveWorld(*entry);
     }
-    btTransform pose = physics_internal::worldTransform(body.object().pose);
+    btTransform pose = internal::worldTransform(body.object().pose);
     rigid->setWorldTransform(pose);
     rigid->setInterpolationWorldTransform(pose);
     rigid->setLinearVelocity(btVector3(0, 0, 0));
@@ -442,7 +442,7 @@ void PhysicsWorld::refresh() {
     if (impl.jointsDirty) {
         impl.jointsDirty = false;
         for (auto& record : impl.joints)
-            if (record->dirty && !physics_internal::buildJoint(*record, impl.dynamics))
+            if (record->dirty && !internal::buildJoint(*record, impl.dynamics))
                 impl.jointsDirty = true;
     }
 }
@@ -502,9 +502,9 @@ void PhysicsWorld::rebuild(PhysicsObject& entry) {
             constraints = impl_->detachConstraints(rigid);
         impl_->leaveWorld(entry);
     }
-    physics_internal::buildShape(entry, owner.pose);
+    internal::buildShape(entry, owner.pose);
     entry.layer = owner.layer & (physicsLayerCount - 1);
-    btTransform pose = physics_internal::worldTransform(owner.pose);
+    btTransform pose = internal::worldTransform(owner.pose);
     entry.object->setWorldTransform(pose);
     entry.object->setInterpolationWorldTransform(pose);
     entry.syncedAt = Pose::changeClock();
@@ -541,7 +541,7 @@ void PhysicsWorld::followPoses() {
         const Pose& pose = owner.pose;
         if (!pose.changedSince(entry->syncedAt))
             continue;
-        entry->object->setWorldTransform(physics_internal::worldTransform(pose));
+        entry->object->setWorldTransform(internal::worldTransform(pose));
         if (entry->mobility == Mobility::Dynamic) {
             entry->object->setInterpolationWorldTransform(entry->object->getWorldTransform());
             entry->object->activate(true);
@@ -566,7 +566,7 @@ void PhysicsWorld::writePoses() {
     }
 }
 
-void PhysicsWorld::run(World&) {
+void PhysicsWorld::run(Host&) {
     step(Time::physicsStep);
 }
 
@@ -596,7 +596,7 @@ void PhysicsWorld::step(float seconds) {
 std::optional<CastHit> PhysicsWorld::rayCast(const glm::vec3& origin, const glm::vec3& direction,
                                              float maxDistance, LayerMask mask) {
     refresh();
-    auto hit = physics_internal::closestRay(impl_->dynamics, origin, direction, maxDistance, mask);
+    auto hit = internal::closestRay(impl_->dynamics, origin, direction, maxDistance, mask);
     if (debugView_)
         impl_->debugDrawer.cast(
             origin, hit ? hit->point : origin + glm::normalize(direction) * std::min(maxDistance, 100.0f),
@@ -607,7 +607,7 @@ std::optional<CastHit> PhysicsWorld::rayCast(const glm::vec3& origin, const glm:
 int PhysicsWorld::rayCastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                              LayerMask mask, std::vector<CastHit>& hits) {
     refresh();
-    physics_internal::allRays(impl_->dynamics, origin, direction, maxDistance, mask, hits);
+    internal::allRays(impl_->dynamics, origin, direction, maxDistance, mask, hits);
     if (debugView_)
         impl_->debugDrawer.cast(origin, origin + glm::normalize(direction) * std::min(maxDistance, 100.0f),
                                 !hits.empty());
@@ -618,7 +618,7 @@ std::optional<CastHit> PhysicsWorld::sphereCast(const glm::vec3& origin, float r
                                                 const glm::vec3& direction, float maxDistance,
                                                 LayerMask mask) {
     refresh();
-    auto hit = physics_internal::closestSphere(impl_->dynamics, origin, radius, direction, maxDistance, mask);
+    auto hit = internal::closestSphere(impl_->dynamics, origin, radius, direction, maxDistance, mask);
     if (debugView_)
         impl_->debugDrawer.cast(
             origin, hit ? hit->point : origin + glm::normalize(direction) * std::min(maxDistance, 100.0f),
@@ -629,7 +629,7 @@ std::optional<CastHit> PhysicsWorld::sphereCast(const glm::vec3& origin, float r
 int PhysicsWorld::sphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                 float maxDistance, LayerMask mask, std::vector<CastHit>& hits) {
     refresh();
-    physics_internal::allSpheres(impl_->dynamics, origin, radius, direction, maxDistance, mask, hits);
+    internal::allSpheres(impl_->dynamics, origin, radius, direction, maxDistance, mask, hits);
     if (debugView_)
         impl_->debugDrawer.cast(origin, origin + glm::normalize(direction) * std::min(maxDistance, 100.0f),
                                 !hits.empty());

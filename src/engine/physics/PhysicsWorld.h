@@ -12,9 +12,9 @@ namespace engine {
 
 class CharacterJoint;
 class Collider;
+class Host;
 class Joint;
-class World;
-namespace physics_internal {
+namespace internal {
 struct PhysicsObject;
 }
 
@@ -28,14 +28,14 @@ public:
     /// Solver passes per step: enough for ragdoll joints to hold their limits when limbs strike.
     static constexpr int solverIterations = 20;
 
-    explicit PhysicsWorld(World& world);
+    explicit PhysicsWorld(Host& host);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     StageSlot slot() const override { return StageSlot::Physics; }
     /// Takes one fixed step.
-    void run(World& world) override;
+    void run(Host& host) override;
     /// Advances the simulation by one step of `seconds` and queues the contacts it found.
     void step(float seconds);
 
@@ -97,7 +97,7 @@ private:
     void refresh();
     void placeCollider(Collider& collider);
     void unplace(Collider& collider);
-    void rebuild(physics_internal::PhysicsObject& entry);
+    void rebuild(internal::PhysicsObject& entry);
     void followMeshes();
     void followPoses();
     void writePoses();

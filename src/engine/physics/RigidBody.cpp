@@ -10,8 +10,8 @@
 
 namespace engine {
 
-using physics_internal::toBullet;
-using physics_internal::toGlm;
+using internal::toBullet;
+using internal::toGlm;
 
 void RigidBody::registerType(TypeRegistry& registry) {
     registry.add<RigidBody>("RigidBody")
@@ -31,7 +31,7 @@ void RigidBody::registerType(TypeRegistry& registry) {
 
 // Bodies and colliders are put together at the next step; a body used before then is put
 // together at once, so that it has its shape and mass.
-physics_internal::PhysicsObject* RigidBody::ready() const {
+internal::PhysicsObject* RigidBody::ready() const {
     world().physics().refresh();
     return entry_;
 }

@@ -8,7 +8,7 @@
 namespace engine {
 
 class TypeRegistry;
-namespace physics_internal {
+namespace internal {
 struct PhysicsObject;
 }
 
@@ -64,11 +64,11 @@ public:
     void wakeUp();
 
     /// The physics world's record of this body, while it is in the world.
-    physics_internal::PhysicsObject* physicsEntry() const { return entry_; }
+    internal::PhysicsObject* physicsEntry() const { return entry_; }
 
 private:
     friend class PhysicsWorld;
-    physics_internal::PhysicsObject* ready() const;
+    internal::PhysicsObject* ready() const;
 
     float mass_ = 1.0f;
     float linearDamping_ = 0.0f;
@@ -76,7 +76,7 @@ private:
     bool kinematic_ = false;
     bool usesGravity_ = true;
     int frozen_ = Freeze::None;
-    physics_internal::PhysicsObject* entry_ = nullptr;
+    internal::PhysicsObject* entry_ = nullptr;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FrameStage.h"
 #include "engine/Ref.h"
 
 #include <glm/glm.hpp>
@@ -15,12 +16,15 @@ class World;
 // Turns the primary pointer into button clicks and answers whether a point lies over the UI.
 // A click needs the press and the release on the same button. Where buttons overlap, the one later
 // in hierarchy order (drawn on top) takes the pointer even when it is not interactable, since it
-// covers the one below on screen. The world runs it each frame, right after time advances.
-class UiEvents {
+// covers the one below on screen. It runs as an input stage, at the start of each frame.
+class UiEvents : public FrameStage {
 public:
     explicit UiEvents(World& world) : world_(world) {}
     UiEvents(const UiEvents&) = delete;
     UiEvents& operator=(const UiEvents&) = delete;
+
+    StageSlot slot() const override { return StageSlot::Input; }
+    void run(Host&) override { processFrame(); }
 
     /// Clicks the button the primary pointer was pressed on, if it was released over it this frame.
     void processFrame();

@@ -1,7 +1,7 @@
 #include "engine/animation/AnimationController.h"
+#include "engine/Host.h"
 #include "engine/Log.h"
 #include "engine/TypeRegistry.h"
-#include "engine/World.h"
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -98,7 +98,7 @@ protected:
     float hipsX() const { return hips.pose.localPosition().x; }
 
     testing_support::TestWorld test;
-    engine::World& world = test.world();
+    engine::Host& world = test.world();
     SceneObject& root = world.createObject("Character");
     SceneObject& hips = world.createObject("Hips", &root);
     AnimationController* animator = nullptr;

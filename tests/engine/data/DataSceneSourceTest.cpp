@@ -36,7 +36,7 @@ protected:
         EXPECT_NE(root, nullptr);
         return *root;
     }
-    World& world() { return test.world(); }
+    Host& world() { return test.world(); }
 
     TestContent content;
     DataSceneSource source{content.library()};

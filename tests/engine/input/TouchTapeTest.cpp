@@ -1,7 +1,7 @@
 #include "engine/input/TouchTape.h"
 #include "engine/Component.h"
+#include "engine/Host.h"
 #include "engine/StateHash.h"
-#include "engine/World.h"
 #include "support/TestWorld.h"
 
 #include <fstream>

@@ -1,5 +1,5 @@
 #include "engine/path/SplineFollower.h"
-#include "engine/World.h"
+#include "engine/Host.h"
 #include "engine/path/SplinePath.h"
 #include "support/TestWorld.h"
 

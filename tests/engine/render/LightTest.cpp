@@ -9,7 +9,7 @@ namespace {
 // 90 degrees down about x lies straight above the scene.
 TEST(LightTest, TheFirstActiveLightShinesAlongItsObjectsForwardAxis) {
     testing_support::TestWorld test;
-    engine::World& world = test.world();
+    engine::Host& world = test.world();
     EXPECT_EQ(engine::Light::main(world), nullptr);
     auto& off = world.createObject("Off");
     off.addComponent<engine::Light>();

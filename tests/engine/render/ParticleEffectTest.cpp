@@ -1,5 +1,5 @@
 #include "engine/render/ParticleEffect.h"
-#include "engine/World.h"
+#include "engine/Host.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/World.h"
+#include "engine/Host.h"
 #include "engine/render/DecalProjector.h"
 #include "engine/render/LineRenderer.h"
 #include "support/TestWorld.h"

@@ -1,5 +1,5 @@
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/World.h"
+#include "engine/Host.h"
 #include "engine/render/MeshGenerators.h"
 #include "support/TestWorld.h"
 
@@ -27,7 +27,7 @@ protected:
     }
 
     testing_support::TestWorld test;
-    engine::World& world = test.world();
+    engine::Host& world = test.world();
     SceneObject& head = world.createObject("mixamorig:Head");
     engine::SkinnedMeshRenderer* skin = nullptr;
 };

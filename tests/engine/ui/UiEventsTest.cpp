@@ -1,6 +1,6 @@
 #include "engine/ui/UiEvents.h"
+#include "engine/Host.h"
 #include "engine/TypeRegistry.h"
-#include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -38,7 +38,7 @@ class UiEventsTest : public ::testing::Test {
 protected:
     UiEventsTest() { world().input().setScreenSize(screen); }
 
-    engine::World& world() { return test_.world(); }
+    engine::Host& world() { return test_.world(); }
 
     // A 200 x 200 canvas-pixel button centred `offset` canvas pixels right of the canvas centre.
     Button& addButton(const std::string& name, float offset, SceneObject* parent = nullptr) {

@@ -4,7 +4,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-namespace engine::physics_internal {
+namespace engine::internal {
 
 inline btVector3 toBullet(const glm::vec3& v) {
     return {v.x, v.y, v.z};
@@ -27,4 +27,4 @@ inline btTransform toBullet(const glm::vec3& position, const glm::quat& rotation
                        toBullet(position));
 }
 
-} // namespace engine::physics_internal
+} // namespace engine::internal

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <btBulletCollisionCommon.h>
 
-namespace engine::physics_internal {
+namespace engine::internal {
 namespace {
 
 // Bullet needs an end point; farther than any diorama reaches.
@@ -166,4 +166,4 @@ void allSpheres(btCollisionWorld& world, const glm::vec3& origin, float radius, 
     nearestFirst(hits);
 }
 
-} // namespace engine::physics_internal
+} // namespace engine::internal

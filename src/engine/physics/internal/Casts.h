@@ -7,7 +7,7 @@
 
 class btCollisionWorld;
 
-namespace engine::physics_internal {
+namespace engine::internal {
 
 /// The nearest hit along a ray, on the layers of `mask`; triggers are not hit.
 std::optional<CastHit> closestRay(btCollisionWorld& world, const glm::vec3& origin,
@@ -22,4 +22,4 @@ std::optional<CastHit> closestSphere(btCollisionWorld& world, const glm::vec3& o
 void allSpheres(btCollisionWorld& world, const glm::vec3& origin, float radius, const glm::vec3& direction,
                 float maxDistance, LayerMask mask, std::vector<CastHit>& hits);
 
-} // namespace engine::physics_internal
+} // namespace engine::internal

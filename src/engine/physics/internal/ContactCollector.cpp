@@ -1,7 +1,7 @@
 #include "engine/physics/internal/ContactCollector.h"
 
+#include "engine/Host.h"
 #include "engine/SceneObject.h"
-#include "engine/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/internal/BulletMath.h"
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <btBulletDynamicsCommon.h>
 
-namespace engine::physics_internal {
+namespace engine::internal {
 namespace {
 
 // Points further apart than this, with no impulse between them, are near but not touching.
@@ -140,4 +140,4 @@ void ContactCollector::forget(int serial) {
     });
 }
 
-} // namespace engine::physics_internal
+} // namespace engine::internal

@@ -7,10 +7,10 @@ class btCollisionDispatcher;
 class btPersistentManifold;
 
 namespace engine {
-class World;
+class Host;
 }
 
-namespace engine::physics_internal {
+namespace engine::internal {
 
 struct PhysicsObject;
 
@@ -19,7 +19,7 @@ struct PhysicsObject;
 // pair is reported once until it parts.
 class ContactCollector {
 public:
-    explicit ContactCollector(World& world) : world_(world) {}
+    explicit ContactCollector(Host& world) : world_(world) {}
 
     /// Queues the beginnings found in the manifolds of the step just taken.
     void collect(btCollisionDispatcher& dispatcher);
@@ -30,8 +30,8 @@ private:
     using PairKey = std::uint64_t;
     void begin(const btPersistentManifold& manifold, bool trigger);
 
-    World& world_;
+    Host& world_;
     std::vector<PairKey> touching_, touchingNow_;
 };
 
-} // namespace engine::physics_internal
+} // namespace engine::internal

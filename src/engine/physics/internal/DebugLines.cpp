@@ -2,7 +2,7 @@
 
 #include "engine/physics/internal/BulletMath.h"
 
-namespace engine::physics_internal {
+namespace engine::internal {
 
 void DebugLines::beginFrame() {
     lines_.clear();
@@ -27,4 +27,4 @@ void DebugLines::drawContactPoint(const btVector3& point, const btVector3& norma
     lines_.push_back({toGlm(point), toGlm(point + normal * 0.2f), glm::vec3(1.0f, 1.0f, 0.0f)});
 }
 
-} // namespace engine::physics_internal
+} // namespace engine::internal

@@ -5,7 +5,7 @@
 #include <LinearMath/btIDebugDraw.h>
 #include <vector>
 
-namespace engine::physics_internal {
+namespace engine::internal {
 
 // Collects what Bullet draws of its colliders and contacts, and the casts of the frame, as lines.
 class DebugLines : public btIDebugDraw {
@@ -30,4 +30,4 @@ private:
     int mode_ = DBG_NoDebug;
 };
 
-} // namespace engine::physics_internal
+} // namespace engine::internal

@@ -9,7 +9,7 @@
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletDynamicsCommon.h>
 
-namespace engine::physics_internal {
+namespace engine::internal {
 namespace {
 
 btRigidBody* placed(RigidBody* body) {
@@ -108,4 +108,4 @@ glm::vec3 measureAngles(btTypedConstraint& constraint) {
     return glm::degrees(glm::vec3(sixDof.getAngle(0), sixDof.getAngle(1), sixDof.getAngle(2)));
 }
 
-} // namespace engine::physics_internal
+} // namespace engine::internal

@@ -8,7 +8,7 @@ namespace engine {
 class CharacterJoint;
 }
 
-namespace engine::physics_internal {
+namespace engine::internal {
 
 /// Makes the constraint of `record` once its bodies are in the world and adds it; false while a
 /// body it needs is missing.
@@ -18,4 +18,4 @@ void applyLimits(const CharacterJoint& joint, btTypedConstraint& constraint);
 /// The twist, swing 1 and swing 2 angles of a character joint's constraint, in degrees.
 glm::vec3 measureAngles(btTypedConstraint& constraint);
 
-} // namespace engine::physics_internal
+} // namespace engine::internal

@@ -18,7 +18,7 @@ class RigidBody;
 class SceneObject;
 } // namespace engine
 
-namespace engine::physics_internal {
+namespace engine::internal {
 
 // How an object may move, which decides the pairs worth testing: two static objects never are.
 enum class Mobility { Static, Moving, Dynamic };
@@ -56,4 +56,4 @@ struct JointRecord {
     bool dirty = true;
 };
 
-} // namespace engine::physics_internal
+} // namespace engine::internal

@@ -9,7 +9,7 @@
 
 #include <btBulletCollisionCommon.h>
 
-namespace engine::physics_internal {
+namespace engine::internal {
 namespace {
 
 constexpr float hullMargin = 0.01f;
@@ -119,4 +119,4 @@ void buildShape(PhysicsObject& entry, const Pose& frame) {
     }
 }
 
-} // namespace engine::physics_internal
+} // namespace engine::internal

@@ -6,7 +6,7 @@
 
 #include <LinearMath/btTransform.h>
 
-namespace engine::physics_internal {
+namespace engine::internal {
 
 /// A pose's world position and rotation, without its scale. Inline, so that the pose sync builds
 /// it straight into the body rather than through a copy.
@@ -20,4 +20,4 @@ glm::vec3 worldScale(const Pose& pose);
 /// the collider's own shape when it alone stands at the frame, else a compound.
 void buildShape(PhysicsObject& entry, const Pose& frame);
 
-} // namespace engine::physics_internal
+} // namespace engine::internal

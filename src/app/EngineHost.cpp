@@ -1,0 +1,16 @@
+#include "app/EngineHost.h"
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/services/MainThreadQueue.h"
+#include "engine/ui/UiEvents.h"
+
+namespace app {
+
+EngineHost::EngineHost(engine::KeyValueStore& store, engine::SceneSource* scenes, std::uint32_t seed)
+    : Host(store, scenes, seed) {
+    setUi(addStage<engine::UiEvents>(*this));
+    setPhysics(addStage<engine::PhysicsWorld>(*this));
+    setMainThread(addStage<engine::services::MainThreadQueue>());
+}
+
+} // namespace app

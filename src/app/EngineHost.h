@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/Host.h"
+
+namespace app {
+
+// A host with the systems every run of the game has in its frame: the UI events, the physics and
+// the queue of work handed to the main thread.
+class EngineHost : public engine::Host {
+public:
+    EngineHost(engine::KeyValueStore& store, engine::SceneSource* scenes, std::uint32_t seed = 5489u);
+};
+
+} // namespace app
