@@ -5,6 +5,7 @@
 #include "game_flow/GamePlayManager.h"
 #include "game_flow/GlobalConstant.h"
 #include "game_flow/GlobalThread.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -222,7 +223,10 @@ TEST_P(RewardedSpacingTest, ARequestWithinAQuarterSecondOfTheLastIsIgnored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Spacing, RewardedSpacingTest,
-                         ::testing::Values(RewardedSpacing{100, 1}, RewardedSpacing{300, 2}));
+                         ::testing::Values(RewardedSpacing{100, 1}, RewardedSpacing{300, 2}),
+                         [](const auto& info) {
+                             return "Apart" + std::to_string(info.param.millisecondsApart) + "Milliseconds";
+                         });
 
 TEST(RewardedTest, AnEarnedRewardRunsItsActionOnceATenthOfASecondAfterTheNextFrame) {
     AdWorld world;
@@ -363,7 +367,8 @@ INSTANTIATE_TEST_SUITE_P(
             "Local Exchange", "INTER", "interstitial", {"ad_impression", "paid_int_LevelComplete8"}},
         MediationRevenueCase{"Local Exchange", "REWARDED", "rewarded", {"ad_impression", "paid_Rwd_Revive"}},
         MediationRevenueCase{"Local Exchange", "MREC", "other", {"ad_impression"}},
-        MediationRevenueCase{"Local Exchange", "APPOPEN", "other", {"ad_impression"}}));
+        MediationRevenueCase{"Local Exchange", "APPOPEN", "other", {"ad_impression"}}),
+    [](const auto& info) { return testing_support::nameOf(info.param.network) + "_" + info.param.format; });
 
 TEST(SecondNetworkRevenueTest, ARevenueBeyondWhatMillionthsCanHoldIsPaidAsTheLargestThatFits) {
     json ads = AdWorld::everyFormat(true);

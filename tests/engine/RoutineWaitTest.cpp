@@ -1,6 +1,7 @@
 #include "engine/Host.h"
 #include "engine/SceneObject.h"
 #include "engine/services/Task.h"
+#include "support/CaseNames.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,11 @@ TEST_P(RealTimeWaitTest, RealWaitsIgnoreTheTimeScaleAndGameWaitsFollowIt) {
 INSTANTIATE_TEST_SUITE_P(Scales, RealTimeWaitTest,
                          ::testing::Values(RealWaitCase{1.0f, true, 15}, RealWaitCase{0.0f, true, 15},
                                            RealWaitCase{4.0f, true, 15}, RealWaitCase{0.0f, false, -1},
-                                           RealWaitCase{4.0f, false, 4}));
+                                           RealWaitCase{4.0f, false, 4}),
+                         [](const auto& info) {
+                             return std::string(info.param.waitsRealTime ? "Real" : "Game") + "WaitAtScale" +
+                                    testing_support::nameOf(info.param.timeScale);
+                         });
 
 TEST_F(RoutineWaitTest, AnAnswerNeverGivenLeavesFramesRunningUntilTheObjectGoes) {
     Task<int> never;

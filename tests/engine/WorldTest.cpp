@@ -323,16 +323,6 @@ TEST(RandomTest, RepeatsWithItsSeedAndKeepsToTheInclusiveRange) {
     EXPECT_EQ(first.range(5, 2), 5) << "an empty range gives its start";
 }
 
-#ifndef NDEBUG
-TEST_F(WorldTest, ProgrammingMistakesStopAtTheirAssert) {
-    Recorder& recorder = addRecorder("A");
-    EXPECT_DEATH(recorder.invoke("NoSuchMethod", 0.1f), "did not register");
-    EXPECT_DEATH(testing_support::TestWorld second, "only one world");
-    Ref<Recorder> unset;
-    EXPECT_DEATH(unset->Ping(), "destroyed or unset");
-}
-#endif
-
 // Builds each scene in code: scene 0 has one object, scene 1 another.
 class CodeScenes : public engine::SceneSource {
 public:

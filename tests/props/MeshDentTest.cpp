@@ -9,6 +9,7 @@
 #include "props/deformablemesh.h"
 #include "props/demomeshdeformer.h"
 #include "props/meshdeform.h"
+#include "support/CaseNames.h"
 #include "support/TestWorld.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -149,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
     Impulses, ImpulseDentTest,
     ::testing::Values(ImpulseCase{{0.0f, -0.4f, 0.0f}, false, 0.0f, 0.0f},    // total 0.8 < 1
                       ImpulseCase{{0.0f, -0.5f, 0.0f}, true, 0.005f, 0.251f}, // total exactly 1
-                      ImpulseCase{{0.0f, -100.0f, 0.0f}, true, 1.0f, 0.45f}));
+                      ImpulseCase{{0.0f, -100.0f, 0.0f}, true, 1.0f, 0.45f}),
+    [](const auto& info) { return "Push" + testing_support::nameOf(-info.param.impulse.y); });
 
 TEST_F(MeshDentTest, ADeformableMeshTurnsTheDirectionAndPointIntoItsScaledTurnedFrame) {
     glm::quat quarterTurn = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));

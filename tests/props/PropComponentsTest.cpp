@@ -16,6 +16,7 @@
 #include "props/TestScript.h"
 #include "props/animfalse.h"
 #include "props/resetinsectpos.h"
+#include "support/CaseNames.h"
 #include "support/PhysicsFixture.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -188,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(Skins, ObjectFollowerTest,
                          ::testing::Values(SkinCase{0, true, {true, true, true}},
                                            SkinCase{2, false, {true, true, true}},
                                            SkinCase{4, false, {false, true, false}},
-                                           SkinCase{5, false, {false, false, true}}));
+                                           SkinCase{5, false, {false, false, true}}),
+                         [](const auto& info) { return "Skin" + std::to_string(info.param.punchIndex); });
 
 TEST_F(PropComponentTest, AnOutOfRangeStoredSkinFallsBackToTheFirst) {
     game::GlobalThread::PunchIndex(9);

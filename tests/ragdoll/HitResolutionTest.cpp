@@ -18,6 +18,7 @@
 #include "ragdoll/RagDollData.h"
 #include "ragdoll/characterscript.h"
 #include "ragdoll/destroyDecal.h"
+#include "support/CaseNames.h"
 #include "support/GameWorld.h"
 
 #include <gtest/gtest.h>
@@ -469,7 +470,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PlacementCase{0.4f, {0.5f, 1.0f, -2.0f}, 0.15f, {"ground", "New Size 0.15"}},
                       PlacementCase{3.0f, {0.5f, 3.0f, -4.0f}, 0.3f, {"wall"}},
                       PlacementCase{1.05f, {0.5f, 1.05f, -2.0f}, 0.3f, {}}),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& info) { return "Height" + testing_support::nameOf(info.param.localHeight); });
 
 TEST(DecalTest, NoFirstTemplateNoDecalYetTheBlastAndTheLogLine) {
     HitScene scene("wall");

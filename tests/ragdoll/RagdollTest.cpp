@@ -13,6 +13,7 @@
 #include "ragdoll/RagDollData.h"
 #include "ragdoll/RagdollStabilizer.h"
 #include "ragdoll/characterscript.h"
+#include "support/CaseNames.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,11 @@ TEST_P(RagdollStabilizerTest, SharesTheMassEquallyAndReplacesOnlyTheLimitAngles)
 
 INSTANTIATE_TEST_SUITE_P(Bodies, RagdollStabilizerTest,
                          ::testing::Values(StabiliseCase{14, 70.0f, 5.0f}, StabiliseCase{1, 70.0f, 70.0f},
-                                           StabiliseCase{11, 55.0f, 5.0f}, StabiliseCase{0, 70.0f, 0.0f}));
+                                           StabiliseCase{11, 55.0f, 5.0f}, StabiliseCase{0, 70.0f, 0.0f}),
+                         [](const auto& info) {
+                             return "Bodies" + std::to_string(info.param.bodies) + "Mass" +
+                                    testing_support::nameOf(info.param.totalMass);
+                         });
 
 // The shipped character and ragdoll-body templates over a static floor.
 class RagdollTemplateTest : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game_flow/GameTypes.h"
 #include "ragdoll/RandomEyeVal.h"
+#include "support/CaseNames.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -128,7 +129,10 @@ TEST_P(EmptyBlendTest, ABlendWithoutLengthFinishesAtOnceKeepingTheOldValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Durations, EmptyBlendTest,
-                         ::testing::Values(EmptyBlendCase{0.0f}, EmptyBlendCase{-1.0f}));
+                         ::testing::Values(EmptyBlendCase{0.0f}, EmptyBlendCase{-1.0f}),
+                         [](const auto& info) {
+                             return "Duration" + testing_support::nameOf(info.param.duration);
+                         });
 
 class RandomEyeValTest : public CharacterTest {
 protected:

@@ -1,4 +1,5 @@
 #include "web/PageOptions.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,11 @@ INSTANTIATE_TEST_SUITE_P(Queries, PageOptionsTest,
                                            Case{"?autoplay=yes&levels=0&physics-steps=-5", false, 1, 0, 3},
                                            Case{"?levels=2x&levels=99999999999999999999", false, 1, 0, 2},
                                            Case{"?autoplay&levels=", false, 1, 0, 2},
-                                           Case{"?levels=4&levels=bad", false, 4, 0, 1}));
+                                           Case{"?levels=4&levels=bad", false, 4, 0, 1}),
+                         [](const auto& info) {
+                             return "Query" + std::to_string(info.index) +
+                                    testing_support::nameOf(info.param.query);
+                         });
 
 TEST(PageOptionsProblemTest, NamesTheParameterItsValueAndTheRangeItTakes) {
     const PageOptions options = PageOptions::parse("?levels=lots");

@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "support/CaseNames.h"
 #include "support/TestWorld.h"
 
 #include <fstream>
@@ -168,7 +169,10 @@ TEST_P(AnimationBlendTest, AFloatMixesTheClipsAroundItAndClampsOutsideThePoints)
 INSTANTIATE_TEST_SUITE_P(Points, AnimationBlendTest,
                          ::testing::Values(BlendCase{-1.0f, 0.0f}, BlendCase{0.0f, 0.0f},
                                            BlendCase{0.3f, 3.0f}, BlendCase{1.0f, 10.0f},
-                                           BlendCase{2.0f, 10.0f}));
+                                           BlendCase{2.0f, 10.0f}),
+                         [](const auto& info) {
+                             return "Speed" + testing_support::nameOf(info.param.speed);
+                         });
 
 TEST_F(AnimationControllerTest, DisabledItLeavesTheBonesAndANewAssetTakesOverOnTheNextFrame) {
     asset("test/first");
@@ -262,7 +266,11 @@ TEST_F(AnimationControllerTest, ListenersAddedOrRemovedAfterTheFirstPassAreHeard
 INSTANTIATE_TEST_SUITE_P(Weights, LookAtTest,
                          ::testing::Values(LookCase{1.0f, 40.0f, 40.0f}, LookCase{0.5f, 40.0f, 20.0f},
                                            LookCase{0.0f, 40.0f, 0.0f}, LookCase{1.0f, -60.0f, -60.0f},
-                                           LookCase{1.0f, 120.0f, AnimationController::maxLookAngleDegrees}));
+                                           LookCase{1.0f, 120.0f, AnimationController::maxLookAngleDegrees}),
+                         [](const auto& info) {
+                             return "Weight" + testing_support::nameOf(info.param.weight) + "Target" +
+                                    testing_support::nameOf(info.param.targetDegrees);
+                         });
 
 // Half-way between two rotation keys the bone has turned half-way, along the shorter arc also
 // when the later key is stored with the opposite sign (the same rotation).

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/EngineTypes.h"
 #include "engine/TypeRegistry.h"
+#include "engine/data/EngineTypes.h"
 #include "engine/data/TemplateLibrary.h"
 #include "support/TempDir.h"
 

@@ -1,8 +1,10 @@
+#include "engine/StateHash.h"
 #include "engine/physics/CharacterJoint.h"
 #include "support/PhysicsDiorama.h"
 #include "support/PhysicsFixture.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -61,25 +63,35 @@ TEST_F(RagdollTest, TheBonesOfAJointDoNotCollideWithEachOther) {
         EXPECT_NE(entry.other, "Hips");
 }
 
-std::vector<float> posesAfterSteps(int count) {
+struct DioramaRun {
+    std::vector<float> poses;
+    std::string hash;
+};
+
+DioramaRun runDiorama(int steps) {
     testing_support::TestWorld test;
     DioramaScene scene = testing_support::buildDiorama(test.world(), testing_support::makeDiorama());
-    test.stepSeconds(float(count) * engine::Time::physicsStep);
-    std::vector<float> poses;
+    test.stepSeconds(float(steps) * engine::Time::physicsStep);
+    DioramaRun run;
     for (engine::SceneObject* object : scene.objects) {
         glm::vec3 position = object->pose.position();
         glm::quat rotation = object->pose.rotation();
-        poses.insert(poses.end(),
-                     {position.x, position.y, position.z, rotation.w, rotation.x, rotation.y, rotation.z});
+        run.poses.insert(run.poses.end(), {position.x, position.y, position.z, rotation.w, rotation.x,
+                                           rotation.y, rotation.z});
     }
-    return poses;
+    run.hash = engine::stateHashText(test.world());
+    return run;
 }
 
-TEST(PhysicsDeterminismTest, TheSameDioramaGivesTheSamePosesBitForBit) {
-    std::vector<float> first = posesAfterSteps(150);
-    std::vector<float> second = posesAfterSteps(150);
-    ASSERT_EQ(first.size(), second.size());
-    EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+// The pinned hash catches a change of the simulation that two runs of the same build cannot: a
+// solver setting, an order of bodies or a sync that moves a bit. Whoever changes physics on
+// purpose updates it.
+TEST(PhysicsDeterminismTest, TheSameDioramaGivesTheSamePosesBitForBitAndThePinnedHash) {
+    DioramaRun first = runDiorama(150);
+    DioramaRun second = runDiorama(150);
+    ASSERT_EQ(first.poses.size(), second.poses.size());
+    EXPECT_EQ(std::memcmp(first.poses.data(), second.poses.data(), first.poses.size() * sizeof(float)), 0);
+    EXPECT_EQ(first.hash, "b3c48a51d7ba88b5");
 }
 
 } // namespace

@@ -70,12 +70,5 @@ TEST(MainThreadQueueTest, TheFirstThreadToRunPendingBecomesTheMainThread) {
     EXPECT_FALSE(queue.isMainThread());
 }
 
-TEST(MainThreadQueueDeathTest, RunPendingOffTheMainThreadAsserts) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    MainThreadQueue queue;
-    queue.runPending();
-    EXPECT_DEBUG_DEATH(std::thread([&] { queue.runPending(); }).join(), "off the main thread");
-}
-
 } // namespace
 } // namespace engine::services

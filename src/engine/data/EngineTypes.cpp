@@ -1,4 +1,4 @@
-#include "engine/EngineTypes.h"
+#include "engine/data/EngineTypes.h"
 
 #include "engine/TypeRegistry.h"
 #include "engine/animation/AnimationController.h"
