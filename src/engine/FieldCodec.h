@@ -105,8 +105,10 @@ std::optional<bool> readBool(const nlohmann::json& data, DecodeContext& context)
 /// A whole number within [least, most]; `expected` is what the report says was expected.
 std::optional<long long> readWholeNumber(const nlohmann::json& data, DecodeContext& context, long long least,
                                          long long most, const char* expected);
-/// Any number.
+/// Any finite number.
 std::optional<double> readNumber(const nlohmann::json& data, DecodeContext& context);
+/// A number that a 32-bit float holds as a finite value.
+std::optional<float> readFloat(const nlohmann::json& data, DecodeContext& context);
 /// A text.
 std::optional<std::string> readText(const nlohmann::json& data, DecodeContext& context);
 /// An array of exactly `count` numbers into `values`; false when it is not one.
@@ -167,6 +169,8 @@ template <class V> struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> : P
 
 template <class V> struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> : PlainCodec<V> {
     static std::optional<V> decode(const nlohmann::json& data, DecodeContext& context) {
+        if constexpr (std::is_same_v<V, float>)
+            return field_data::readFloat(data, context);
         auto value = field_data::readNumber(data, context);
         return value ? std::optional<V>(static_cast<V>(*value)) : std::nullopt;
     }

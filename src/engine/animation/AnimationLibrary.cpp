@@ -72,7 +72,11 @@ std::optional<std::vector<std::pair<float, glm::vec3>>> readKeys(const json& key
             key.is_array() && key.size() == 4 &&
             std::all_of(key.begin(), key.end(), [](const json& number) { return number.is_number(); });
         if (!fits) {
-            problems.add(where + ": expected [time, x, y, z], not " + key.dump());
+            problems.add(where + ": expected [time, x, y, z], not " + internal::JsonReader::excerpt(key));
+            return std::nullopt;
+        }
+        if (!std::all_of(key.begin(), key.end(), internal::JsonReader::holdsFloat)) {
+            problems.add(where + ": expected numbers within the range of a 32-bit float");
             return std::nullopt;
         }
         float time = key[0].get<float>();
@@ -104,7 +108,7 @@ void readCurve(const json& data, AnimationClip& clip, Problems& problems) {
 }
 
 void readEvent(const json& data, AnimationClip& clip, Problems& problems) {
-    if (!data.is_object() || !data.value("time", json()).is_number() ||
+    if (!data.is_object() || !internal::JsonReader::holdsFloat(data.value("time", json())) ||
         !data.value("method", json()).is_string() || !data.value("argument", json(0)).is_number_integer()) {
         problems.add("events: expected {\"time\": seconds, \"method\": text, \"argument\": whole number}");
         return;
@@ -159,7 +163,8 @@ private:
     void readParameter(const json& parameter) {
         std::string type = parameter.is_object() ? parameter.value("type", "float") : "";
         if (!parameter.is_object() || !parameter.value("name", json()).is_string() ||
-            (type != "float" && type != "trigger")) {
+            (type != "float" && type != "trigger") ||
+            !internal::JsonReader::holdsFloat(parameter.value("default", json(0.0f)))) {
             problems_.add("parameters: expected {\"name\": text, \"type\": \"float\" or \"trigger\", "
                           "\"default\": number}");
             return;
@@ -175,8 +180,12 @@ private:
             problems_.add("states: expected {\"name\": text, ...}");
             return;
         }
+        std::string where = "states: " + state["name"].get<std::string>();
+        if (!internal::JsonReader::holdsFloat(state.value("speed", json(1.0f)))) {
+            problems_.add(where + ": speed: expected a number within the range of a 32-bit float");
+            return;
+        }
         AnimationState read{state["name"].get<std::string>(), nullptr, -1, {}, state.value("speed", 1.0f)};
-        std::string where = "states: " + read.name;
         if (state.contains("clip"))
             read.clip = clipNamed(state["clip"], where);
         else if (const json& blend = state.value("blend", json()); blend.is_object())
@@ -192,7 +201,7 @@ private:
         if (state.blendParameter < 0)
             problems_.add(where + ": no float parameter \"" + parameter + "\"");
         for (const json& point : blend.value("points", json::array())) {
-            if (!point.is_array() || point.size() != 2 || !point[0].is_number()) {
+            if (!point.is_array() || point.size() != 2 || !internal::JsonReader::holdsFloat(point[0])) {
                 problems_.add(where + ": expected points of [threshold, clip]");
                 continue;
             }
@@ -288,7 +297,8 @@ std::shared_ptr<const AnimationClip> AnimationLibrary::parseClip(std::string_vie
     return parseAsset<AnimationClip>(
         root_, name, "clip", report_, [](const json& document, AnimationClip& clip, Problems& problems) {
             checkKeys(document, {"kind", "length", "loop", "curves", "events"}, problems);
-            if (!document.value("length", json()).is_number() || document["length"].get<float>() < 0.0f)
+            if (!internal::JsonReader::holdsFloat(document.value("length", json())) ||
+                document["length"].get<float>() < 0.0f)
                 problems.add("length: expected seconds, not below 0");
             else
                 clip.length = document["length"].get<float>();

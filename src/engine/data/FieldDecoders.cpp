@@ -3,11 +3,13 @@
 #include "engine/FieldCodec.h"
 #include "engine/TypeRegistry.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/internal/JsonReader.h"
 #include "engine/physics/JointLimit.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshCodec.h"
 #include "engine/ui/ButtonActionCodec.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -15,6 +17,8 @@ namespace engine {
 using nlohmann::json;
 
 namespace field_data {
+
+constexpr const char* floatRange = "expected a number within the range of a 32-bit float";
 
 std::optional<bool> readBool(const json& data, DecodeContext& context) {
     if (data.is_boolean())
@@ -37,9 +41,16 @@ std::optional<long long> readWholeNumber(const json& data, DecodeContext& contex
 }
 
 std::optional<double> readNumber(const json& data, DecodeContext& context) {
-    if (data.is_number())
+    if (data.is_number() && std::isfinite(data.get<double>()))
         return data.get<double>();
     context.fail("expected a number");
+    return std::nullopt;
+}
+
+std::optional<float> readFloat(const json& data, DecodeContext& context) {
+    if (internal::JsonReader::holdsFloat(data))
+        return data.get<float>();
+    context.fail(data.is_number() ? floatRange : "expected a number");
     return std::nullopt;
 }
 
@@ -54,6 +65,10 @@ bool readFloats(const json& data, DecodeContext& context, float* values, int cou
     bool fits = data.is_array() && data.size() == static_cast<size_t>(count);
     for (int i = 0; fits && i < count; ++i) {
         fits = data[i].is_number();
+        if (fits && !internal::JsonReader::holdsFloat(data[i])) {
+            context.fail("[" + std::to_string(i) + "]: " + floatRange);
+            return false;
+        }
         if (fits)
             values[i] = data[i].get<float>();
     }
@@ -210,7 +225,7 @@ std::optional<JointLimit> FieldCodec<JointLimit>::decode(const json& data, Decod
                        : entry.key() == "bounciness"      ? &limit.bounciness
                        : entry.key() == "contactDistance" ? &limit.contactDistance
                                                           : nullptr;
-        fits = value && entry.value().is_number();
+        fits = value && internal::JsonReader::holdsFloat(entry.value());
         if (fits)
             *value = entry.value().get<float>();
     }

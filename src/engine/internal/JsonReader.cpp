@@ -1,5 +1,7 @@
 #include "engine/internal/JsonReader.h"
 
+#include <cmath>
+
 #include "engine/internal/Descriptor.h"
 
 #include <cerrno>
@@ -162,6 +164,14 @@ bool JsonReader::holdsInt32(const nlohmann::json& value) {
         return false;
     const auto number = value.get<std::int64_t>();
     return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
+}
+
+// A larger number turns into infinity as a float, and from there into NaN in every pose it touches.
+bool JsonReader::holdsFloat(const nlohmann::json& value) {
+    if (!value.is_number())
+        return false;
+    const double number = value.get<double>();
+    return std::isfinite(number) && std::abs(number) <= std::numeric_limits<float>::max();
 }
 
 } // namespace engine::internal

@@ -50,6 +50,8 @@ public:
     /// Whether `value` is a whole number within the 32-bit range (an unsigned one above the signed
     /// 64-bit range included, which would read back negative as a signed one).
     static bool holdsInt32(const nlohmann::json& value);
+    /// Whether `value` is a number that a 32-bit float holds as a finite value (1e39 is not one).
+    static bool holdsFloat(const nlohmann::json& value);
 };
 
 } // namespace engine::internal

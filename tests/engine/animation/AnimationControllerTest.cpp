@@ -316,6 +316,8 @@ TEST(AnimationLibraryTest, ReadsClipsAndControllersFromDataAndReportsEveryProble
         "parameters": ["oops", {"name": "x", "type": "trigger"}],
         "states": [{"name": "A", "clip": "animation/none"}, {"name": "B", "blend": {"parameter": "x", "points": []}}],
         "transitions": [{"from": "A", "to": "C"}]})";
+    std::ofstream(dir / "animation/spin.json") << R"({"kind": "clip", "length": 1,
+        "curves": [{"path": "Head", "rotation": [[0, 0, 0, 0], [1, 1e39, 0, 0]]}]})";
     std::vector<std::string> problems;
     AnimationLibrary library(dir.path(), [&](const std::string& line) { problems.push_back(line); });
 
@@ -339,6 +341,13 @@ TEST(AnimationLibraryTest, ReadsClipsAndControllersFromDataAndReportsEveryProble
         "animation/broken.json: states: B: blend: expected at least one point",
         "animation/broken.json: transitions: no state \"C\""};
     EXPECT_EQ(problems, expected);
+
+    problems.clear();
+    EXPECT_FALSE(library.clip("animation/spin"))
+        << "a key beyond the float range would turn every pose to NaN";
+    EXPECT_EQ(problems,
+              std::vector<std::string>{"animation/spin.json: curves: Head: rotation: expected numbers "
+                                       "within the range of a 32-bit float"});
 }
 
 TEST(AnimationLibraryTest, AControllerFileThatIsAFifoOrNestedTooDeepIsRefusedWithItsReason) {
