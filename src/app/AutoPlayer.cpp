@@ -3,12 +3,12 @@
 #include "engine/Host.h"
 #include "engine/KeyValueStore.h"
 #include "engine/SceneObject.h"
-#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiRect.h"
 #include "game_flow/BuildIndex.h"
 #include "game_flow/GamePlayManager.h"
+#include "game_flow/LevelCheck.h"
 #include "game_flow/StoredKeys.h"
 #include "game_flow/UIManager.h"
 #include "player/PlayerController.h"
@@ -18,56 +18,31 @@
 #include <algorithm>
 
 namespace app {
-namespace {
-
-constexpr const char* headTag = "head";
-
-const engine::SceneObject* headOf(const engine::SceneObject& character) {
-    if (character.tag == headTag)
-        return &character;
-    for (size_t i = 0; i < character.childCount(); ++i)
-        if (const engine::SceneObject* head = headOf(*character.child(i)))
-            return head;
-    return nullptr;
-}
-
-// Inside the screen and above the strip where the weapon refuses touches.
-bool playable(glm::vec3 screenPoint, glm::vec2 screenSize) {
-    return screenPoint.z > 0.0f && screenPoint.x >= 0.0f && screenPoint.x <= screenSize.x &&
-           screenPoint.y > game::PlayerController::bottomStripShare * screenSize.y &&
-           screenPoint.y <= screenSize.y;
-}
-
-glm::vec3 colliderCentre(const engine::SceneObject& object) {
-    const engine::Collider* collider = object.find<engine::Collider>();
-    glm::vec3 centre = collider ? collider->center() : glm::vec3(0.0f);
-    return glm::vec3(object.pose.worldMatrix() * glm::vec4(centre, 1.0f));
-}
-
-} // namespace
 
 AutoPlayer::AutoPlayer(engine::Host& world, int levels)
     : world_(world), levels_(levels), firstShownLevel_(shownLevel()) {}
 
-// Within the key's range, as the game repairs it: a damaged store's number cannot overflow the count.
 int AutoPlayer::shownLevel() const {
-    constexpr game::StoredKey key = game::keys::LevelIndexToShow;
+    return storedValue(game::keys::LevelIndexToShow);
+}
+
+// Within the key's range, as the game repairs it: a damaged store's number cannot overflow the count.
+int AutoPlayer::storedValue(const game::StoredKey& key) const {
     return std::clamp(world_.store().read(key.name, key.defaultValue), key.lowest, key.highest);
 }
 
-// The bone's origin sits at the neck; a shot aimed there can pass beside the head.
 std::optional<glm::vec3> AutoPlayer::headCentre(const engine::SceneObject& character) {
-    const engine::SceneObject* head = headOf(character);
+    const engine::SceneObject* head = game::LevelCheck::headOf(character);
     if (!head)
         return std::nullopt;
-    return colliderCentre(*head);
+    return game::LevelCheck::aimPoint(*head);
 }
 
 std::optional<glm::vec3> AutoPlayer::bodyCentre(const engine::SceneObject& character) {
     const game::characterscript* script = character.find<game::characterscript>();
     if (!script || script->Ragdoll_Rb.empty() || !script->Ragdoll_Rb.front())
         return std::nullopt;
-    return colliderCentre(script->Ragdoll_Rb.front()->object());
+    return game::LevelCheck::aimPoint(script->Ragdoll_Rb.front()->object());
 }
 
 std::span<const engine::Touch> AutoPlayer::frameTouches(long, std::span<const engine::Touch> live,
@@ -82,10 +57,12 @@ std::span<const engine::Touch> AutoPlayer::frameTouches(long, std::span<const en
     if (!manager || world_.sceneIndex() != game::buildIndex::GameScene)
         return {};
     noteLevelStart();
+    noteProgress(*manager);
     double now = world_.time().time();
     if (manager->once && now - levelStart_ > levelSeconds) {
         failure_ = "autoplay: level " + std::to_string(shownLevel()) + " was not won within " +
                    std::to_string(static_cast<int>(levelSeconds)) + " s of game time";
+        closeLevel(false);
         return {};
     }
     glm::vec2 point;
@@ -139,6 +116,32 @@ void AutoPlayer::noteLevelStart() {
     sceneLoads_ = world_.sceneLoadCount();
     levelStart_ = world_.time().time();
     nextShotAt_ = levelStart_ + secondsBeforeFirstShot;
+    played_.push_back({shownLevel(), std::string(), storedValue(game::keys::ModeSelectionNo)});
+    shotsAtStart_ = shots_;
+    knockoutsAtStart_ = storedValue(game::keys::KilledRagdolls);
+}
+
+// The level is built in the scene's first frame, after the load; the completion sequence's start
+// is the win.
+void AutoPlayer::noteProgress(const game::GamePlayManager& manager) {
+    if (played_.empty())
+        return;
+    LevelPlayed& level = played_.back();
+    const game::UIManager* ui = manager._uiManager.get();
+    if (level.name.empty() && ui && ui->_templevel)
+        level.name = ui->_templevel->name;
+    if (!manager.once && !level.won)
+        closeLevel(true);
+}
+
+void AutoPlayer::closeLevel(bool won) {
+    if (played_.empty())
+        return;
+    LevelPlayed& level = played_.back();
+    level.won = won;
+    level.seconds = world_.time().time() - levelStart_;
+    level.shots = shots_ - shotsAtStart_;
+    level.knockouts = storedValue(game::keys::KilledRagdolls) - knockoutsAtStart_;
 }
 
 std::span<const engine::Touch> AutoPlayer::tap(glm::vec2 point) {
@@ -189,7 +192,7 @@ bool AutoPlayer::characterPoint(const game::GamePlayManager& manager, glm::vec2 
         if (!target)
             continue;
         glm::vec3 screenPoint = camera->worldToScreenPoint(*target, screenSize);
-        if (playable(screenPoint, screenSize)) {
+        if (game::LevelCheck::inAimArea(screenPoint, screenSize)) {
             point = glm::vec2(screenPoint);
             return true;
         }

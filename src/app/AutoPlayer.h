@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class SceneObject;
@@ -13,7 +14,8 @@ class Host;
 
 namespace game {
 class GamePlayManager;
-}
+struct StoredKey;
+} // namespace game
 
 namespace app {
 
@@ -26,6 +28,18 @@ namespace app {
 // time. Until then it holds back the live touches; once done it lets them through.
 class AutoPlayer final : public engine::TouchFeed {
 public:
+    // One level as it was played: its displayed number, its name, the weapon mode, the taps aimed at
+    // heads, the game seconds from its load to its completion (or to giving up), the knock-outs.
+    struct LevelPlayed {
+        int level = 0;
+        std::string name;
+        int mode = 0;
+        int shots = 0;
+        double seconds = 0.0;
+        int knockouts = 0;
+        bool won = false;
+    };
+
     static constexpr float levelSeconds = 60.0f;
     static constexpr float secondsBetweenShots = 0.4f;
     /// From the level's load to the first touch; the level accepts input half a second in.
@@ -45,6 +59,8 @@ public:
     int levelsWon() const { return shownLevel() - firstShownLevel_; }
     /// How many taps it has aimed at a character's head.
     int shots() const { return shots_; }
+    /// Every level played so far, in order; the last may still be under way.
+    const std::vector<LevelPlayed>& levelsPlayed() const { return played_; }
     /// Whether a level ran out of time; failure() names it.
     bool failed() const { return !failure_.empty(); }
     const std::string& failure() const { return failure_; }
@@ -58,6 +74,8 @@ public:
 
 private:
     void noteLevelStart();
+    void noteProgress(const game::GamePlayManager& manager);
+    void closeLevel(bool won);
     // The next touch of a tap at `point`: the press this frame, the release the next.
     std::span<const engine::Touch> tap(glm::vec2 point);
     std::span<const engine::Touch> lift();
@@ -70,6 +88,7 @@ private:
     bool characterPoint(const game::GamePlayManager& manager, glm::vec2 screenSize, glm::vec2& point,
                         std::optional<glm::vec3> (*aimAt)(const engine::SceneObject&)) const;
     int shownLevel() const;
+    int storedValue(const game::StoredKey& key) const;
 
     engine::Host& world_;
     int levels_;
@@ -82,6 +101,9 @@ private:
     glm::vec2 dragFrom_{0.0f};
     glm::vec2 dragTo_{0.0f};
     int shots_ = 0;
+    std::vector<LevelPlayed> played_;
+    int shotsAtStart_ = 0;
+    int knockoutsAtStart_ = 0;
     engine::Touch touch_;
     std::string failure_;
 };

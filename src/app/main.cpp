@@ -3,6 +3,8 @@
 #include "app/DataDirectoryLock.h"
 #include "app/GameSession.h"
 #include "app/HeadlessLoop.h"
+#include "app/LevelReport.h"
+#include "app/LevelValidation.h"
 #include "app/ShippedFiles.h"
 #include "desktop/DesktopApp.h"
 #include "engine/KeyValueStore.h"
@@ -33,6 +35,7 @@ struct Options {
     bool printStateHash = false;
     bool autoplay = false;
     int levels = 1;
+    std::string reportFile;
     desktop::DesktopOptions window;
 };
 
@@ -80,13 +83,23 @@ int printStore(const std::filesystem::path& dataDirectory) {
     return 0;
 }
 
-int validate(const std::string& directory) {
+// The files first; the levels are built and checked once every file reads.
+int validate(const std::string& directory, const std::string& configFile) {
     game::registerGameTypes();
     std::vector<std::string> problems = engine::ContentValidator(directory).validate();
+    if (problems.empty()) {
+        std::string error;
+        auto settings = engine::services::DeploymentSettings::load(configFile, error);
+        if (!settings) {
+            std::cerr << error << '\n';
+            return 2;
+        }
+        problems = app::LevelValidation::problems(directory, *settings);
+    }
     for (const std::string& problem : problems)
         std::cerr << problem << '\n';
     if (problems.empty())
-        std::cout << "every data file under " << directory << " is valid\n";
+        std::cout << "every data file under " << directory << " is valid, and every level can be played\n";
     return problems.empty() ? 0 : 1;
 }
 
@@ -135,6 +148,11 @@ int play(const Options& options) {
     if (touches.autoplay && touches.autoplay->failed()) {
         std::cerr << touches.autoplay->failure() << '\n';
         exitCode = exitCode == 0 ? 3 : exitCode;
+    }
+    if (touches.autoplay && !options.reportFile.empty() &&
+        !app::LevelReport::write(options.reportFile, touches.autoplay->levelsPlayed(), error)) {
+        std::cerr << error << '\n';
+        exitCode = exitCode == 0 ? 2 : exitCode;
     }
     if (options.printStateHash)
         std::cout << "state hash " << engine::stateHashText(session.world()) << '\n';
@@ -188,12 +206,17 @@ int main(int argc, char** argv) {
                        "feed the touches of FILE, written by --record, instead of live input");
     cli.add_flag("--print-state-hash", options.printStateHash,
                  "print a hash of every object's pose as the run ends, to compare two runs");
-    cli.add_flag("--autoplay", options.autoplay,
-                 "play by itself: aim at a standing character's head, fire, continue after each win")
-        ->excludes(replayOption);
+    auto* autoplayOption =
+        cli.add_flag("--autoplay", options.autoplay,
+                     "play by itself: aim at a standing character's head, fire, continue after each win")
+            ->excludes(replayOption);
     cli.add_option("--levels", options.levels,
                    "with --autoplay: stop after winning this many levels (default 1)")
         ->check(CLI::PositiveNumber);
+    cli.add_option("--report", options.reportFile,
+                   "with --autoplay: write a CSV row per level played (level,name,mode,shots,seconds,"
+                   "knockouts,result)")
+        ->needs(autoplayOption);
     cli.add_flag("--print-store", options.printStore,
                  "print every stored key as key=value, sorted, and exit");
     auto* validateOption =
@@ -204,6 +227,7 @@ int main(int argc, char** argv) {
     if (options.printStore)
         return printStore(app::resolveDataDirectory(options.dataDir));
     if (validateOption->count() > 0)
-        return validate(options.validateDir.empty() ? options.contentDir : options.validateDir);
+        return validate(options.validateDir.empty() ? options.contentDir : options.validateDir,
+                        options.configFile);
     return play(options);
 }

@@ -8,6 +8,8 @@
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
 #include "engine/animation/AnimationController.h"
+#include "engine/data/Template.h"
+#include "engine/render/Camera.h"
 #include "game_flow/BuildIndex.h"
 #include "game_flow/GamePlayManager.h"
 #include "game_flow/GlobalConstant.h"
@@ -45,30 +47,96 @@ int UIManager::playableLevelIndex() const {
     return 0;
 }
 
-// A level that cannot be read (the library has said why) is passed over for the next good one,
-// which the stored index then names, so the player is never stranded on a broken file.
+// A level that cannot be read (the library has said why) or fails its check is passed over for the
+// next good one, which the stored index then names, so the player is never stranded on a broken file.
 void UIManager::buildLevel() {
     if (Levels.empty()) {
         engine::Log::fault("the game scene lists no levels");
+        return;
+    }
+    if (!pinnedLevel.empty()) {
+        buildPinnedLevel();
         return;
     }
     const int chosen = playableLevelIndex();
     const int count = static_cast<int>(Levels.size());
     for (int step = 0; step < count; ++step) {
         const int index = (chosen + step) % count;
-        const engine::Template* level = Levels[index].get();
-        if (!level)
+        if (!Levels[index].get())
+            continue;
+        std::vector<std::string> problems = tryLevel(index);
+        for (const std::string& problem : problems)
+            engine::Log::fault(problem);
+        if (!problems.empty())
             continue;
         if (index != chosen) {
             engine::Log::warning("level index " + std::to_string(chosen) +
                                  " cannot be loaded; playing level index " + std::to_string(index));
             GlobalThread::LevelIndex(index);
         }
-        _templevel = world().instantiate(*level);
-        _leveldata = _templevel ? _templevel->find<LevelData>() : nullptr;
         return;
     }
     engine::Log::fault("none of the " + std::to_string(count) + " levels of the game scene can be loaded");
+}
+
+// The level being authored is played even when it cannot be, so that its problems show.
+void UIManager::buildPinnedLevel() {
+    const int index = levelIndexNamed(pinnedLevel);
+    if (index < 0) {
+        engine::Log::fault("the game scene lists no level called \"" + pinnedLevel + "\"");
+        return;
+    }
+    if (!Levels[index].get())
+        return;
+    for (const std::string& problem : tryLevel(index))
+        engine::Log::fault(problem);
+}
+
+int UIManager::levelIndexNamed(const std::string& name) const {
+    for (size_t index = 0; index < Levels.size(); ++index) {
+        const engine::TemplateRef& level = Levels[index];
+        const std::string& file = *level.name;
+        if (file == name || file == "levels/" + name)
+            return static_cast<int>(index);
+    }
+    for (size_t index = 0; index < Levels.size(); ++index) {
+        const engine::Template* level = Levels[index].get();
+        if (level && !level->objects().empty() && level->objects().front().name == name)
+            return static_cast<int>(index);
+    }
+    return -1;
+}
+
+std::vector<std::string> UIManager::tryLevel(int index, LevelCheck::Purpose purpose) {
+    const engine::Template* level = Levels[index].get();
+    if (!level)
+        return {*Levels[index].name + ".json" + ": cannot be read"};
+    engine::SceneObject* root = world().instantiate(*level);
+    if (!root)
+        return {level->name() + ".json" + ": builds no object"};
+    std::vector<std::string> problems =
+        LevelCheck::problems(*root, level->name() + ".json", levelCamera(*root), purpose);
+    if (!problems.empty()) {
+        root->setActive(false);
+        world().destroy(*root);
+        return problems;
+    }
+    _templevel = root;
+    _leveldata = root->find<LevelData>();
+    return {};
+}
+
+// The camera the level will be seen through: its own when it brings one, else the scene's.
+const engine::Camera* UIManager::levelCamera(const engine::SceneObject& level) const {
+    const LevelData* data = level.find<LevelData>();
+    if (data && data->isHaveCam && data->Cam)
+        if (const auto* camera = data->Cam->find<engine::Camera>())
+            return camera;
+    GamePlayManager* manager = GamePlayManager::Instance.get();
+    if (manager && manager->MainCamera)
+        if (const auto* camera = manager->MainCamera->find<engine::Camera>())
+            return camera;
+    return engine::Camera::main(world());
 }
 
 void UIManager::showOnboarding() {

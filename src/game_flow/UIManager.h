@@ -4,9 +4,15 @@
 #include "engine/FieldCodec.h"
 #include "engine/Ref.h"
 #include "engine/ui/Text.h"
+#include "game_flow/LevelCheck.h"
 #include "game_flow/LevelData.h"
 
+#include <string>
 #include <vector>
+
+namespace engine {
+class Camera;
+}
 
 namespace game {
 
@@ -40,11 +46,22 @@ public:
     /// Loads the game scene again, which plays the level the stored index names.
     void Restart();
 
+    /// When set, every load of the game scene plays the level of this name instead of the stored
+    /// index: its file ("levels/level7" or "level7") or its root object's name.
+    static inline std::string pinnedLevel;
+    /// The index in `Levels` of the level `name` names as pinnedLevel does, or -1.
+    int levelIndexNamed(const std::string& name) const;
+    /// Builds level `index` and checks that it can be played; when it cannot, the instance is
+    /// taken down again and its problems are returned, one line each.
+    std::vector<std::string> tryLevel(int index, LevelCheck::Purpose purpose = LevelCheck::Purpose::Play);
+
     static void registerType();
 
 private:
     int playableLevelIndex() const;
     void buildLevel();
+    void buildPinnedLevel();
+    const engine::Camera* levelCamera(const engine::SceneObject& level) const;
     void showOnboarding();
     void takeLevelCamera();
 

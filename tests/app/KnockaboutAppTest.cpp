@@ -652,3 +652,71 @@ TEST(KnockaboutAppTest, ReadOnlyCommandsMoveCreateAndRewriteNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// The rows of a level report, each split at its commas (the names used here hold none).
+std::vector<std::vector<std::string>> reportRows(const std::filesystem::path& file, std::string& header) {
+    std::ifstream csv(file);
+    std::getline(csv, header);
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(csv, line);) {
+        std::vector<std::string> fields;
+        std::stringstream split(line);
+        for (std::string field; std::getline(split, field, ',');)
+            fields.push_back(field);
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+TEST(KnockaboutReportTest, AnAutoplayRunReportsEveryLevelItPlayedAsWon) {
+    TempDir work;
+    AppRun played = runApp("--headless --autoplay --levels 3 --data-dir " + quoted(work / "data") +
+                           " --report " + quoted(work / "report.csv"));
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    std::string header;
+    auto rows = reportRows(work / "report.csv", header);
+    EXPECT_EQ(header, "level,name,mode,shots,seconds,knockouts,result");
+    ASSERT_EQ(rows.size(), 3u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(rows[i].size(), 7u);
+        EXPECT_EQ(rows[i][0], std::to_string(i + 1));
+        EXPECT_FALSE(rows[i][1].empty()) << "the level's name";
+        EXPECT_EQ(rows[i][2], "0") << "the guns mode of a fresh store";
+        EXPECT_GE(std::stoi(rows[i][3]), std::stoi(rows[i][5])) << "a shot or more per knock-out";
+        EXPECT_GT(std::stod(rows[i][4]), 1.0);
+        EXPECT_GE(std::stoi(rows[i][5]), 1);
+        EXPECT_EQ(rows[i][6], "won");
+    }
+}
+
+// A first level that passes every check but holds a character that never shows: no shot reaches
+// it, so the run gives up on it, reports it and exits non-zero.
+TEST(KnockaboutReportTest, ALevelThatCannotBeWonIsReportedNotWonAndFailsTheRun) {
+    TempDir work;
+    std::filesystem::copy(KNOCKABOUT_CONTENT_DIR, work / "content", std::filesystem::copy_options::recursive);
+    std::ofstream(work / "content" / "levels" / "level1.json", std::ios::trunc) << R"({"kind": "template",
+        "objects": [{"name": "Out Of Reach",
+            "components": [{"type": "LevelData", "fields": {"Ragdolls": [{"object": "Out Of Reach/Shown"},
+                                                                           {"object": "Out Of Reach/Hidden"}]}}],
+            "children": [
+                {"template": "characters/humanoid", "name": "Shown",
+                 "pose": {"position": [-1, -0.9, 0], "rotation": [0, 180, 0]}},
+                {"template": "characters/humanoid", "name": "Hidden", "active": false,
+                 "pose": {"position": [1, -0.9, 0], "rotation": [0, 180, 0]}}]}]})";
+    AppRun played =
+        runApp("--headless --autoplay --levels 2 --content " + quoted(work / "content") + " --data-dir " +
+               quoted(work / "data") + " --report " + quoted(work / "report.csv"));
+    EXPECT_NE(played.exitCode, 0) << played.output;
+    std::string header;
+    auto rows = reportRows(work / "report.csv", header);
+    ASSERT_EQ(rows.size(), 1u) << played.output;
+    EXPECT_EQ(rows[0][0], "1");
+    EXPECT_EQ(rows[0][1], "Out Of Reach");
+    EXPECT_EQ(rows[0][5], "1") << "the character that shows is knocked out";
+    EXPECT_EQ(rows[0][6], "not won");
+}
+
+} // namespace
