@@ -1,6 +1,7 @@
 #include "app/LevelValidation.h"
 
 #include "app/GameSession.h"
+#include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "game_flow/BuildIndex.h"
 #include "game_flow/UIManager.h"
@@ -39,7 +40,19 @@ std::vector<std::string> LevelValidation::problems(const std::filesystem::path& 
     ScratchDirectory scratch;
     if (scratch.path().empty())
         return {"cannot make a temporary directory to build the levels in"};
-    GameSession session(scratch.path(), contentDirectory, settings);
+    // The game's own diagnostics while the scene starts are not the check's to print; faults still are.
+    const bool logging = engine::Log::enabled();
+    engine::Log::setEnabled(false);
+    std::vector<std::string> found = problemsOfLevels(scratch.path(), contentDirectory, settings);
+    engine::Log::setEnabled(logging);
+    return found;
+}
+
+std::vector<std::string>
+LevelValidation::problemsOfLevels(const std::filesystem::path& dataDirectory,
+                                  const std::filesystem::path& contentDirectory,
+                                  const engine::services::DeploymentSettings& settings) {
+    GameSession session(dataDirectory, contentDirectory, settings);
     engine::World& world = session.world();
     if (!world.loadSceneNow(game::buildIndex::GameScene))
         return {"the game scene cannot be built, so its levels cannot be checked"};

@@ -18,6 +18,11 @@ public:
     /// One line per problem of the levels under `contentDirectory`; none when every level can be played.
     static std::vector<std::string> problems(const std::filesystem::path& contentDirectory,
                                              const engine::services::DeploymentSettings& settings);
+
+private:
+    static std::vector<std::string> problemsOfLevels(const std::filesystem::path& dataDirectory,
+                                                     const std::filesystem::path& contentDirectory,
+                                                     const engine::services::DeploymentSettings& settings);
 };
 
 } // namespace app
