@@ -3,6 +3,7 @@
 # make install: build Release and install under PREFIX (default /usr/local), staged under DESTDIR.
 # make asan / make tsan: the test suite under AddressSanitizer with UndefinedBehaviorSanitizer, and
 #   under ThreadSanitizer, each in a build directory of its own.
+# make levels: every level in every weapon mode by the autoplay, reports in build/levels/.
 # make fuzz: every fuzz target for FUZZ_SECONDS each (all at once); make soak: SOAK_FRAMES of play.
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
@@ -21,7 +22,7 @@ ASAN_WINDOW_ENV := ASAN_OPTIONS=detect_leaks=0:strict_string_checks=1 UBSAN_OPTI
 TSAN_ENV := TSAN_OPTIONS=suppressions=$(SANITIZER_SUPPRESSIONS)/tsan.supp:halt_on_error=1:second_deadlock_stack=1 \
 	GTEST_DEATH_TEST_STYLE=threadsafe
 
-.PHONY: setup run test tsan-threads bench headless validate install asan tsan fuzz soak clean web-setup web web-serve web-test
+.PHONY: levels setup run test tsan-threads bench headless validate install asan tsan fuzz soak clean web-setup web web-serve web-test
 
 setup:
 	@tools/install-deps.sh
@@ -60,6 +61,12 @@ headless: setup build/release/build.ninja
 validate: setup build/release/build.ninja
 	cmake --build build/release -j $(JOBS)
 	build/release/knockabout --validate
+
+# Every level played by the autoplay in every weapon mode, each from a fresh store; the reports
+# (CSV, one row per level) and each run's records go to build/levels/.
+levels: setup build/release/build.ninja
+	cmake --build build/release -j $(JOBS)
+	tools/levels.sh build/release/knockabout build/levels
 
 install: setup
 	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKNOCKABOUT_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX)

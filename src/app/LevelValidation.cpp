@@ -53,7 +53,7 @@ LevelValidation::problemsOfLevels(const std::filesystem::path& dataDirectory,
                                   const std::filesystem::path& contentDirectory,
                                   const engine::services::DeploymentSettings& settings) {
     GameSession session(dataDirectory, contentDirectory, settings);
-    engine::World& world = session.world();
+    engine::Host& world = session.world();
     if (!world.loadSceneNow(game::buildIndex::GameScene))
         return {"the game scene cannot be built, so its levels cannot be checked"};
     game::UIManager* ui = world.findComponent<game::UIManager>();
