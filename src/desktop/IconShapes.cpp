@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
-#include <vector>
+#include <span>
 
 namespace desktop {
 namespace {
@@ -28,6 +28,7 @@ struct Frame {
 };
 
 struct Pen {
+    static constexpr size_t maxCorners = 12;
     OverlayMesh& mesh;
     Frame frame;
     glm::vec4 color;
@@ -36,14 +37,27 @@ struct Pen {
         mesh.addTriangle(frame.at(u0, v0), frame.at(u1, v0), frame.at(u1, v1), color);
         mesh.addTriangle(frame.at(u0, v0), frame.at(u1, v1), frame.at(u0, v1), color);
     }
+    // Icons are drawn every frame, so outlines live on the stack.
     void polygon(std::initializer_list<glm::vec2> corners) const {
-        std::vector<glm::vec2> mapped;
+        std::array<glm::vec2, maxCorners> mapped{};
         glm::vec2 centre(0.0f);
+        size_t count = 0;
         for (glm::vec2 corner : corners) {
-            mapped.push_back(frame.at(corner.x, corner.y));
-            centre += mapped.back();
+            mapped.at(count) = frame.at(corner.x, corner.y);
+            centre += mapped[count++];
         }
-        mesh.addFan(centre / static_cast<float>(mapped.size()), mapped, color);
+        mesh.addFan(centre / static_cast<float>(count), std::span(mapped.data(), count), color);
+    }
+    // A star of `points` tips at `outer` and notches at `inner`, the first tip at `start`.
+    void star(int points, float outer, float inner, float start) const {
+        std::array<glm::vec2, maxCorners> outline{};
+        const size_t count = static_cast<size_t>(2 * points);
+        for (size_t point = 0; point < count; ++point) {
+            float angle = start + pi * static_cast<float>(point) / static_cast<float>(points);
+            float radius = point % 2 == 0 ? outer : inner;
+            outline.at(point) = frame.at(0.5f + radius * std::cos(angle), 0.5f + radius * std::sin(angle));
+        }
+        mesh.addFan(frame.at(0.5f, 0.5f), std::span(outline.data(), count), color);
     }
     void disc(float u, float v, float radius) const {
         mesh.addEllipse(frame.at(u, v), frame.size * radius, color);
@@ -88,13 +102,7 @@ void arrow(const Pen& pen) {
 }
 
 void star(const Pen& pen) {
-    std::vector<glm::vec2> outline;
-    for (int point = 0; point < 10; ++point) {
-        float angle = pi / 2.0f + pi * static_cast<float>(point) / 5.0f;
-        float radius = point % 2 == 0 ? 0.5f : 0.2f;
-        outline.push_back(pen.frame.at(0.5f + radius * std::cos(angle), 0.5f + radius * std::sin(angle)));
-    }
-    pen.mesh.addFan(pen.frame.at(0.5f, 0.5f), outline, pen.color);
+    pen.star(5, 0.5f, 0.2f, pi / 2.0f);
 }
 
 // A hand pointing up with its index finger, as a tutorial hint shows it.
@@ -213,13 +221,7 @@ void slingshot(const Pen& pen) {
 }
 
 void shuriken(const Pen& pen) {
-    std::vector<glm::vec2> outline;
-    for (int point = 0; point < 8; ++point) {
-        float angle = pi / 4.0f * static_cast<float>(point);
-        float radius = point % 2 == 0 ? 0.5f : 0.13f;
-        outline.push_back(pen.frame.at(0.5f + radius * std::cos(angle), 0.5f + radius * std::sin(angle)));
-    }
-    pen.mesh.addFan(pen.frame.at(0.5f, 0.5f), outline, pen.color);
+    pen.star(4, 0.5f, 0.13f, 0.0f);
 }
 
 void web(const Pen& pen) {

@@ -26,7 +26,7 @@ void OverlayMesh::addTexturedRect(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin,
         vertices_.push_back(corner);
 }
 
-void OverlayMesh::addFan(glm::vec2 centre, const std::vector<glm::vec2>& outline, glm::vec4 color) {
+void OverlayMesh::addFan(glm::vec2 centre, std::span<const glm::vec2> outline, glm::vec4 color) {
     for (size_t i = 0; i < outline.size(); ++i)
         addTriangle(centre, outline[i], outline[(i + 1) % outline.size()], color);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <span>
 #include <vector>
 
 namespace desktop {
@@ -26,7 +27,7 @@ public:
     /// A rectangle showing the texture between `uvMin` and `uvMax`.
     void addTexturedRect(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color);
     /// A solid polygon that every corner can see `centre` from (convex shapes, stars).
-    void addFan(glm::vec2 centre, const std::vector<glm::vec2>& outline, glm::vec4 color);
+    void addFan(glm::vec2 centre, std::span<const glm::vec2> outline, glm::vec4 color);
     /// A solid ellipse.
     void addEllipse(glm::vec2 centre, glm::vec2 radii, glm::vec4 color);
     /// A band between two radii from angle `from` to `to` (radians, counter-clockwise from +x).

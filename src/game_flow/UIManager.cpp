@@ -14,6 +14,8 @@
 #include "game_flow/GamePlayManager.h"
 #include "game_flow/GlobalConstant.h"
 #include "game_flow/GlobalThread.h"
+#include "game_flow/StoredKeys.h"
+#include "selection/GunRoster.h"
 
 #include <string>
 
@@ -29,7 +31,7 @@ void UIManager::onFirstFrame() {
     showOnboarding();
     applyStoreHighlights();
     takeLevelCamera();
-    world().audio().setMasterVolume(GlobalThread::IsSoundOn() == 0 ? 0.0f : 1.0f);
+    restoreStoredVolume();
     if (Levelno)
         Levelno->text = "LEVEl " + std::to_string(GlobalThread::LevelIndexToShow());
     sendLevelStartReports();
@@ -185,6 +187,70 @@ void UIManager::Restart() {
     world().loadScene(buildIndex::GameScene);
 }
 
+void UIManager::restoreStoredVolume() {
+    world().audio().setMasterVolume(GlobalThread::IsSoundOn() == 0 ? 0.0f : 1.0f);
+}
+
+// The arrow toward the gun store shows from the eleventh level on.
+void UIManager::applyStoreArrowRule() {
+    if (GlobalThread::LevelIndex() + 1 > 10 && readStored(keys::OnStore) == 0)
+        writeStored(keys::OnStore, 1);
+}
+
+// Each skin's highlight is raised once, on the level with its stored index, however often that
+// level is replayed; a raised highlight stays until its tap.
+void UIManager::applyStoreHighlights() {
+    for (const GunUnlock& unlock : GunRoster::unlocks()) {
+        if (GlobalThread::LevelIndex() != unlock.storeLevelIndex || readStored(*unlock.onStoreKey) != 0)
+            continue;
+        if (highlighter)
+            highlighter->setActive(true);
+        AnalyticsManager::SentNewDesignEvent(unlock.storeEvent);
+        writeStored(*unlock.onStoreKey, 1);
+        writeStored(keys::HighlighterGun, 1);
+    }
+    if (readStored(keys::HighlighterGun) == 1 && highlighter)
+        highlighter->setActive(true);
+}
+
+void UIManager::OnSettingPanel() {
+    if (SettingsPane)
+        SettingsPane->setActive(true);
+}
+
+void UIManager::OpenStorePanel() {
+    if (StorePanel)
+        StorePanel->setActive(true);
+    OffSounds();
+}
+
+void UIManager::CloseStorePanel() {
+    if (StorePanel)
+        StorePanel->setActive(false);
+    restoreStoredVolume();
+}
+
+void UIManager::OffSounds() {
+    world().audio().setMasterVolume(0.0f);
+}
+
+void UIManager::OnSounds() {
+    world().audio().setMasterVolume(1.0f);
+}
+
+void UIManager::SecondArmOnReward() {
+    if (_leveldata && _leveldata->isHaveCam)
+        SecondArm = _leveldata->SecondArm;
+    if (SecondArm)
+        SecondArm->setActive(true);
+}
+
+void UIManager::cannonhighterr() {
+    if (highlighter)
+        highlighter->setActive(false);
+    writeStored(keys::HighlighterGun, 0);
+}
+
 void UIManager::registerType() {
     engine::TypeRegistry::instance()
         .add<UIManager>("UIManager")
@@ -205,7 +271,14 @@ void UIManager::registerType() {
         .ENGINE_FIELD(storeButton)
         .ENGINE_FIELD(newgununlocked)
         .ENGINE_FIELD(arms)
-        .method("Restart", &UIManager::Restart);
+        .method("Restart", &UIManager::Restart)
+        .method("OnSettingPanel", &UIManager::OnSettingPanel)
+        .method("OpenStorePanel", &UIManager::OpenStorePanel)
+        .method("CloseStorePanel", &UIManager::CloseStorePanel)
+        .method("OffSounds", &UIManager::OffSounds)
+        .method("OnSounds", &UIManager::OnSounds)
+        .method("SecondArmOnReward", &UIManager::SecondArmOnReward)
+        .method("cannonhighterr", &UIManager::cannonhighterr);
 }
 
 } // namespace game

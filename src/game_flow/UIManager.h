@@ -45,6 +45,19 @@ public:
 
     /// Loads the game scene again, which plays the level the stored index names.
     void Restart();
+    /// Shows the settings panel.
+    void OnSettingPanel();
+    /// Shows the gun store, silencing the game while it is open.
+    void OpenStorePanel();
+    /// Hides the gun store and gives the sound back as the stored setting has it.
+    void CloseStorePanel();
+    /// Sets the master volume to 0, or to 1, without touching the stored setting.
+    void OffSounds();
+    void OnSounds();
+    /// Shows the second arm (the level's own when it brings a camera).
+    void SecondArmOnReward();
+    /// Dismisses the store highlight.
+    void cannonhighterr();
 
     /// When set, every load of the game scene plays the level of this name instead of the stored
     /// index: its file ("levels/level7" or "level7") or its root object's name.
@@ -67,9 +80,9 @@ private:
 
     void sendLevelStartReports();
 
-    // Steps of the level start that later subsystems fill.
-    void applyStoreArrowRule() {}  // gun store: the "onstore" flag
-    void applyStoreHighlights() {} // gun store: the store highlights
+    void applyStoreArrowRule();
+    void applyStoreHighlights();
+    void restoreStoredVolume();
 };
 
 } // namespace game

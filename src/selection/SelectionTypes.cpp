@@ -1,6 +1,11 @@
 #include "selection/SelectionTypes.h"
 
+#include "selection/ABTesting_Guns.h"
+#include "selection/CoinsManager.h"
 #include "selection/ModeManagerUI.h"
+#include "selection/buttonhandler.h"
+#include "selection/gunselection.h"
+#include "selection/gunselectionpanel.h"
 #include "selection/lockedpanel.h"
 #include "selection/modeselection.h"
 #include "selection/modeselectionbuttonhandleer.h"
@@ -14,6 +19,11 @@ void registerSelectionTypes() {
     ModeManagerUI::registerType();
     lockedpanel::registerType();
     recttransform::registerType();
+    gunselection::registerType();
+    gunselectionpanel::registerType();
+    buttonhandler::registerType();
+    ABTesting_Guns::registerType();
+    CoinsManager::registerType();
 }
 
 } // namespace game

@@ -66,6 +66,15 @@ void GameWorld::startGameSceneWithLevel(std::string_view level) {
     test_->step();
 }
 
+void GameWorld::startGameSceneWithLevelCount(int count) {
+    bool loaded = world().loadSceneNow(game::buildIndex::GameScene);
+    assert(loaded && "the game scene must load");
+    (void)loaded;
+    std::vector<engine::TemplateRef>& levels = levelManager()._uiManager->Levels;
+    levels.assign(static_cast<size_t>(count), levels.front());
+    test_->step();
+}
+
 void GameWorld::waitForCharacterList() {
     for (int frame = 0; frame < 60 && !levelManager().RagDollsData; ++frame)
         test_->step();

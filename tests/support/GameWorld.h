@@ -44,6 +44,9 @@ public:
     void startGameScene();
     /// Loads the game scene with the level template `level` as its only level, and runs its first frame.
     void startGameSceneWithLevel(std::string_view level);
+    /// Loads the game scene with `count` copies of its first level as its levels, so that stored
+    /// indices up to count - 1 play, and runs its first frame.
+    void startGameSceneWithLevelCount(int count);
     /// Runs frames until the level manager holds the level's character list.
     void waitForCharacterList();
     /// Removes every character from the level's list, as knock-outs do.

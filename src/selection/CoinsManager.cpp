@@ -1,0 +1,34 @@
+#include "selection/CoinsManager.h"
+
+#include "engine/TypeRegistry.h"
+#include "game_flow/GlobalThread.h"
+
+#include <string>
+
+namespace game {
+
+void CoinsManager::onActivated() {
+    RefereshValues();
+    subscription_ = GlobalThread::UpdateRagdolls.subscribe([self = engine::Ref<CoinsManager>(this)] {
+        if (self)
+            self->RefereshValues();
+    });
+}
+
+void CoinsManager::onDeactivated() {
+    GlobalThread::UpdateRagdolls.unsubscribe(subscription_);
+}
+
+void CoinsManager::RefereshValues() {
+    if (gems)
+        gems->text = std::to_string(GlobalThread::KilledRagDolls());
+}
+
+void CoinsManager::registerType() {
+    engine::TypeRegistry::instance()
+        .add<CoinsManager>("CoinsManager")
+        .ENGINE_FIELD(gems)
+        .method("RefereshValues", &CoinsManager::RefereshValues);
+}
+
+} // namespace game
