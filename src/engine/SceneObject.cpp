@@ -3,6 +3,8 @@
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
 
+#include <algorithm>
+
 namespace engine {
 
 SceneObject::SceneObject(World& world, std::string name) : name(std::move(name)), world_(world) {}
@@ -40,6 +42,14 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
 SceneObject* SceneObject::child(size_t index) const {
     Pose* childPose = pose.child(index);
     return childPose ? &childPose->object() : nullptr;
+}
+
+// Siblings leave without reordering the rest, so a child still present has slid towards the front.
+size_t SceneObject::indexAfterMoved(const std::vector<Pose*>& children, const Pose* child, size_t index) {
+    for (size_t i = std::min(index, children.size()); i-- > 0;)
+        if (children[i] == child)
+            return i + 1;
+    return std::min(index, children.size());
 }
 
 SceneObject* SceneObject::findChild(std::string_view childName) const {

@@ -87,6 +87,9 @@ private:
     friend class Host;
     // Visits depth first until `visit` returns true; returns whether it did.
     template <class T, class Visit> bool walk(const Visit& visit, bool includeInactive) const;
+    // The index after `child`, which stood at `index` before its visit moved it or a sibling
+    // before it away; `index` itself when it is gone.
+    static size_t indexAfterMoved(const std::vector<Pose*>& children, const Pose* child, size_t index);
     void announceActivation(bool wasActive);
     void refreshActiveInHierarchy();
 
@@ -137,6 +140,8 @@ template <class T> std::vector<T*> SceneObject::findAllInChildren(bool includeIn
 
 // By index, up to the counts the walk found on arrival: `visit` may add components and children
 // (they wait for the next walk) or move a child away, and the walk never stands on moved memory.
+// After each child it goes on from wherever that child now stands, so a child moved away does not
+// make its next sibling slide under an index already passed.
 template <class T, class Visit> bool SceneObject::walk(const Visit& visit, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_)
         return false;
@@ -145,9 +150,12 @@ template <class T, class Visit> bool SceneObject::walk(const Visit& visit, bool 
     for (size_t i = 0; i < componentsOnArrival && i < components_.size(); ++i)
         if (auto* match = dynamic_cast<T*>(components_[i].get()); match && visit(match))
             return true;
-    for (size_t i = 0; i < childrenOnArrival && i < children.size(); ++i)
-        if (children[i]->object().walk<T>(visit, includeInactive))
+    for (size_t i = 0, visited = 0; visited < childrenOnArrival && i < children.size(); ++visited) {
+        const Pose* child = children[i];
+        if (child->object().walk<T>(visit, includeInactive))
             return true;
+        i = i < children.size() && children[i] == child ? i + 1 : indexAfterMoved(children, child, i);
+    }
     return false;
 }
 

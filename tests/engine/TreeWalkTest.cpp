@@ -76,6 +76,26 @@ TEST(TreeWalkTest, RootsCreatedDuringAWalkOfTheRootsWaitForTheNextOne) {
     EXPECT_EQ(test.world().roots().size(), 2u + 2u * manyAdditions);
 }
 
+// Children A, B and C; each case lists pairs of (child being visited, child it moves away then).
+TEST(TreeWalkTest, MovingChildrenAwayDuringAWalkSkipsNoSiblingAndVisitsNoneTwice) {
+    for (std::string_view moves : {"AA", "BB", "CC", "AABB", "AABBCC", "BA", "CA"}) {
+        testing_support::TestWorld test;
+        SceneObject& root = test.world().createObject("Root");
+        SceneObject& elsewhere = test.world().createObject("Elsewhere");
+        for (const char* name : {"A", "B", "C"})
+            test.world().createObject(name, &root).addComponent<Marker>();
+
+        std::string visited;
+        root.forEachInChildren<Marker>([&](Marker* marker) {
+            visited += marker->object().name;
+            for (size_t i = 0; i < moves.size(); i += 2)
+                if (marker->object().name == moves.substr(i, 1))
+                    root.findChild(moves.substr(i + 1, 1))->setParent(&elsewhere);
+        });
+        EXPECT_EQ(visited, "ABC") << "moves " << moves;
+    }
+}
+
 TEST(TreeWalkTest, AnImmediateSceneLoadIsRefusedInsideAFrameAndAWalk) {
     OneObjectScene scenes;
     testing_support::TestWorld test(&scenes);
