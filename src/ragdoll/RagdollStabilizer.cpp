@@ -18,18 +18,22 @@ engine::JointLimit withAngle(engine::JointLimit limit, float angle) {
 } // namespace
 
 void RagdollStabilizer::StabilizeRagdoll() {
-    std::vector<engine::RigidBody*> bodies = object().findAllInChildren<engine::RigidBody>();
+    // Hidden parts count too: a part shown later must not carry a mass share meant for the others.
+    constexpr bool includeInactive = true;
+    std::vector<engine::RigidBody*> bodies = object().findAllInChildren<engine::RigidBody>(includeInactive);
     if (!bodies.empty())
         for (engine::RigidBody* body : bodies) {
             body->setMass(totalMass / static_cast<float>(bodies.size()));
             body->setDamping(drag, angularDrag);
         }
-    object().forEachInChildren<engine::CharacterJoint>([&](engine::CharacterJoint* joint) {
-        joint->setLowTwistLimit(withAngle(joint->lowTwistLimit(), lowTwistLimit));
-        joint->setHighTwistLimit(withAngle(joint->highTwistLimit(), highTwistLimit));
-        joint->setSwing1Limit(withAngle(joint->swing1Limit(), swing1Limit));
-        joint->setSwing2Limit(withAngle(joint->swing2Limit(), swing2Limit));
-    });
+    object().forEachInChildren<engine::CharacterJoint>(
+        [&](engine::CharacterJoint* joint) {
+            joint->setLowTwistLimit(withAngle(joint->lowTwistLimit(), lowTwistLimit));
+            joint->setHighTwistLimit(withAngle(joint->highTwistLimit(), highTwistLimit));
+            joint->setSwing1Limit(withAngle(joint->swing1Limit(), swing1Limit));
+            joint->setSwing2Limit(withAngle(joint->swing2Limit(), swing2Limit));
+        },
+        includeInactive);
     engine::Log::info("Ragdoll stabilized with optimized settings.");
 }
 

@@ -29,6 +29,7 @@ struct StabiliseCase {
     int bodies;
     float totalMass;
     float eachMass;
+    int hiddenFrom = -1; // the bone whose subtree starts inactive
 };
 
 class RagdollStabilizerTest : public ::testing::TestWithParam<StabiliseCase> {
@@ -40,7 +41,8 @@ protected:
 };
 
 // The root carries a body of its own when there is at least one; the rest hang below it, each
-// jointed to its parent, with limits whose bounciness and contact distance must survive.
+// jointed to its parent, with limits whose bounciness and contact distance must survive; parts that
+// start hidden share the mass all the same.
 TEST_P(RagdollStabilizerTest, SharesTheMassEquallyAndReplacesOnlyTheLimitAngles) {
     world.beginConstruction();
     SceneObject& root = world.createObject("Ragdoll");
@@ -61,6 +63,7 @@ TEST_P(RagdollStabilizerTest, SharesTheMassEquallyAndReplacesOnlyTheLimitAngles)
             joint->setLowTwistLimit({-5.0f, 0.25f, 1.0f});
             joints.push_back(joint);
         }
+        bone.setActive(i != GetParam().hiddenFrom);
         parent = &bone;
     }
     auto* stabilizer = root.addComponent<game::RagdollStabilizer>();
@@ -87,13 +90,16 @@ TEST_P(RagdollStabilizerTest, SharesTheMassEquallyAndReplacesOnlyTheLimitAngles)
     EXPECT_EQ(log.count("Ragdoll stabilized with optimized settings."), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bodies, RagdollStabilizerTest,
-                         ::testing::Values(StabiliseCase{14, 70.0f, 5.0f}, StabiliseCase{1, 70.0f, 70.0f},
-                                           StabiliseCase{11, 55.0f, 5.0f}, StabiliseCase{0, 70.0f, 0.0f}),
-                         [](const auto& info) {
-                             return "Bodies" + std::to_string(info.param.bodies) + "Mass" +
-                                    testing_support::nameOf(info.param.totalMass);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, RagdollStabilizerTest,
+    ::testing::Values(StabiliseCase{14, 70.0f, 5.0f}, StabiliseCase{1, 70.0f, 70.0f},
+                      StabiliseCase{11, 55.0f, 5.0f}, StabiliseCase{0, 70.0f, 0.0f},
+                      StabiliseCase{14, 70.0f, 5.0f, 13}, StabiliseCase{14, 70.0f, 5.0f, 5}),
+    [](const auto& info) {
+        return "Bodies" + std::to_string(info.param.bodies) + "Mass" +
+               testing_support::nameOf(info.param.totalMass) +
+               (info.param.hiddenFrom < 0 ? "" : "HiddenFrom" + std::to_string(info.param.hiddenFrom));
+    });
 
 // The shipped character and ragdoll-body templates over a static floor.
 class RagdollTemplateTest : public ::testing::Test {
