@@ -12,10 +12,11 @@ namespace game {
 int readStored(StoredKey key) {
     engine::KeyValueStore& store = engine::World::current().store();
     const int stored = store.read(key.name, key.defaultValue);
-    if (stored >= key.lowest && stored <= key.highest)
+    if (key.outOfRange == OutOfRangeRead::AsStored || (stored >= key.lowest && stored <= key.highest))
         return stored;
-    const int repaired =
-        key.outOfRangeReadsAsDefault ? key.defaultValue : std::clamp(stored, key.lowest, key.highest);
+    const int repaired = key.outOfRange == OutOfRangeRead::Default
+                             ? key.defaultValue
+                             : std::clamp(stored, key.lowest, key.highest);
     engine::Log::warning("stored \"" + std::string(key.name) + "\" holds " + std::to_string(stored) +
                          ", outside " + std::to_string(key.lowest) + " to " + std::to_string(key.highest) +
                          "; repaired to " + std::to_string(repaired));

@@ -38,15 +38,15 @@ void UIManager::onFirstFrame() {
 }
 
 // A stored index outside the level list (the list shrank since it was stored) starts the
-// player over at the first level instead of indexing past the end.
-int UIManager::playableLevelIndex() const {
+// player over at the first level instead of indexing past the end. This runs as the manager is
+// created, before its resume and first frame read the index for the onboarding panels.
+void UIManager::repairStoredLevelIndex() const {
     int stored = GlobalThread::LevelIndex();
-    if (stored >= 0 && stored < static_cast<int>(Levels.size()))
-        return stored;
+    if (Levels.empty() || (stored >= 0 && stored < static_cast<int>(Levels.size())))
+        return;
     engine::Log::warning("stored level index " + std::to_string(stored) + " is outside the " +
                          std::to_string(Levels.size()) + " levels; playing level index 0");
     GlobalThread::LevelIndex(0);
-    return 0;
 }
 
 // A level that cannot be read (the library has said why) or fails its check is passed over for the
@@ -60,7 +60,7 @@ void UIManager::buildLevel() {
         buildPinnedLevel();
         return;
     }
-    const int chosen = playableLevelIndex();
+    const int chosen = GlobalThread::LevelIndex();
     const int count = static_cast<int>(Levels.size());
     for (int step = 0; step < count; ++step) {
         const int index = (chosen + step) % count;

@@ -40,6 +40,7 @@ public:
     engine::Ref<engine::SceneObject> newgununlocked;
     engine::Ref<engine::SceneObject> arms;
 
+    void onCreated() override { repairStoredLevelIndex(); }
     void onFirstFrame() override;
     void onPause(bool paused) override;
 
@@ -71,7 +72,7 @@ public:
     static void registerType();
 
 private:
-    int playableLevelIndex() const;
+    void repairStoredLevelIndex() const;
     void buildLevel();
     void buildPinnedLevel();
     const engine::Camera* levelCamera(const engine::SceneObject& level) const;

@@ -204,11 +204,14 @@ TEST_F(VibrationTest, TheKnockOutPulseFollowsTheVibrationSettingNotTheGate) {
     game.levelManager().Vibrate();
     game.store().write("isvibrationon", 0);
     game.levelManager().Vibrate();
+    game.store().write("isvibrationon", 2); // only 1 is on
+    game.levelManager().Vibrate();
     std::vector<json> pulses = game.services().hapticsCalls().calls();
     ASSERT_EQ(pulses.size(), 1u);
     EXPECT_EQ(pulses[0]["type"], "HeavyImpact");
     EXPECT_EQ(log.count("vibration 1"), 1);
     EXPECT_EQ(log.count("vibration 0"), 1);
+    EXPECT_EQ(log.count("vibration 2"), 1);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "game_flow/GlobalThread.h"
+#include "engine/Log.h"
 #include "game_flow/StoredKeys.h"
 #include "support/TestWorld.h"
 
@@ -77,10 +78,21 @@ INSTANTIATE_TEST_SUITE_P(
                     OutOfRange{"DisplayedLevelAtTheTop", game::keys::LevelIndexToShow, INT_MAX,
                                game::counterMax},
                     OutOfRange{"KnockOutsAtTheTop", game::keys::KilledRagdolls, INT_MAX, game::counterMax},
-                    OutOfRange{"FlagAboveOne", game::keys::IsSoundOn, 7, 1},
-                    OutOfRange{"NegativeFlag", game::keys::IsVibrationOn, INT_MIN, 0},
                     OutOfRange{"ModeBeyondTheRoster", game::keys::ModeSelectionNo, 9, 0},
                     OutOfRange{"NegativeSkin", game::keys::SelectedSkin, -2, 0}),
     [](const testing::TestParamInfo<OutOfRange>& info) { return std::string(info.param.name); });
+
+// Their readers act on the values they name and take anything else as their other case.
+TEST(GlobalThreadTest, AFlagOutsideZeroAndOneReadsAsStoredAndIsNotRewritten) {
+    testing_support::TestWorld test;
+    for (game::StoredKey flag : {game::keys::IsSoundOn, game::keys::IsVibrationOn, game::keys::RateUsCounter})
+        for (int stored : {2, -1, INT_MAX, INT_MIN}) {
+            test.store().write(flag.name, stored);
+            engine::LogCapture log;
+            EXPECT_EQ(game::readStored(flag), stored) << flag.name;
+            EXPECT_EQ(test.store().read(flag.name, 0), stored) << flag.name;
+            EXPECT_FALSE(log.contains("repaired")) << flag.name;
+        }
+}
 
 } // namespace

@@ -226,13 +226,16 @@ TEST_F(LevelFlowTest, SoundOffSilencesTheLevel) {
 }
 
 TEST_F(LevelFlowTest, AStoredIndexPastTheLevelListStartsOverAtTheFirstLevel) {
-    for (int stored : {3, 57, -4}) {
+    for (int stored : {3, 57, -4, INT_MAX}) {
         GlobalThread::LevelIndex(stored);
         engine::LogCapture log;
         game.startGameScene();
         EXPECT_EQ(levelName(), "Level 1") << "stored " << stored;
         EXPECT_EQ(GlobalThread::LevelIndex(), 0);
         EXPECT_TRUE(log.contains("outside")) << "a warning names the repair";
+        EXPECT_TRUE(game.uiManager().level1onboarding->activeSelf()) << "stored " << stored;
+        EXPECT_FALSE(game.uiManager().alllevelsonboarding->activeSelf())
+            << "only the first level's onboarding shows, stored " << stored;
     }
 }
 
