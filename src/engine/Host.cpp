@@ -31,12 +31,15 @@ bool Host::replaceScene(int buildIndex) {
     store_.startCommit();
     clearScene();
     requestedScene_ = -1;
+    const std::uint64_t faultsBefore = Log::faultCount();
     sceneLoadFailed_ = !scenes_ || !scenes_->buildScene(*this, buildIndex);
     loadingScene_ = false;
     if (sceneLoadFailed_) {
         Log::fault("scene " + std::to_string(buildIndex) + " could not be loaded");
+        sceneLoadFaults_ = Log::faultsSince(faultsBefore);
         return false;
     }
+    sceneLoadFaults_.clear();
     sceneIndex_ = buildIndex;
     ++sceneLoadCount_;
     return true;

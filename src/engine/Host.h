@@ -55,6 +55,8 @@ public:
     int sceneIndex() const { return sceneIndex_; }
     /// Whether the latest scene load could not build its scene.
     bool sceneLoadFailed() const { return sceneLoadFailed_; }
+    /// The faults reported while the scene that failed was built, its reason last but one.
+    const std::vector<std::string>& sceneLoadFaults() const { return sceneLoadFaults_; }
     /// How many scene loads have completed.
     int sceneLoadCount() const { return sceneLoadCount_; }
 

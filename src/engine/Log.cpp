@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
+#include <deque>
 #include <mutex>
 #include <optional>
 
@@ -12,6 +13,17 @@ namespace {
 std::mutex logMutex;
 bool outputEnabled = true;
 std::optional<std::vector<LogLine>> capturedLines; // while a LogCapture lives
+constexpr size_t keptFaults = 8;
+std::deque<std::string> latestFaults;
+std::uint64_t faultsReported = 0;
+
+// Cut on a character boundary, so a cut line is still valid UTF-8.
+std::string cutLine(std::string_view text) {
+    size_t cut = Log::longestLine;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size() - cut) + " more bytes)";
+}
 
 const char* prefixOf(LogLevel level) {
     switch (level) {
@@ -52,13 +64,35 @@ bool Log::enabled() {
     return outputEnabled;
 }
 
+std::uint64_t Log::faultCount() {
+    std::lock_guard lock(logMutex);
+    return faultsReported;
+}
+
+std::vector<std::string> Log::faultsSince(std::uint64_t count) {
+    std::lock_guard lock(logMutex);
+    const size_t wanted =
+        static_cast<size_t>(std::min<std::uint64_t>(faultsReported - count, latestFaults.size()));
+    return {latestFaults.end() - static_cast<std::ptrdiff_t>(wanted), latestFaults.end()};
+}
+
 void Log::write(LogLevel level, std::string_view text) {
+    std::string cut;
+    std::string_view line = text;
+    if (text.size() > longestLine)
+        line = cut = cutLine(text);
     std::lock_guard lock(logMutex);
     if (capturedLines)
-        capturedLines->push_back({level, std::string(text)});
+        capturedLines->push_back({level, std::string(line)});
+    if (level == LogLevel::Fault) {
+        ++faultsReported;
+        latestFaults.emplace_back(line);
+        if (latestFaults.size() > keptFaults)
+            latestFaults.pop_front();
+    }
     if (outputEnabled || level == LogLevel::Fault) {
         std::FILE* stream = level == LogLevel::Info ? stdout : stderr;
-        std::fprintf(stream, "%s%.*s\n", prefixOf(level), static_cast<int>(text.size()), text.data());
+        std::fprintf(stream, "%s%.*s\n", prefixOf(level), static_cast<int>(line.size()), line.data());
         std::fflush(stream);
     }
 }

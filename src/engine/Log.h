@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,10 +15,12 @@ struct LogLine {
 };
 
 // Diagnostic output. Info, warning and error lines are the game's own diagnostics and reach the
-// console only while output is enabled; faults (bad data, a corrupt store) always do. Safe to call
-// from any thread.
+// console only while output is enabled; faults (bad data, a corrupt store) always do. A line longer
+// than `longestLine` bytes is cut there and says how much it left out. Safe to call from any thread.
 class Log {
 public:
+    static constexpr size_t longestLine = 1000;
+
     /// Logs a diagnostic line.
     static void info(std::string_view text);
     /// Logs a warning line.
@@ -31,6 +34,11 @@ public:
     static void setEnabled(bool enabled);
     /// Whether console output of diagnostic lines is on.
     static bool enabled();
+
+    /// How many faults were reported so far, to pass to faultsSince later.
+    static std::uint64_t faultCount();
+    /// The faults reported since `count` was read, oldest first; only the latest few are kept.
+    static std::vector<std::string> faultsSince(std::uint64_t count);
 
 private:
     static void write(LogLevel level, std::string_view text);

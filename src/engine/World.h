@@ -153,6 +153,7 @@ private:
     int sceneIndex_ = -1;
     int sceneLoadCount_ = 0;
     bool sceneLoadFailed_ = false;
+    std::vector<std::string> sceneLoadFaults_;
     int constructionDepth_ = 0;
     mutable int walkingRoots_ = 0;
     bool inFrame_ = false;
