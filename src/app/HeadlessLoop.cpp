@@ -1,24 +1,15 @@
 #include "app/HeadlessLoop.h"
 
+#include "app/StopSignals.h"
 #include "engine/Host.h"
 #include "engine/Input.h"
 #include "engine/input/TouchFeed.h"
 
-#include <atomic>
-#include <csignal>
-
 namespace app {
-namespace {
-std::atomic<bool> stopRequested{false};
-void requestStop(int) {
-    stopRequested = true;
-}
-} // namespace
 
 int HeadlessLoop::run(long frames) {
-    std::signal(SIGINT, requestStop);
-    std::signal(SIGTERM, requestStop);
-    for (long frame = 0; (frames < 0 || frame < frames) && !stopRequested; ++frame) {
+    StopSignals::install();
+    for (long frame = 0; (frames < 0 || frame < frames) && !StopSignals::requested(); ++frame) {
         if (touches_)
             world_.input().setTouches(touches_->frameTouches(frame, {}, world_.input().screenSize()));
         world_.advanceFrame(frameSeconds);

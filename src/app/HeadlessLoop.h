@@ -10,7 +10,7 @@ class Host;
 namespace app {
 
 // Runs the world without a window at a fixed 60 frames per second of game time, as fast as the
-// machine allows, for `frames` frames (negative: until SIGINT or SIGTERM). After each frame it
+// machine allows, for `frames` frames (negative: until one of the StopSignals). After each frame it
 // lets the service stand-ins give the answers due by then, so a run is the same however fast.
 // Without a touch feed no finger is down; with one, each frame runs with the touches it gives.
 // A run also ends after the frame in which `finished`, when given, turns true. A scene that cannot

@@ -6,6 +6,7 @@
 #include "app/LevelReport.h"
 #include "app/LevelValidation.h"
 #include "app/ShippedFiles.h"
+#include "app/StopSignals.h"
 #include "desktop/DesktopApp.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -125,6 +126,9 @@ int play(const Options& options) {
     std::function<bool()> finished;
     if (const app::AutoPlayer* autoplay = touches.autoplay.get())
         finished = [autoplay] { return autoplay->done(); };
+    // A replay stops where its recording stopped, when the tape says where that was.
+    else if (const engine::TouchReplayer* replay = touches.replay.get(); replay && replay->end())
+        finished = [replay] { return replay->ended(); };
     int exitCode = 0;
     if (options.headless) {
         exitCode = app::HeadlessLoop(
@@ -142,7 +146,8 @@ int play(const Options& options) {
         else
             window.betweenFrames = [&session] { session.services().awaitDueAnswers(); };
         window.touchFeed = touches.feed();
-        window.finished = finished;
+        app::StopSignals::install();
+        window.finished = [finished] { return app::StopSignals::requested() || (finished && finished()); };
         exitCode = desktop::DesktopApp(session.world(), window).run();
     }
     if (touches.autoplay && touches.autoplay->failed()) {

@@ -182,8 +182,9 @@ TEST(KnockaboutAppTest, ARecordedRunReplaysToTheSameHashStoreAndRecords) {
     std::vector<nlohmann::json> lines;
     for (std::string line; std::getline(tape, line);)
         lines.push_back(nlohmann::json::parse(line));
-    ASSERT_EQ(lines.size(), 8u) << "the screen line and seven touches";
+    ASSERT_EQ(lines.size(), 9u) << "the screen line, seven touches and the end";
     EXPECT_EQ(lines[0]["screen"], nlohmann::json::array({1080.0, 1920.0}));
+    EXPECT_EQ(lines[8], (nlohmann::json{{"end", 240}}));
     EXPECT_EQ(lines[1]["x"], 540.0) << "kept on the headless game area";
 
     AppRun replayed = runApp(run + quoted(work / "second") + " --replay " + quoted(work / "recorded.jsonl"));
@@ -337,6 +338,44 @@ TEST(KnockaboutAppTest, AnAutoplayRunRecordsItsTouchesAndTheirReplayEndsTheSame)
     EXPECT_EQ(stateHashOf(replayed), stateHashOf(played));
     EXPECT_EQ(runApp("--print-store --data-dir " + quoted(work / "second")).output,
               runApp("--print-store --data-dir " + quoted(work / "first")).output);
+}
+
+// The recorded run stops after its second win, long before its frame limit; the replay stops at
+// the same frame, whether it is given that limit or none.
+TEST(KnockaboutAppTest, AReplayStopsWhereItsRecordingStopped) {
+    TempDir work;
+    const std::string run = "--headless --print-state-hash --data-dir ";
+    AppRun played = runApp(run + quoted(work / "first") + " --frames 100000 --autoplay --levels 2 --record " +
+                           quoted(work / "autoplay.jsonl"));
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    for (const std::string& limit : {std::string(" --frames 100000"), std::string()}) {
+        const std::filesystem::path data = work / ("replay" + std::to_string(limit.size()));
+        AppRun replayed = runApp(run + quoted(data) + limit + " --replay " + quoted(work / "autoplay.jsonl"),
+                                 "timeout -s KILL 120");
+        ASSERT_EQ(replayed.exitCode, 0) << "limit" << limit << ": " << replayed.output;
+        EXPECT_EQ(stateHashOf(replayed), stateHashOf(played)) << "limit" << limit;
+        EXPECT_EQ(gameTimeRecords(data), gameTimeRecords(work / "first")) << "limit" << limit;
+    }
+}
+
+// A closed terminal or a quit key ends the run as a termination does: between frames, with the
+// store saved and the tape closed, and exit code 0 rather than death by the signal.
+TEST(KnockaboutAppTest, EveryStopSignalEndsTheRunCleanlyAndSaves) {
+    for (const char* signal : {"HUP", "QUIT", "TERM", "INT"}) {
+        TempDir work;
+        AppRun run = runApp("--headless --autoplay --levels 1000 --data-dir " + quoted(work / "data") +
+                                " --record " + quoted(work / "tape.jsonl"),
+                            std::string("timeout --preserve-status -s ") + signal + " 3");
+        EXPECT_EQ(run.exitCode, 0) << signal << ": " << run.output;
+        std::ifstream tape(work / "tape.jsonl");
+        std::string line, last;
+        while (std::getline(tape, line))
+            last = line;
+        EXPECT_TRUE(nlohmann::json::parse(last).contains("end")) << signal << ": the tape is closed";
+        EXPECT_NE(runApp("--print-store --data-dir " + quoted(work / "data")).output.find("Vibration=1"),
+                  std::string::npos)
+            << signal;
+    }
 }
 
 TEST(KnockaboutAppTest, AnUnreadableTapeStopsTheRunBeforeItStarts) {

@@ -1,7 +1,9 @@
 #include "engine/input/TouchTape.h"
 
+#include "engine/Log.h"
 #include "engine/internal/JsonReader.h"
 
+#include <algorithm>
 #include <array>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -25,33 +27,48 @@ std::optional<TouchPhase> phaseNamed(std::string_view name) {
 } // namespace touch_tape
 
 TouchRecorder::TouchRecorder(const std::filesystem::path& file, TouchFeed* source)
-    : out_(file, std::ios::trunc), source_(source) {
-    if (!out_)
-        error_ = file.string() + ": cannot be written";
+    : file_(file), out_(file, OutputFile::Mode::Replace), source_(source) {
+    if (!out_.ok())
+        error_ = file.string() + ": cannot be written: " + out_.error();
 }
 
-// Lines are flushed with the frame, so a run that is killed keeps its tape up to then.
+TouchRecorder::~TouchRecorder() {
+    write(nlohmann::json{{"end", framesFed_}}.dump() + '\n');
+}
+
+// Each frame's lines go out in one write, so a run that is killed keeps its tape up to then.
 std::span<const Touch> TouchRecorder::frameTouches(long frame, std::span<const Touch> live,
                                                    glm::vec2 screenSize) {
     std::span<const Touch> touches = source_ ? source_->frameTouches(frame, live, screenSize) : live;
+    framesFed_ = std::max(framesFed_, frame + 1);
+    std::string lines;
     if (!tapeScreen_) {
         tapeScreen_ = screenSize;
-        out_ << nlohmann::json{{"screen", {screenSize.x, screenSize.y}}}.dump() << '\n';
+        lines = nlohmann::json{{"screen", {screenSize.x, screenSize.y}}}.dump() + '\n';
     }
     glm::vec2 toTape = *tapeScreen_ / screenSize;
     for (const Touch& touch : touches) {
         glm::vec2 position = touch.position * toTape;
-        out_ << nlohmann::json{{"frame", frame},
-                               {"finger", touch.fingerId},
-                               {"phase", touch_tape::phaseName(touch.phase)},
-                               {"x", position.x},
-                               {"y", position.y}}
-                    .dump()
-             << '\n';
+        lines += nlohmann::json{{"frame", frame},
+                                {"finger", touch.fingerId},
+                                {"phase", touch_tape::phaseName(touch.phase)},
+                                {"x", position.x},
+                                {"y", position.y}}
+                     .dump() +
+                 '\n';
     }
-    if (!touches.empty())
-        out_.flush();
+    if (!lines.empty())
+        write(lines);
     return touches;
+}
+
+// A tape that cannot be written is reported once; the run goes on without it.
+void TouchRecorder::write(const std::string& lines) {
+    if (!out_.ok() || out_.write(lines))
+        return;
+    error_ = file_.string() + ": cannot be written: " + out_.error();
+    Log::fault(error_ + "; the touch tape stops here");
+    out_.close();
 }
 
 namespace {
@@ -68,10 +85,17 @@ std::optional<std::string> readTouch(const nlohmann::json& line, long& frame, To
         return "expected {\"frame\", \"finger\", \"phase\", \"x\", \"y\"}";
     auto phase = touch_tape::phaseNamed(line["phase"].get<std::string>());
     if (!phase)
-        return "unknown phase \"" + line["phase"].get<std::string>() + "\"";
+        return "unknown phase " + internal::JsonReader::excerpt(line["phase"]);
     frame = line["frame"].get<long>();
     touch = {line["finger"].get<int>(), {line["x"].get<float>(), line["y"].get<float>()}, *phase};
     return std::nullopt;
+}
+
+// The end line, {"end": frames}, or nothing when `line` is not one.
+std::optional<long> readEnd(const nlohmann::json& line) {
+    if (!line.is_object() || line.size() != 1 || !line.contains("end") || !line["end"].is_number_integer())
+        return std::nullopt;
+    return line["end"].get<long>();
 }
 
 std::optional<glm::vec2> readScreen(const nlohmann::json& line) {
@@ -111,11 +135,19 @@ std::unique_ptr<TouchReplayer> TouchReplayer::load(const std::filesystem::path& 
                 return fail("expected {\"screen\": [width, height]} first");
             continue;
         }
+        auto& frames = replayer->frames_;
+        if (replayer->end_)
+            return fail("nothing may follow the end line");
+        if (auto end = readEnd(line)) {
+            if (*end < (frames.empty() ? 0 : frames.back().frame + 1))
+                return fail("the end, frame " + std::to_string(*end) + ", comes before the last touch");
+            replayer->end_ = end;
+            continue;
+        }
         long frame = 0;
         Touch touch;
         if (auto problem = readTouch(line, frame, touch))
             return fail(*problem);
-        auto& frames = replayer->frames_;
         if (!frames.empty() && frame < frames.back().frame)
             return fail("frame " + std::to_string(frame) + " comes after frame " +
                         std::to_string(frames.back().frame));
@@ -132,6 +164,7 @@ std::unique_ptr<TouchReplayer> TouchReplayer::load(const std::filesystem::path& 
 }
 
 std::span<const Touch> TouchReplayer::frameTouches(long frame, std::span<const Touch>, glm::vec2 screenSize) {
+    fedUpTo_ = std::max(fedUpTo_, frame);
     while (next_ < frames_.size() && frames_[next_].frame < frame)
         ++next_;
     if (next_ == frames_.size() || frames_[next_].frame != frame)

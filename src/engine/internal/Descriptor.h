@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
 
 namespace engine::internal {
 
@@ -18,6 +19,8 @@ public:
     bool valid() const { return descriptor_ >= 0; }
     /// Closes the descriptor held, if any.
     void close();
+    /// Hands the descriptor over to the caller, who closes it.
+    int release() { return std::exchange(descriptor_, -1); }
 
     /// Writes all of `contents` to `descriptor`, going on after interruptions; false (errno set) on failure.
     static bool writeAll(int descriptor, std::string_view contents);

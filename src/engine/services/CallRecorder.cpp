@@ -4,12 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace engine::services {
 
@@ -26,25 +21,18 @@ std::filesystem::path CallRecorder::rotatedFile() const {
     return file_.parent_path() / (service_ + ".1.jsonl");
 }
 
-// Opened without blocking and checked, so a FIFO or a device in the file's place cannot stall a call.
+// Opened without blocking and checked, so a FIFO, a device or a link in the file's place cannot
+// stall a call or send the records elsewhere.
 void CallRecorder::openFile() {
     std::error_code error;
     std::filesystem::create_directories(file_.parent_path(), error);
     std::string reason = error ? error.message() : "";
     if (!error) {
-        out_ = engine::internal::Descriptor(
-            ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
-        struct stat status {};
-        if (!out_.valid())
-            reason = std::strerror(errno);
-        else if (::fstat(out_.get(), &status) != 0 || !S_ISREG(status.st_mode))
-            reason = "not a regular file";
-        else
-            fileBytes_ = static_cast<std::uintmax_t>(status.st_size);
-        if (!reason.empty())
-            out_.close();
+        out_ = OutputFile(file_, OutputFile::Mode::Append);
+        reason = out_.error();
+        fileBytes_ = out_.sizeAtOpen();
     }
-    if (!out_.valid())
+    if (!out_.ok())
         Log::fault("cannot open the call records of " + service_ + " at " + file_.string() +
                    (reason.empty() ? "" : ": " + reason) + "; keeping them in memory only");
 }
@@ -74,11 +62,11 @@ void CallRecorder::record(std::string_view call, nlohmann::json arguments) {
     entry["sequence"] = nextSequence_.fetch_add(1, std::memory_order_relaxed);
     // Event names are any text the game sends; invalid UTF-8 is replaced rather than thrown over.
     const std::string line = entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
-    if (out_.valid())
+    if (out_.ok())
         rotateIfFull(line.size());
-    if (out_.valid() && !engine::internal::Descriptor::writeAll(out_.get(), line)) {
+    if (out_.ok() && !out_.write(line)) {
         Log::fault("cannot write the call records of " + service_ + " at " + file_.string() + ": " +
-                   std::strerror(errno) + "; keeping them in memory only");
+                   out_.error() + "; keeping them in memory only");
         out_.close();
     }
     fileBytes_ += line.size();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/internal/Descriptor.h"
+#include "engine/OutputFile.h"
 #include "engine/services/MainThreadQueue.h"
 #include "engine/services/RecordLimits.h"
 
@@ -65,7 +65,7 @@ private:
 
     mutable std::mutex mutex_;
     std::deque<nlohmann::json> calls_;
-    engine::internal::Descriptor out_;
+    OutputFile out_;
     std::uintmax_t fileBytes_ = 0;
 };
 

@@ -4,8 +4,10 @@
 #include "engine/StateHash.h"
 #include "support/TestWorld.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <sys/stat.h>
@@ -72,6 +74,44 @@ TEST_F(TouchTapeTest, AReplayGivesEveryFrameItsRecordedTouchesWhateverIsLive) {
             << frame;
 }
 
+TEST_F(TouchTapeTest, ATapeCarriesItsEndAndItsReplayEndsAfterThatFrame) {
+    auto replayer = load(record(script()));
+    ASSERT_TRUE(replayer);
+    EXPECT_EQ(replayer->end(), 6) << "six frames ran, the last two without touches";
+    for (long frame = 0; frame < 6; ++frame) {
+        EXPECT_FALSE(replayer->ended()) << frame;
+        replayer->frameTouches(frame, {}, screen);
+    }
+    EXPECT_TRUE(replayer->ended());
+
+    std::ofstream(dir_ / "old.jsonl")
+        << "{\"screen\": [1080, 1920]}\n"
+        << "{\"frame\": 1, \"finger\": 0, \"phase\": \"Began\", \"x\": 3, \"y\": 4}\n";
+    auto old = load(dir_ / "old.jsonl");
+    ASSERT_TRUE(old);
+    EXPECT_FALSE(old->end()) << "a tape of a killed run has no end";
+    for (long frame = 0; frame < 100; ++frame)
+        old->frameTouches(frame, {}, screen);
+    EXPECT_FALSE(old->ended());
+}
+
+// Neither waits on a FIFO without a reader nor writes through a link to somewhere else.
+TEST_F(TouchTapeTest, ATapeIsWrittenOnlyAsARegularFile) {
+    const auto fifo = dir_ / "fifo.jsonl";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const auto target = dir_ / "elsewhere.txt";
+    std::ofstream(target) << "keep";
+    const auto link = dir_ / "link.jsonl";
+    std::filesystem::create_symlink(target, link);
+    for (const auto& file : {fifo, link}) {
+        TouchRecorder recorder(file);
+        EXPECT_FALSE(recorder.ok()) << file;
+        EXPECT_NE(recorder.error().find("not a regular file"), std::string::npos) << recorder.error();
+    }
+    std::ifstream kept(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
+}
+
 TEST_F(TouchTapeTest, PositionsKeepTheirPlaceOnAGameAreaOfAnotherSize) {
     auto replayer = load(record(script()));
     ASSERT_TRUE(replayer);
@@ -109,6 +149,7 @@ TEST_P(BadTouchTapeTest, IsRefusedWithTheFileAndLine) {
     std::string error;
     EXPECT_FALSE(TouchReplayer::load(file, error));
     EXPECT_NE(error.find(file.string() + GetParam().message), std::string::npos) << error;
+    EXPECT_LT(error.size(), file.string().size() + 200) << "a bounded message";
 }
 
 const std::string header = "{\"screen\": [1080, 1920]}\n";
@@ -128,6 +169,18 @@ INSTANTIATE_TEST_SUITE_P(
                 header + "{\"frame\": 5, \"finger\": 0, \"phase\": \"Began\", \"x\": 3, \"y\": 4}\n" +
                     "{\"frame\": 4, \"finger\": 0, \"phase\": \"Ended\", \"x\": 3, \"y\": 4}\n",
                 ":3: frame 4 comes after frame 5"},
+        BadTape{"TouchAfterTheEnd",
+                header + "{\"end\": 4}\n" +
+                    "{\"frame\": 5, \"finger\": 0, \"phase\": \"Began\", \"x\": 3, \"y\": 4}\n",
+                ":3: nothing may follow the end line"},
+        BadTape{"EndBeforeTheLastTouch",
+                header + "{\"frame\": 5, \"finger\": 0, \"phase\": \"Began\", \"x\": 3, \"y\": 4}\n" +
+                    "{\"end\": 5}\n",
+                ":3: the end, frame 5, comes before the last touch"},
+        BadTape{"HugePhase",
+                header + "{\"frame\": 1, \"finger\": 0, \"phase\": \"" + std::string(1 << 20, 'P') +
+                    "\", \"x\": 3, \"y\": 4}\n",
+                ":2: unknown phase \"PPPP"},
         BadTape{"DeepLine", header + std::string(100000, '[') + std::string(100000, ']') + "\n",
                 ":2: expected {\"frame\""}),
     [](const auto& info) { return info.param.name; });

@@ -147,14 +147,26 @@ TEST_F(CallRecorderTest, AFullFileIsSetAsideAndMemoryKeepsOnlyTheLatestRecords) 
         EXPECT_LE(std::filesystem::file_size(file), 1000u) << file;
 }
 
-TEST_F(CallRecorderTest, AFifoInPlaceOfTheFileIsRefusedWithoutWaiting) {
-    std::filesystem::create_directories(dataDir_ / "records");
-    ASSERT_EQ(::mkfifo((dataDir_ / "records" / "attribution.jsonl").c_str(), 0644), 0);
-    LogCapture log;
-    CallRecorder recorder("attribution", dataDir_, clock(), queue_);
-    recorder.record("trackAdRevenue");
-    EXPECT_EQ(log.count("cannot open the call records of attribution"), 1);
-    EXPECT_EQ(recorder.calls().size(), 1u);
+// A FIFO would stall the call; a planted link would send the records into any file it names.
+TEST_F(CallRecorderTest, AFifoOrALinkInPlaceOfTheFileIsRefusedWithoutWaiting) {
+    const std::filesystem::path target = dataDir_ / "elsewhere.txt";
+    std::ofstream(target) << "keep";
+    for (bool fifo : {true, false}) {
+        testing_support::TempDir dir;
+        std::filesystem::create_directories(dir / "records");
+        const std::filesystem::path file = dir / "records" / "attribution.jsonl";
+        if (fifo)
+            ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+        else
+            std::filesystem::create_symlink(target, file);
+        LogCapture log;
+        CallRecorder recorder("attribution", dir.path(), clock(), queue_);
+        recorder.record("trackAdRevenue");
+        EXPECT_EQ(log.count("cannot open the call records of attribution"), 1);
+        EXPECT_TRUE(log.contains("not a regular file"));
+        EXPECT_EQ(recorder.calls().size(), 1u);
+    }
+    EXPECT_EQ(std::filesystem::file_size(target), 4u) << "the link's target is untouched";
 }
 
 } // namespace
