@@ -12,6 +12,8 @@
 #include "engine/services/ServiceOverlay.h"
 #include "game_flow/GlobalConstant.h"
 
+#include <utility>
+
 namespace game {
 namespace {
 
@@ -65,7 +67,7 @@ void GoogleAdMobController::onFirstFrame() {
 }
 
 void GoogleAdMobController::onFrameTick() {
-    if (giveReward.exchange(false))
+    if (std::exchange(giveReward, false))
         invoke("GiveRewardAftertime", 0.1f);
 }
 
@@ -149,9 +151,10 @@ void GoogleAdMobController::ShowRewardedInterstitialAd(std::function<void()> rew
     if (rewardedInterstitialAd) {
         RewardAction = std::move(reward);
         AdsManager_Max::isInterstialAdPresent = true;
-        // The network grants the reward on its own thread: the handler only raises the flag.
-        rewardedInterstitialAd->show(
-            [this](const Network::Reward& earned) { HandleUserEarnerRewardInter(earned); });
+        // The network grants the reward on its own thread, maybe after this controller is gone:
+        // like every other handler it reaches the controller only on the main thread, if alive.
+        rewardedInterstitialAd->show(onMainThread<const Network::Reward&>(
+            [this](const Network::Reward& earned) { HandleUserEarnerRewardInter(earned); }));
         world().services().overlay().namePlacement(placement);
         reportAd("Rewarded_Inter", "Show", placement);
         firebasecall::Event("Admob_RewInter_Show");

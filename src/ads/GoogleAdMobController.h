@@ -4,7 +4,6 @@
 #include "engine/Ref.h"
 #include "engine/services/SecondAdNetwork.h"
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,9 +14,9 @@ namespace game {
 // Drives the second ad network: the rewarded interstitial that stands in when the mediation
 // service has no rewarded ad, the app-open ad shown when the app comes back to the foreground,
 // and the medium-rectangle banner of the menu panels. The network calls back on a thread of its
-// own: every handler below is handed to the main thread before it acts, except the reward, which
-// only raises `giveReward` for the frame tick to deliver. One controller lives per run; it
-// survives scene loads and outlives the network's callbacks (the services go before the world).
+// own: every handler below, the reward's included, is handed to the main thread and runs there
+// only while the controller lives, so a callback that comes after it is gone does nothing. The
+// reward only raises `giveReward` for the frame tick to deliver.
 class GoogleAdMobController : public engine::Component {
 public:
     using Network = engine::services::SecondAdNetwork;
@@ -30,7 +29,7 @@ public:
     std::string rectbannerID;
     std::shared_ptr<Network::BannerView> rectbannerView;
     std::function<void()> RewardAction;
-    std::atomic<bool> giveReward = false;
+    bool giveReward = false;
 
     static inline engine::Ref<GoogleAdMobController> Instance;
 

@@ -29,7 +29,14 @@ public:
             std::lock_guard lock(mutex);
             events = std::move(set);
         }
-        void show(std::function<void(const Reward&)>) override {}
+        void show(std::function<void(const Reward&)> onEarned) override {
+            std::lock_guard lock(mutex);
+            earned = std::move(onEarned);
+        }
+        std::function<void(const Reward&)> rewardHandler() const {
+            std::lock_guard lock(mutex);
+            return earned;
+        }
         void destroy() override {}
         FullScreenEvents handlers() const {
             std::lock_guard lock(mutex);
@@ -39,6 +46,7 @@ public:
     private:
         mutable std::mutex mutex;
         FullScreenEvents events;
+        std::function<void(const Reward&)> earned;
     };
 
     std::function<void()> initialized;
@@ -126,6 +134,42 @@ TEST(SecondNetworkThreadsTest, EveryCallbackFromEightThreadsIsHandledOnceOnTheMa
     std::sort(services.attributed.begin(), services.attributed.end());
     for (int value = 1; value <= total; ++value)
         ASSERT_EQ(services.attributed[value - 1], value) << "each paid event is reported exactly once";
+}
+
+// The reward may come after the controller is gone (a scene change destroys it while the ad shows):
+// it reaches the controller on the main thread only, and only while the controller lives.
+TEST(SecondNetworkThreadsTest, ARewardFromTheNetworksThreadReachesOnlyALiveControllerOnTheMainThread) {
+    testing_support::GameWorld game;
+    HandMadeNetwork network;
+    CountingServices services(game.services(), network, std::this_thread::get_id());
+    game.world().setServices(&services);
+    engine::SceneObject& holder = game.world().createObject("Second Ad Network");
+    auto* controller = holder.addComponent<game::GoogleAdMobController>();
+    game.test().step();
+    std::thread([&] { network.initialized(); }).join();
+    game.test().step();
+    auto ad = std::make_shared<HandMadeNetwork::Ad>();
+    std::thread([&] { network.rewardedLoaded(ad, std::nullopt); }).join();
+    game.test().step();
+
+    int rewards = 0;
+    for (bool destroyFirst : {false, true}) {
+        controller->ShowRewardedInterstitialAd([&rewards] { ++rewards; }, "test");
+        auto earned = ad->rewardHandler();
+        ASSERT_TRUE(earned);
+        if (destroyFirst) {
+            game.world().destroy(holder);
+            game.test().step();
+        } else {
+            std::thread([&] { earned({"coins", 1}); }).join();
+            EXPECT_FALSE(controller->giveReward) << "not touched from the network's thread";
+        }
+        if (destroyFirst)
+            std::thread([&] { earned({"coins", 1}); }).join();
+        for (int frame = 0; frame < 30; ++frame)
+            game.test().step();
+        EXPECT_EQ(rewards, 1) << (destroyFirst ? "a gone controller grants nothing" : "granted once");
+    }
 }
 
 } // namespace
