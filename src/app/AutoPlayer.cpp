@@ -80,14 +80,22 @@ std::span<const engine::Touch> AutoPlayer::frameTouches(long, std::span<const en
         dragFrame_ = 0;
         return dragStep();
     }
-    game::PlayerController* controller = manager->_playerController.get();
-    if (!controller || !controller->activeAndEnabled() || !controller->acceptsInput())
+    game::PlayerController* controller = activeController(*manager);
+    if (!controller || !controller->acceptsInput())
         return {};
     if (!headPoint(*manager, screenSize, point))
         return {};
     nextShotAt_ = now + secondsBetweenShots;
     ++shots_;
     return tap(point);
+}
+
+// The weapon of the selected mode: the mode activation switches on only its object.
+game::PlayerController* AutoPlayer::activeController(const game::GamePlayManager& manager) {
+    for (const auto& controller : manager._newplayerController)
+        if (controller && controller->activeAndEnabled())
+            return controller.get();
+    return nullptr;
 }
 
 // The web shooter and the rope take over from the weapon in their modes.

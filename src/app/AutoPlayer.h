@@ -14,6 +14,7 @@ class Host;
 
 namespace game {
 class GamePlayManager;
+class PlayerController;
 struct StoredKey;
 } // namespace game
 
@@ -82,6 +83,7 @@ private:
     // The next touch of a drag: the press, the slide up, the release.
     std::span<const engine::Touch> dragStep();
     bool dragging(const game::GamePlayManager& manager) const;
+    static game::PlayerController* activeController(const game::GamePlayManager& manager);
     bool winPanelPoint(const game::GamePlayManager& manager, glm::vec2 screenSize, glm::vec2& point) const;
     bool headPoint(const game::GamePlayManager& manager, glm::vec2 screenSize, glm::vec2& point) const;
     bool bodyPoint(const game::GamePlayManager& manager, glm::vec2 screenSize, glm::vec2& point) const;

@@ -35,19 +35,6 @@ TEST_F(AutoPlayerTest, PlaysLevelsThroughTheirWinPanelsAndStopsAfterTheCountAske
     EXPECT_GE(player.shots(), 1 + 2 + 3) << "a shot at least for every character";
 }
 
-// With the web shooter or the rope it presses on the body, drags it up and lets go.
-TEST_F(AutoPlayerTest, DragsCharactersUpAndDropsThemWithTheDragModes) {
-    for (const char* mode : {"Web Shooter", "Rope"}) {
-        start(mode);
-        app::AutoPlayer player(world(), 1);
-        int levelShown = game::GlobalThread::LevelIndexToShow();
-        play(player, 10.0f);
-        EXPECT_TRUE(player.finished()) << mode << ": " << player.failure();
-        EXPECT_EQ(game::GlobalThread::LevelIndexToShow(), levelShown + 1) << mode;
-        EXPECT_EQ(game::GlobalThread::KilledRagDolls(), 0) << mode << ": drops, not hits, knocked them out";
-    }
-}
-
 TEST_F(AutoPlayerTest, HoldsBackTheLiveTouchesUntilDoneAndLetsThemThroughAfter) {
     game.startGameScene();
     app::AutoPlayer player(world(), 1);
@@ -92,5 +79,41 @@ TEST_F(AutoPlayerTest, ALevelNotWonInAMinuteFailsNamingIt) {
     ASSERT_TRUE(player.failed());
     EXPECT_NE(player.failure().find("level 1"), std::string::npos) << player.failure();
 }
+
+struct ModeCase {
+    const char* name;
+    int mode;
+    bool drags;
+};
+
+class AutoPlayerModeTest : public AutoPlayerTest, public ::testing::WithParamInterface<ModeCase> {};
+
+// Every mode, unlocked and stored as selected, wins three levels: the weapons by shots at heads,
+// the web shooter and the rope by characters dragged up and dropped.
+TEST_P(AutoPlayerModeTest, WinsThreeLevelsInTheSelectedMode) {
+    for (const char* unlock : {"cannonUnlock", "bowUnlock", "SlingShotUnlock", "shurikenUnlock", "SpiderWeb",
+                               "knifeUnlock", "rope"})
+        game.store().write(unlock, 1);
+    game.store().write("LevelIndex_toshow", 400);
+    game.store().write("modeNumer", 1);
+    game.store().write("modeselectionno", GetParam().mode);
+    game.startGameScene();
+    app::AutoPlayer player(world(), 3);
+    play(player, 60.0f);
+    EXPECT_TRUE(player.finished()) << player.failure();
+    EXPECT_EQ(game.store().read("modeselectionno", -1), GetParam().mode);
+    int hits = game::GlobalThread::KilledRagDolls();
+    if (GetParam().drags)
+        EXPECT_EQ(hits, 0) << "drops, not hits, knocked the characters out";
+    else
+        EXPECT_EQ(hits, 1 + 2 + 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, AutoPlayerModeTest,
+                         ::testing::Values(ModeCase{"Guns", 0, false}, ModeCase{"Cannon", 1, false},
+                                           ModeCase{"Bow", 2, false}, ModeCase{"Slingshot", 3, false},
+                                           ModeCase{"Shuriken", 4, false}, ModeCase{"WebShooter", 5, true},
+                                           ModeCase{"Knife", 6, false}, ModeCase{"Rope", 7, true}),
+                         [](const auto& info) { return info.param.name; });
 
 } // namespace
