@@ -5,6 +5,7 @@
 #include "game_flow/BuildIndex.h"
 #include "game_flow/GamePlayManager.h"
 #include "game_flow/GameTypes.h"
+#include "game_flow/GlobalThread.h"
 #include "game_flow/UIManager.h"
 
 #include <cassert>
@@ -66,12 +67,16 @@ void GameWorld::startGameSceneWithLevel(std::string_view level) {
     test_->step();
 }
 
+// The list grows after the interface manager was created and repaired a stored index past the
+// shipped list, so the index stored before the load is put back for the first frame.
 void GameWorld::startGameSceneWithLevelCount(int count) {
+    const int storedIndex = game::GlobalThread::LevelIndex();
     bool loaded = world().loadSceneNow(game::buildIndex::GameScene);
     assert(loaded && "the game scene must load");
     (void)loaded;
     std::vector<engine::TemplateRef>& levels = levelManager()._uiManager->Levels;
     levels.assign(static_cast<size_t>(count), levels.front());
+    game::GlobalThread::LevelIndex(storedIndex);
     test_->step();
 }
 
