@@ -82,6 +82,9 @@ TEST_P(DragAndDropTest, AGrabbedCharacterFollowsTheFingerAndIsKnockedOutOnceWhen
     glm::vec2 press = onScreen(hips);
     pressAndSlide(press, press + glm::vec2(0.0f, 400.0f), 30);
     ASSERT_EQ(drag().InPointerObject.get(), &hips);
+    bool web = std::string_view(GetParam().weapon) == "Web Shooter";
+    EXPECT_EQ(hips.findChild("Web Wrap")->activeSelf(), web) << "the grab shows the mode's model";
+    EXPECT_EQ(hips.findChild("Rope Loop")->activeSelf(), !web);
     EXPECT_TRUE(handleActive());
     EXPECT_TRUE(lineShown());
     EXPECT_GT(hips.pose.position().y, start.y + 0.5f) << "the body rose with the finger";
