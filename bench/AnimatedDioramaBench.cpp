@@ -2,7 +2,8 @@
 // animation clip that sways every bone, against raw Bullet moving the same kinematic bodies along
 // the same keyframes, in the same program with the same step and solver settings. The engine's
 // side includes the animation: one frame samples the clip, writes the bones' poses, and the
-// physics step moves the kinematic bodies to them.
+// physics step moves the kinematic bodies to them. Both sides build the diorama afresh every 250
+// steps, so both measure the same stretch of the clip and of the bricks' fall.
 #include "engine/animation/AnimationController.h"
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/physics/RigidBody.h"
@@ -79,27 +80,39 @@ double seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
+constexpr int stepsPerRun = 250;
+
 // The engine's side: the diorama in a headless world, each character with a controller.
-struct EngineSide : bench_support::DioramaWorld {
-    explicit EngineSide(const fs::path& storeFile) : DioramaWorld(storeFile) {
-        build(standingDiorama());
-        for (engine::SceneObject* character : scene.characters)
+struct EngineSide {
+    void build() {
+        world.build(standingDiorama());
+        for (engine::SceneObject* character : world.scene.characters)
             character->addComponent<engine::AnimationController>()->controller = controllerName;
     }
+    void clear() { world.clear(); }
+    void wakeAll() { world.wakeAll(); }
+    void tick() { world.tick(); }
+    bench_support::DioramaWorld& world;
 };
 
 // The raw side: the same bodies on Bullet alone, moved to the clip's sample every step.
 struct RawSide {
     RawSide() {
+        for (const auto& body : standingDiorama().bodies)
+            if (body.kinematic)
+                owners.push_back(standingDiorama().characters[size_t(body.character)]);
+    }
+    void build() {
         raw.build(standingDiorama());
-        const Diorama& diorama = standingDiorama();
         btCollisionObjectArray& objects = raw.world().getCollisionObjectArray();
         for (int i = 0; i < objects.size(); ++i)
             if (auto* body = btRigidBody::upcast(objects[i]); body && body->isKinematicObject())
                 kinematic.push_back(body);
-        for (const auto& body : diorama.bodies)
-            if (body.kinematic)
-                owners.push_back(diorama.characters[size_t(body.character)]);
+        time = 0.0f;
+    }
+    void clear() {
+        raw.clear();
+        kinematic.clear();
     }
     void wakeAll() { raw.wakeAll(); }
     void tick() {
@@ -125,38 +138,39 @@ struct RawSide {
     float time = 0.0f;
 };
 
-EngineSide* engineSide = nullptr;
+bench_support::DioramaWorld* engineWorld = nullptr;
 
 template <class Side> void timeTicks(benchmark::State& state, Side& side) {
+    int steps = 0;
+    side.build();
     for (auto _ : state) {
+        if (steps++ == stepsPerRun) {
+            side.clear();
+            side.build();
+            steps = 1;
+        }
         side.wakeAll();
         Clock::time_point start = Clock::now();
         side.tick();
         state.SetIterationTime(seconds(start));
     }
+    side.clear();
 }
 
 void EngineStandingTick(benchmark::State& state) {
-    timeTicks(state, *engineSide);
+    EngineSide side{*engineWorld};
+    timeTicks(state, side);
 }
 void RawStandingTick(benchmark::State& state) {
     RawSide raw;
+    raw.build();
     if (raw.kinematic.size() != raw.owners.size())
         state.SkipWithError("the raw diorama's kinematic bodies do not match the diorama's");
+    raw.clear();
     timeTicks(state, raw);
 }
-BENCHMARK(EngineStandingTick)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.2)
-    ->Repetitions(7)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(RawStandingTick)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.2)
-    ->Repetitions(7)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(EngineStandingTick)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(7);
+BENCHMARK(RawStandingTick)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(7);
 
 } // namespace
 
@@ -167,13 +181,13 @@ int main(int argc, char** argv) {
     fs::create_directories(directory);
     bool ran = false;
     {
-        EngineSide side(directory / "store.json");
-        engineSide = &side;
-        ran = bench_support::runAndPrintRatio(
+        bench_support::DioramaWorld world(directory / "store.json");
+        engineWorld = &world;
+        ran = bench_support::runAndPrintRatios(
             argc, argv,
-            {"EngineStandingTick", "RawStandingTick",
-             "standing animated characters, engine / raw Bullet moving the same kinematic bodies",
-             "goal <= 2.0"});
+            {{"EngineStandingTick", "RawStandingTick", "standing animated characters' frame",
+              "raw Bullet moving the same kinematic bodies", "10 characters, both sides the same age",
+              bench_support::Goal::atMost(2.0)}});
     }
     fs::remove_all(directory);
     return ran ? 0 : 1;

@@ -1,10 +1,14 @@
-// A full headless frame of a level in play against the Bullet step inside it: the game scene with
-// level 3 and seven more characters (ten in all, each with its look-at on) and 30 live pistol
-// bullets drifting above them. Each frame lasts one 0.02 s physics step, so it holds frame ticks,
-// timed calls, animation, the look-at pass, the pose sync of the bodies and one Bullet step. The
-// baseline is Bullet's own step of the same bodies, timed by the physics world around its call
-// into Bullet in the same frames, so both figures come from one run; the ratio is frame time over
-// Bullet step time.
+// A full headless frame of a level in play against raw Bullet stepping a copy of the same bodies:
+// the game scene with level 3 and more characters (10 or 40 in all, each standing with its look-at
+// on) and 30 pistol bullets drifting above them, a fresh volley of 30 replacing them every 60
+// frames. Each frame lasts one 0.02 s physics step, so it holds frame ticks, timed calls,
+// animation, the look-at pass, the pose sync of the bodies and one Bullet step; a volley frame
+// also destroys the old bullets and makes the new ones. The baseline is a Bullet world of its own
+// holding a copy of the level's bodies and joints taken at the start of each run, stepped as many
+// times with the same changes: the kinematic bodies moved where the engine moved them and the
+// same bullets removed and added in the same steps. Runs of the two sides alternate, both timed by
+// the same clock around each frame or step, and each run starts from a fresh copy, so both are
+// always the same age.
 #include "app/EngineHost.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -13,6 +17,7 @@
 #include "engine/data/DataSceneSource.h"
 #include "engine/data/TemplateLibrary.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/BulletWorldAccess.h"
 #include "engine/services/DeploymentSettings.h"
 #include "engine/services/LocalServices.h"
 #include "game_flow/BuildIndex.h"
@@ -23,14 +28,18 @@
 #include "player/Bullet.h"
 #include "ragdoll/animatorIl.h"
 #include "ragdoll/characterscript.h"
+#include "support/AllocationCounter.h"
+#include "support/BulletCopy.h"
 #include "support/RatioReporter.h"
-
-#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -39,14 +48,11 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr float frameSeconds = 0.02f; // one physics step per frame
-constexpr int extraCharacters = 7;
 constexpr int projectileCount = 30;
 // Strikers remove themselves 1.5 s after launch, so a fresh volley replaces the bullets this often.
 constexpr int framesPerVolley = 60;
-
-double seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
+constexpr int framesPerRun = 4 * framesPerVolley;
+constexpr int runs = 7;
 
 struct Level {
     explicit Level(const fs::path& directory)
@@ -62,17 +68,18 @@ struct Level {
         world.setServices(nullptr);
     }
 
-    void build() {
+    void build(int characters) {
         store.write(game::keys::LevelIndex.name, 2);
         world.loadSceneNow(game::buildIndex::GameScene);
         for (int frame = 0; frame < 60; ++frame)
             world.advanceFrame(frameSeconds);
         game::GamePlayManager& manager = *game::GamePlayManager::Instance;
         engine::SceneObject* levelRoot = &manager._uiManager->_leveldata->object();
-        for (int i = 0; i < extraCharacters; ++i) {
+        // Rows of seven a metre apart behind the level's own characters.
+        for (int i = 0, extra = characters - int(allCharacters().size()); i < extra; ++i) {
             engine::SceneObject* character =
                 world.instantiate(*library.get("characters/humanoid"), levelRoot);
-            character->pose.setPosition({-3.0f + float(i), -0.9f, 2.5f});
+            character->pose.setPosition({-3.0f + float(i % 7), -0.9f, 2.5f + float(i / 7)});
             character->pose.setLocalEulerDegrees({0.0f, 180.0f, 0.0f});
         }
         world.advanceFrame(frameSeconds);
@@ -115,65 +122,159 @@ struct Level {
     std::vector<engine::Ref<game::Bullet>> bullets;
 };
 
-Level* level = nullptr;
-double frameTotal = 0.0;
-double bulletTotal = 0.0;
-int liveCharacters = 0;
+// What one engine frame changed that the copy must follow: the bullets gone and made, and the
+// objects that do not move on their own moved to their new places.
+struct FrameChanges {
+    std::vector<int> removed;
+    std::vector<std::pair<int, bench_support::ObjectRecipe>> added;
+    std::vector<std::pair<int, btTransform>> moved;
+};
 
-void LevelFrame(benchmark::State& state) {
-    int frames = 0;
-    for (auto _ : state) {
-        if (++frames % framesPerVolley == 0) {
-            level->launchVolley();
-            level->world.advanceFrame(frameSeconds); // the old volley goes, the new one enters the physics
-        }
-        double bulletBefore = level->world.physics().bulletStepSeconds();
-        Clock::time_point start = Clock::now();
-        level->world.advanceFrame(frameSeconds);
-        double frame = seconds(start);
-        state.SetIterationTime(frame);
-        frameTotal += frame;
-        bulletTotal += level->world.physics().bulletStepSeconds() - bulletBefore;
+// Notes the engine's Bullet objects after each frame, untimed, so the copy can be given the same
+// changes.
+class ChangeRecorder {
+public:
+    explicit ChangeRecorder(btDiscreteDynamicsWorld& source) : source_(source) {
+        btCollisionObjectArray& objects = source_.getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i)
+            places_[objects[i]->getBroadphaseHandle()->m_uniqueId] = objects[i]->getWorldTransform();
     }
-    state.counters["characters"] = liveCharacters;
-    state.counters["projectiles"] = double(level->bullets.size());
+
+    FrameChanges afterFrame() {
+        FrameChanges changes;
+        std::unordered_set<int> present;
+        btCollisionObjectArray& objects = source_.getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) {
+            const btCollisionObject& object = *objects[i];
+            int id = object.getBroadphaseHandle()->m_uniqueId;
+            present.insert(id);
+            auto known = places_.find(id);
+            if (known == places_.end()) {
+                changes.added.emplace_back(id, bench_support::ObjectRecipe::of(object));
+                places_[id] = object.getWorldTransform();
+            } else if (object.isStaticOrKinematicObject() && !(known->second == object.getWorldTransform())) {
+                known->second = object.getWorldTransform();
+                changes.moved.emplace_back(id, known->second);
+            }
+        }
+        for (auto known = places_.begin(); known != places_.end();)
+            if (present.count(known->first)) {
+                ++known;
+            } else {
+                changes.removed.push_back(known->first);
+                known = places_.erase(known);
+            }
+        return changes;
+    }
+
+private:
+    btDiscreteDynamicsWorld& source_;
+    std::unordered_map<int, btTransform> places_;
+};
+
+double seconds(Clock::duration duration) {
+    return std::chrono::duration<double>(duration).count();
+}
+
+// The figures of one run of frames on both sides.
+struct Run {
+    double engineSeconds = 0.0, rawSeconds = 0.0, engineBulletSeconds = 0.0;
+    std::vector<double> normalFrames, volleyFrames;
+    long volleyAllocations = 0;
+};
+
+Run runOnce(Level& level, bench_support::BulletCopy& copy, int& frame) {
+    btDiscreteDynamicsWorld& source = engine::internal::BulletWorldAccess::of(level.world.physics());
+    copy.copy(source);
+    ChangeRecorder recorder(source);
+    std::vector<FrameChanges> changes;
+    Run run;
+    double bulletBefore = level.world.physics().bulletStepSeconds();
+    for (int i = 0; i < framesPerRun; ++i) {
+        bool volley = ++frame % framesPerVolley == 0;
+        if (volley)
+            testing_support::AllocationCounter::start();
+        Clock::time_point start = Clock::now();
+        if (volley)
+            level.launchVolley();
+        level.world.advanceFrame(frameSeconds);
+        double took = seconds(Clock::now() - start);
+        if (volley)
+            run.volleyAllocations =
+                std::max(run.volleyAllocations, testing_support::AllocationCounter::stop());
+        (volley ? run.volleyFrames : run.normalFrames).push_back(took);
+        run.engineSeconds += took;
+        changes.push_back(recorder.afterFrame());
+    }
+    run.engineBulletSeconds = level.world.physics().bulletStepSeconds() - bulletBefore;
+
+    // What the copy's steps move is found before timing them, as the engine finds its objects.
+    std::vector<std::vector<std::pair<btCollisionObject*, btTransform>>> moves(changes.size());
+    for (size_t i = 0; i < changes.size(); ++i)
+        for (const auto& [id, place] : changes[i].moved)
+            if (btCollisionObject* object = copy.copyOf(id))
+                moves[i].emplace_back(object, place);
+    for (size_t i = 0; i < changes.size(); ++i) {
+        Clock::time_point start = Clock::now();
+        for (int id : changes[i].removed)
+            copy.remove(id);
+        for (const auto& [id, recipe] : changes[i].added)
+            copy.add(id, recipe);
+        for (const auto& [object, place] : moves[i])
+            object->setWorldTransform(place);
+        copy.step(frameSeconds);
+        run.rawSeconds += seconds(Clock::now() - start);
+    }
+    copy.clear();
+    return run;
+}
+
+void measure(const fs::path& directory, int characters) {
+    Level level(directory);
+    level.build(characters);
+    const int live = int(level.allCharacters().size());
+    bench_support::BulletCopy copy;
+    int frame = 0;
+    runOnce(level, copy, frame); // to warm up
+    std::vector<double> frameRatios, bulletRatios, volleyRatios;
+    long allocations = 0;
+    std::vector<double> normal;
+    for (int i = 0; i < runs; ++i) {
+        Run run = runOnce(level, copy, frame);
+        frameRatios.push_back(run.engineSeconds / run.rawSeconds);
+        bulletRatios.push_back(run.engineBulletSeconds / run.rawSeconds);
+        double normalMedian = bench_support::Spread::of(run.normalFrames).median;
+        for (double volley : run.volleyFrames)
+            volleyRatios.push_back(volley / normalMedian);
+        normal.push_back(normalMedian);
+        allocations = std::max(allocations, run.volleyAllocations);
+    }
+    using bench_support::Goal;
+    using bench_support::printRatioLine;
+    using bench_support::Spread;
+    const std::string size =
+        std::to_string(live) + " characters, " + std::to_string(projectileCount) + " projectiles";
+    printRatioLine("level frame, volley frames included", "raw Bullet copy", size, Spread::of(frameRatios),
+                   Goal::atMost(live <= 10 ? 1.15 : 1.2));
+    printRatioLine("the engine's Bullet step inside the frame", "raw Bullet copy", size,
+                   Spread::of(bulletRatios), {});
+    printRatioLine("volley frame (30 bullets destroyed, 30 made)", "normal frame of its run", size,
+                   Spread::of(volleyRatios), Goal::atMost(2.0));
+    std::printf(
+        "normal level frame, %s: median %.1f microseconds; allocations in a volley frame: %ld (goal 0)\n",
+        size.c_str(), Spread::of(normal).median * 1e6, allocations);
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main() {
     fs::path directory = fs::temp_directory_path() / ("knockabout-FrameBench-" + std::to_string(::getpid()));
     fs::create_directories(directory);
     game::registerGameTypes();
     engine::Log::setEnabled(false);
-    int exitCode = 0;
-    {
-        Level built(directory);
-        built.build();
-        level = &built;
-        liveCharacters = int(built.allCharacters().size());
-        benchmark::RegisterBenchmark("LevelFrame", LevelFrame)
-            ->UseManualTime()
-            ->MinTime(0.3)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-            exitCode = 1;
-        } else {
-            bench_support::RatioReporter reporter;
-            benchmark::RunSpecifiedBenchmarks(&reporter);
-            double ratio = bulletTotal > 0.0 ? frameTotal / bulletTotal : 0.0;
-            std::printf(
-                "level frame (%d characters, %d projectiles) / its Bullet step ratio: %.3f (goal <= 1.3); "
-                "share of the frame outside the Bullet step: %.0f%%\n",
-                liveCharacters, projectileCount, ratio,
-                frameTotal > 0.0 ? 100.0 * (1.0 - bulletTotal / frameTotal) : 0.0);
-        }
-        benchmark::Shutdown();
-    }
+    measure(directory, 10);
+    measure(directory, 40);
     std::error_code ignored;
     fs::remove_all(directory, ignored);
-    return exitCode;
+    return 0;
 }

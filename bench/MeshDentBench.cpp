@@ -1,6 +1,6 @@
-// One impulse dent of deformablemesh over a 1,000,000-vertex mesh against memcpy over the same
-// bytes (a dent reads every vertex once, so memcpy's bandwidth is the bar), and the same dent over
-// a 2,000-vertex prop, in nanoseconds per vertex.
+// One impulse dent of deformablemesh over meshes of 1,000,000 and 10,000,000 vertices (the second
+// well beyond the L3) and over a 2,000-vertex prop, against a pass that only reads the same
+// vertices: a dent reads every vertex once and moves the few near the hit, so reading is the bar.
 #include "app/EngineHost.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -12,8 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -24,9 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int bigMesh = 1'000'000;
-constexpr int propMesh = 2'000;
 
 engine::Host* world = nullptr;
 
@@ -41,11 +36,16 @@ std::shared_ptr<engine::Mesh> sheet(int count) {
     return mesh;
 }
 
+// One prop per size, made on first use and kept for the later repetitions.
 game::deformablemesh& prop(int vertices) {
-    engine::SceneObject& object = world->createObject("Prop " + std::to_string(vertices));
-    object.addComponent<engine::MeshFilter>()->setSharedMesh(sheet(vertices));
-    auto* deformable = object.addComponent<game::deformablemesh>();
-    deformable->onFirstFrame();
+    static std::map<int, game::deformablemesh*> made;
+    game::deformablemesh*& deformable = made[vertices];
+    if (!deformable) {
+        engine::SceneObject& object = world->createObject("Prop " + std::to_string(vertices));
+        object.addComponent<engine::MeshFilter>()->setSharedMesh(sheet(vertices));
+        deformable = object.addComponent<game::deformablemesh>();
+        deformable->onFirstFrame();
+    }
     return *deformable;
 }
 
@@ -61,56 +61,45 @@ void dent(benchmark::State& state, int vertices) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void DentMillion(benchmark::State& state) {
-    dent(state, bigMesh);
-}
-BENCHMARK(DentMillion)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.2)
-    ->Repetitions(7)
-    ->ReportAggregatesOnly(true);
-
-// The baseline: copying the same vertices once.
-void copy(benchmark::State& state, int vertices) {
-    std::vector<glm::vec3> from(static_cast<size_t>(vertices), glm::vec3(1.0f)), to(from.size());
+// The baseline: reading the same vertices once, which a dent must do to find the ones it moves.
+void readOnly(benchmark::State& state, int vertices) {
+    const std::shared_ptr<engine::Mesh>& mesh = prop(vertices)._mesh;
     for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size() * sizeof(glm::vec3));
-        benchmark::ClobberMemory();
+        glm::vec3 sum(0.0f);
+        for (const glm::vec3& vertex : mesh->vertices)
+            sum += vertex;
+        benchmark::DoNotOptimize(sum);
     }
-    benchmark::DoNotOptimize(to.data());
 }
 
-void MemcpyMillion(benchmark::State& state) {
-    copy(state, bigMesh);
-}
-BENCHMARK(MemcpyMillion)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.2)
-    ->Repetitions(7)
-    ->ReportAggregatesOnly(true);
+constexpr int millionVertices = 1'000'000;
+constexpr int tenMillionVertices = 10'000'000;
+constexpr int propVertices = 2'000;
 
+void DentMillion(benchmark::State& state) {
+    dent(state, millionVertices);
+}
+void ReadMillion(benchmark::State& state) {
+    readOnly(state, millionVertices);
+}
+void DentTenMillion(benchmark::State& state) {
+    dent(state, tenMillionVertices);
+}
+void ReadTenMillion(benchmark::State& state) {
+    readOnly(state, tenMillionVertices);
+}
 void DentProp(benchmark::State& state) {
-    dent(state, propMesh);
+    dent(state, propVertices);
 }
-BENCHMARK(DentProp)->MinTime(0.2)->Repetitions(7)->ReportAggregatesOnly(true);
-
-void MemcpyProp(benchmark::State& state) {
-    copy(state, propMesh);
+void ReadProp(benchmark::State& state) {
+    readOnly(state, propVertices);
 }
-BENCHMARK(MemcpyProp)->MinTime(0.2)->Repetitions(7)->ReportAggregatesOnly(true);
-
-// Also keeps the time of the small prop's dent, in nanoseconds, for its per-vertex figure.
-class DentReporter : public bench_support::RatioReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        RatioReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if ((run.run_name.function_name == "DentProp" || run.run_name.function_name == "MemcpyProp") &&
-                run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                nanoseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> nanoseconds;
-};
+BENCHMARK(DentMillion)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(7);
+BENCHMARK(ReadMillion)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(7);
+BENCHMARK(DentTenMillion)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(7);
+BENCHMARK(ReadTenMillion)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(7);
+BENCHMARK(DentProp)->MinTime(0.2)->Repetitions(7);
+BENCHMARK(ReadProp)->MinTime(0.2)->Repetitions(7);
 
 } // namespace
 
@@ -120,25 +109,20 @@ int main(int argc, char** argv) {
     fs::path directory =
         fs::temp_directory_path() / ("knockabout-MeshDentBench-" + std::to_string(::getpid()));
     fs::create_directories(directory);
+    bool ran = false;
     {
         engine::KeyValueStore store(directory / "store.json");
         app::EngineHost built(store, nullptr);
         world = &built;
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv))
-            return 1;
-        DentReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        benchmark::Shutdown();
-        reporter.printRatio("MemcpyMillion", "DentMillion",
-                            "dent pass over 1,000,000 vertices as a share of memcpy bandwidth",
-                            "goal >= 0.50");
-        if (reporter.nanoseconds.size() == 2)
-            std::printf(
-                "dent pass over 2,000 vertices: %.2f ns per vertex; memcpy / dent ratio: %.2f (printed)\n",
-                reporter.nanoseconds["DentProp"] / propMesh,
-                reporter.nanoseconds["MemcpyProp"] / reporter.nanoseconds["DentProp"]);
+        using bench_support::Goal;
+        ran = bench_support::runAndPrintRatios(
+            argc, argv,
+            {{"DentMillion", "ReadMillion", "impulse dent", "read-only pass", "1,000,000 vertices (12 MB)",
+              Goal::atMost(2.0)},
+             {"DentTenMillion", "ReadTenMillion", "impulse dent", "read-only pass",
+              "10,000,000 vertices (120 MB, beyond the L3)", Goal::atMost(2.0)},
+             {"DentProp", "ReadProp", "impulse dent", "read-only pass", "2,000 vertices", {}}});
     }
     fs::remove_all(directory);
-    return 0;
+    return ran ? 0 : 1;
 }

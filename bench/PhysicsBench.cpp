@@ -1,8 +1,8 @@
 // The engine's physics against raw Bullet doing the same work in the same program: the same
-// diorama (10 fallen ragdoll characters of 11 bodies and 10 joints, 20 bricks, 3 fast balls), the
-// same step and solver settings. Measured: one physics tick of the diorama and of its props alone,
-// 1,000 closest-hit ray casts and 100 sphere casts, building the diorama up to its first step,
-// and the worst step of a 2,000-step run against its median.
+// diorama (10 or 40 fallen ragdoll characters of 11 bodies and 10 joints, every body kept awake,
+// 20 bricks, 3 fast balls), the same step and solver settings. Measured: one physics tick of the
+// diorama and of its props alone, 1,000 closest-hit ray casts and 100 sphere casts, building the
+// diorama up to its first step, and the worst step of 2,000-step runs against their median.
 #include "engine/Host.h"
 #include "engine/KeyValueStore.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -45,6 +45,10 @@ const Diorama& fullDiorama() {
     static const Diorama diorama = testing_support::makeDiorama();
     return diorama;
 }
+const Diorama& crowdedDiorama() {
+    static const Diorama diorama = testing_support::makeDiorama(40);
+    return diorama;
+}
 const Diorama& propsDiorama() {
     static const Diorama diorama = testing_support::makeDiorama(0);
     return diorama;
@@ -81,6 +85,13 @@ void EngineDioramaTick(benchmark::State& state) {
 void RawDioramaTick(benchmark::State& state) {
     RawSide raw;
     timeTicks(state, raw, fullDiorama());
+}
+void EngineCrowdedTick(benchmark::State& state) {
+    timeTicks(state, *engineSide, crowdedDiorama());
+}
+void RawCrowdedTick(benchmark::State& state) {
+    RawSide raw;
+    timeTicks(state, raw, crowdedDiorama());
 }
 void EnginePropsTick(benchmark::State& state) {
     timeTicks(state, *engineSide, propsDiorama());
@@ -202,15 +213,18 @@ void RawBuild(benchmark::State& state) {
 
 void registerAll() {
     auto repeat = [](benchmark::internal::Benchmark* benchmark) {
-        benchmark->UseManualTime()->MinTime(0.2)->Repetitions(7)->ReportAggregatesOnly(true);
+        benchmark->UseManualTime()->MinTime(0.2)->Repetitions(7);
     };
     repeat(
         benchmark::RegisterBenchmark("EngineDioramaTick", EngineDioramaTick)->Unit(benchmark::kMicrosecond));
     repeat(benchmark::RegisterBenchmark("RawDioramaTick", RawDioramaTick)->Unit(benchmark::kMicrosecond));
+    repeat(
+        benchmark::RegisterBenchmark("EngineCrowdedTick", EngineCrowdedTick)->Unit(benchmark::kMicrosecond));
+    repeat(benchmark::RegisterBenchmark("RawCrowdedTick", RawCrowdedTick)->Unit(benchmark::kMicrosecond));
     repeat(benchmark::RegisterBenchmark("EnginePropsTick", EnginePropsTick)->Unit(benchmark::kMicrosecond));
     repeat(benchmark::RegisterBenchmark("RawPropsTick", RawPropsTick)->Unit(benchmark::kMicrosecond));
     auto casting = [](benchmark::internal::Benchmark* benchmark) {
-        benchmark->MinTime(0.2)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+        benchmark->MinTime(0.2)->Repetitions(7)->Unit(benchmark::kMicrosecond);
     };
     casting(benchmark::RegisterBenchmark("EngineRayCasts", EngineRayCasts));
     casting(benchmark::RegisterBenchmark("RawRayCasts", RawRayCasts));
@@ -220,8 +234,8 @@ void registerAll() {
     repeat(benchmark::RegisterBenchmark("RawBuild", RawBuild)->Unit(benchmark::kMicrosecond));
 }
 
-// The 2,000 steps of one run of the diorama, each timed on its own.
-template <class Side> std::vector<double> stepTimes(Side& side) {
+// The worst of the 2,000 steps of one run of the diorama, each timed on its own, over their median.
+template <class Side> double worstOverMedianStep(Side& side) {
     std::vector<double> times;
     side.build(fullDiorama());
     for (int i = 0; i < 2000; ++i) {
@@ -231,23 +245,23 @@ template <class Side> std::vector<double> stepTimes(Side& side) {
         times.push_back(seconds(start));
     }
     side.clear();
-    return times;
+    return *std::max_element(times.begin(), times.end()) / bench_support::Spread::of(times).median;
 }
 
+// Runs of the two sides alternate, so that both see the same spells of load.
 void printWorstStep() {
-    std::vector<double> times = stepTimes(*engineSide);
-    RawSide raw;
-    std::vector<double> rawTimes = stepTimes(raw);
-    auto median = [](std::vector<double> values) {
-        std::nth_element(values.begin(), values.begin() + long(values.size() / 2), values.end());
-        return values[values.size() / 2];
-    };
-    double worst = *std::max_element(times.begin(), times.end());
-    double rawWorst = *std::max_element(rawTimes.begin(), rawTimes.end());
-    std::printf(
-        "worst physics step / median step of a 2000-step diorama run ratio: %.2f (printed; %.0f of %.0f "
-        "microseconds; raw Bullet %.2f)\n",
-        worst / median(times), worst * 1e6, median(times) * 1e6, rawWorst / median(rawTimes));
+    constexpr int runs = 7;
+    std::vector<double> engineRatios, rawRatios;
+    for (int run = 0; run < runs; ++run) {
+        engineRatios.push_back(worstOverMedianStep(*engineSide));
+        RawSide raw;
+        rawRatios.push_back(worstOverMedianStep(raw));
+    }
+    using bench_support::Spread;
+    bench_support::printRatioLine("worst physics step", "median step of its 2000-step run",
+                                  "10 characters, engine", Spread::of(engineRatios), {});
+    bench_support::printRatioLine("worst physics step", "median step of its 2000-step run",
+                                  "10 characters, raw Bullet", Spread::of(rawRatios), {});
 }
 
 } // namespace
@@ -258,27 +272,24 @@ int main(int argc, char** argv) {
     EngineSide side(storeFile);
     engineSide = &side;
     registerAll();
-    // The repetitions of the two sides interleave, so that a change in the machine's load hits both.
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    std::vector<char*> arguments(argv, argv + argc);
-    arguments.insert(arguments.begin() + 1, interleave.data());
-    int argumentCount = static_cast<int>(arguments.size());
-    benchmark::Initialize(&argumentCount, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(argumentCount, arguments.data()))
-        return 1;
     bench_support::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("EngineDioramaTick", "RawDioramaTick", "diorama physics tick / raw Bullet",
-                        "goal <= 1.15");
-    reporter.printDifference("EnginePropsTick", "RawPropsTick",
-                             "props-only physics tick, engine - raw Bullet", "goal <= 20");
-    reporter.printRatio("EngineRayCasts", "RawRayCasts", "1000 closest-hit ray casts / raw Bullet",
-                        "goal <= 1.2");
-    reporter.printRatio("EngineSphereCasts", "RawSphereCasts", "100 sphere casts / raw Bullet",
-                        "goal <= 1.1");
-    reporter.printRatio("EngineBuild", "RawBuild", "diorama build to first step / raw Bullet", "goal <= 3.0");
+    if (!bench_support::runBenchmarks(argc, argv, reporter))
+        return 1;
+    using bench_support::Goal;
+    const std::string raw = "raw Bullet", awake = " characters, every body awake";
+    for (const bench_support::Ratio& ratio : std::vector<bench_support::Ratio>{
+             {"EngineDioramaTick", "RawDioramaTick", "physics step", raw, "10" + awake, Goal::atMost(1.05)},
+             {"EngineCrowdedTick", "RawCrowdedTick", "physics step", raw, "40" + awake, Goal::atMost(1.05)},
+             {"EngineRayCasts", "RawRayCasts", "1000 closest-hit ray casts", raw, "10 characters",
+              Goal::atMost(1.2)},
+             {"EngineSphereCasts", "RawSphereCasts", "100 sphere casts", raw, "10 characters",
+              Goal::atMost(1.1)},
+             {"EngineBuild", "RawBuild", "diorama build to its first step", raw, "10 characters",
+              Goal::atMost(3.0)}})
+        reporter.printRatio(ratio);
+    reporter.printDifference("EnginePropsTick", "RawPropsTick", "physics step, engine - raw Bullet",
+                             "props only, 0 characters", 20.0);
     printWorstStep();
-    benchmark::Shutdown();
     std::error_code ignored;
     fs::remove(storeFile, ignored);
     return 0;

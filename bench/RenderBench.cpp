@@ -1,8 +1,9 @@
-// The CPU time of a rendered frame of a level of ten characters in a 540 x 960 window under Mesa,
-// against the headless frame of the same level in the same world: the frame's world step on both
-// sides, and on the rendered side the renderer's frame and the wait for the GPU (llvmpipe: the CPU)
-// to finish it. Prints the ratio, the share of the rendered frame spent submitting draws (inside
-// Renderer::render) and the draw calls per frame. The content is the repository's data/ with the
+// The wall time of a rendered frame of a level of ten characters in a 540 x 960 window under Mesa,
+// against the headless frame of the same level in the same world, both timed by the same clock:
+// the frame's world step on both sides, and on the rendered side the renderer's frame and the
+// buffer swap, which waits for the GPU (llvmpipe: the CPU) to finish it. Prints the ratio, the
+// share of the rendered frame spent submitting draws (inside Renderer::render) and the draw calls
+// per frame. The content is the repository's data/ with the
 // first level given ten characters. Needs a display; without one it starts itself under xvfb-run.
 #include "app/GameSession.h"
 #include "desktop/Letterbox.h"
@@ -23,9 +24,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <unistd.h>
-
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/glcorearb.h>
 
 namespace {
 
@@ -100,6 +98,7 @@ struct Window {
 };
 
 struct Setup {
+    SDL_Window* window;
     app::GameSession* session;
     desktop::Renderer* renderer;
     desktop::Letterbox letterbox{windowSize, windowSize};
@@ -115,10 +114,13 @@ void step() {
 }
 
 void HeadlessFrame(benchmark::State& state) {
-    for (auto _ : state)
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
         step();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
 }
-BENCHMARK(HeadlessFrame)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(HeadlessFrame)->UseManualTime()->MinTime(0.5)->Repetitions(7);
 
 void RenderedFrame(benchmark::State& state) {
     double submit = 0.0, total = 0.0;
@@ -128,16 +130,17 @@ void RenderedFrame(benchmark::State& state) {
         const Clock::time_point submitStart = Clock::now();
         setup->renderer->render(setup->session->world(), setup->letterbox);
         const Clock::time_point submitEnd = Clock::now();
-        glFinish();
+        SDL_GL_SwapWindow(setup->window);
         const Clock::time_point end = Clock::now();
         submit += std::chrono::duration<double>(submitEnd - submitStart).count();
         total += std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
     setup->submitSeconds = submit;
     setup->renderedSeconds = total;
     setup->drawCalls = setup->renderer->drawCalls();
 }
-BENCHMARK(RenderedFrame)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(RenderedFrame)->UseManualTime()->MinTime(0.5)->Repetitions(7);
 
 // Without a display, once: the same program under a virtual one.
 int underVirtualDisplay(int argc, char** argv) {
@@ -170,14 +173,18 @@ int main(int argc, char** argv) {
     {
         app::GameSession session(root, contentWithTenCharacters(root), *settings);
         desktop::Renderer renderer;
-        Setup state{&session, &renderer};
+        Setup state{window.window, &session, &renderer};
         setup = &state;
         if (session.world().loadSceneNow(game::buildIndex::GameScene)) {
             for (int frame = 0; frame < 60; ++frame)
                 step(); // the level stands and its characters are listed
-            bool ran = bench_support::runAndPrintRatio(
-                argc, argv,
-                {"RenderedFrame", "HeadlessFrame", "rendered frame / headless frame", "printed, no goal"});
+            bool ran = bench_support::runAndPrintRatios(argc, argv,
+                                                        {{"RenderedFrame",
+                                                          "HeadlessFrame",
+                                                          "rendered frame with its buffer swap, wall time",
+                                                          "headless frame",
+                                                          "10 characters at 540x960 under Mesa",
+                                                          {}}});
             if (state.renderedSeconds > 0.0)
                 std::printf("draw submission share of the rendered frame: %.0f%%\ndraw calls per frame: %d\n",
                             100.0 * state.submitSeconds / state.renderedSeconds, state.drawCalls);

@@ -145,12 +145,12 @@ void timeReloads(benchmark::State& state, bool direct) {
 void GameSceneReload(benchmark::State& state) {
     timeReloads(state, false);
 }
-BENCHMARK(GameSceneReload)->UseManualTime()->MinTime(0.1)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(GameSceneReload)->UseManualTime()->MinTime(0.1)->Repetitions(9);
 
 void DirectConstruction(benchmark::State& state) {
     timeReloads(state, true);
 }
-BENCHMARK(DirectConstruction)->UseManualTime()->MinTime(0.1)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(DirectConstruction)->UseManualTime()->MinTime(0.1)->Repetitions(9);
 
 // One line per object, depth first from the roots: its place, name, tag, active flag and
 // components with their enabled flags.
@@ -206,12 +206,10 @@ int main(int argc, char** argv) {
     if (!content.library.get(gameSceneName) || !sameScenes())
         return 1;
 
-    // The repetitions of the two sides interleave, so that a change in the machine's load hits both.
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    std::vector<char*> arguments(argv, argv + argc);
-    arguments.insert(arguments.begin() + 1, interleave.data());
-    bool ran = bench_support::runAndPrintRatio(
-        static_cast<int>(arguments.size()), arguments.data(),
-        {"GameSceneReload", "DirectConstruction", "game-scene reload / direct construction", "goal <= 1.5"});
+    bool ran = bench_support::runAndPrintRatios(
+        argc, argv,
+        {{"GameSceneReload", "DirectConstruction", "game-scene reload",
+          "direct construction of the same objects", "the game scene with a 300-object level",
+          bench_support::Goal::atMost(1.5)}});
     return ran ? 0 : 1;
 }

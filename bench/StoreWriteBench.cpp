@@ -44,7 +44,7 @@ void StoreWrite(benchmark::State& state) {
         ++value;
     }
 }
-BENCHMARK(StoreWrite)->MinTime(0.3);
+BENCHMARK(StoreWrite)->MinTime(0.3)->Repetitions(7);
 
 void MapWrite(benchmark::State& state) {
     const auto keys = makeKeys();
@@ -56,7 +56,7 @@ void MapWrite(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(map);
 }
-BENCHMARK(MapWrite)->MinTime(0.3);
+BENCHMARK(MapWrite)->MinTime(0.3)->Repetitions(7);
 
 double microseconds(Clock::duration duration) {
     return std::chrono::duration<double, std::micro>(duration).count();
@@ -113,7 +113,8 @@ Spread measureWakingWrite(engine::KeyValueStore& store, const std::string& key) 
     return {took[samples / 2], took.back()};
 }
 
-void reportWorstWriteAgainstCommit() {
+// One run: the worst write of a busy loop over the mean commit; prints the run's figures.
+double worstWriteOverCommit() {
     const auto keys = makeKeys();
     const fs::path file = benchDirectory() / "latency.json";
     engine::KeyValueStore store(file);
@@ -143,20 +144,31 @@ void reportWorstWriteAgainstCommit() {
     }
     const double loopMilliseconds = microseconds(Clock::now() - loopStart) / 1000;
 
-    std::printf("disk commit (write + flush): mean %.1f us, worst %.1f us\n", commit.typical, commit.worst);
-    std::printf("write that wakes the idle writer: median %.1f us, worst %.1f us\n", wake.typical,
-                wake.worst);
-    std::printf("worst single write(): %.1f us over %d writes in %.0f ms, during which %d commits landed\n",
-                writeWorst, writes, loopMilliseconds, commitsSeen);
-    std::printf("worst write / mean commit ratio: %.3f (goal < 1: the caller never waits for the disk)\n",
-                writeWorst / commit.typical);
+    std::printf("disk commit (write + flush): mean %.1f us, worst %.1f us; write that wakes the idle writer: "
+                "median %.1f us, worst %.1f us; worst single write(): %.1f us over %d writes in %.0f ms, "
+                "during which %d commits landed\n",
+                commit.typical, commit.worst, wake.typical, wake.worst, writeWorst, writes, loopMilliseconds,
+                commitsSeen);
+    return writeWorst / commit.typical;
+}
+
+// The caller never waits for the disk: the worst write stays below a commit, run after run.
+void reportWorstWriteAgainstCommit() {
+    constexpr int runs = 5;
+    std::vector<double> ratios;
+    for (int run = 0; run < runs; ++run)
+        ratios.push_back(worstWriteOverCommit());
+    bench_support::printRatioLine("worst store write of a busy loop", "mean disk commit",
+                                  "64 keys, 100,000 writes a run", bench_support::Spread::of(ratios),
+                                  bench_support::Goal::atMost(1.0));
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!bench_support::runAndPrintRatio(argc, argv,
-                                         {"StoreWrite", "MapWrite", "store write / map write", "goal <= 5"}))
+    if (!bench_support::runAndPrintRatios(argc, argv,
+                                          {{"StoreWrite", "MapWrite", "store write", "hash map write",
+                                            "64 keys", bench_support::Goal::atMost(1.5)}}))
         return 1;
     reportWorstWriteAgainstCommit();
     fs::remove_all(benchDirectory());

@@ -1,43 +1,108 @@
 #include "support/RatioReporter.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace bench_support {
 
-void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-        if (run.run_type == Run::RT_Iteration ||
-            (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"))
-            times_[run.run_name.function_name] = {run.GetAdjustedRealTime(),
-                                                  1.0 / benchmark::GetTimeUnitMultiplier(run.time_unit)};
+std::string Goal::describe(double ratio) const {
+    char text[64];
+    switch (kind) {
+    case Kind::AtMost:
+        std::snprintf(text, sizeof text, "goal <= %.2f, %s", value, ratio <= value ? "met" : "missed");
+        return text;
+    case Kind::AtLeast:
+        std::snprintf(text, sizeof text, "goal >= %.2f, %s", value, ratio >= value ? "met" : "missed");
+        return text;
+    case Kind::Printed:
+        break;
+    }
+    return "printed, no goal";
 }
 
-void RatioReporter::printRatio(const std::string& measured, const std::string& baseline, const char* label,
-                               const char* goal) const {
-    auto top = times_.find(measured);
-    auto bottom = times_.find(baseline);
-    if (top != times_.end() && bottom != times_.end())
-        std::printf("%s ratio: %.2f (%s)\n", label, top->second.seconds() / bottom->second.seconds(), goal);
+Spread Spread::of(std::vector<double> values) {
+    if (values.empty())
+        return {};
+    std::sort(values.begin(), values.end());
+    size_t middle = values.size() / 2;
+    double median = values.size() % 2 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
+    return {median, values.front(), values.back(), int(values.size())};
+}
+
+void printRatioLine(const std::string& what, const std::string& baselineName, const std::string& size,
+                    const Spread& ratios, const Goal& goal) {
+    std::printf("%s / %s, %s: ratio %.3f (spread %.3f to %.3f over %d runs; %s)\n", what.c_str(),
+                baselineName.c_str(), size.c_str(), ratios.median, ratios.low, ratios.high, ratios.count,
+                goal.describe(ratios.median).c_str());
+}
+
+void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
+    std::vector<Run> shown;
+    for (const Run& run : runs)
+        if (run.run_type == Run::RT_Aggregate)
+            shown.push_back(run);
+        else
+            seconds_[run.run_name.function_name].push_back(run.GetAdjustedRealTime() /
+                                                           benchmark::GetTimeUnitMultiplier(run.time_unit));
+    ConsoleReporter::ReportRuns(shown.empty() ? runs : shown);
+}
+
+const std::vector<double>& RatioReporter::repetitions(const std::string& name) const {
+    static const std::vector<double> none;
+    auto found = seconds_.find(name);
+    return found == seconds_.end() ? none : found->second;
+}
+
+Spread RatioReporter::ratios(const std::string& measured, const std::string& baseline) const {
+    const std::vector<double>& top = repetitions(measured);
+    const std::vector<double>& bottom = repetitions(baseline);
+    std::vector<double> paired;
+    for (size_t i = 0; i < std::min(top.size(), bottom.size()); ++i)
+        paired.push_back(top[i] / bottom[i]);
+    return Spread::of(paired);
+}
+
+void RatioReporter::printRatio(const Ratio& ratio) const {
+    Spread spread = ratios(ratio.measured, ratio.baseline);
+    if (spread.count > 0)
+        printRatioLine(ratio.what, ratio.baselineName, ratio.size, spread, ratio.goal);
 }
 
 void RatioReporter::printDifference(const std::string& measured, const std::string& baseline,
-                                    const char* label, const char* goal) const {
-    auto top = times_.find(measured);
-    auto bottom = times_.find(baseline);
-    if (top != times_.end() && bottom != times_.end())
-        std::printf("%s difference: %.1f microseconds (%s)\n", label,
-                    (top->second.seconds() - bottom->second.seconds()) * 1e6, goal);
+                                    const std::string& what, const std::string& size,
+                                    double goalMicroseconds) const {
+    const std::vector<double>& top = repetitions(measured);
+    const std::vector<double>& bottom = repetitions(baseline);
+    std::vector<double> paired;
+    for (size_t i = 0; i < std::min(top.size(), bottom.size()); ++i)
+        paired.push_back((top[i] - bottom[i]) * 1e6);
+    if (paired.empty())
+        return;
+    Spread spread = Spread::of(paired);
+    std::printf("%s, %s: %.1f microseconds (spread %.1f to %.1f over %d runs; %s)\n", what.c_str(),
+                size.c_str(), spread.median, spread.low, spread.high, spread.count,
+                Goal::atMost(goalMicroseconds).describe(spread.median).c_str());
 }
 
-bool runAndPrintRatio(int argc, char** argv, const Ratio& ratio) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+bool runBenchmarks(int argc, char** argv, RatioReporter& reporter) {
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> arguments(argv, argv + argc);
+    arguments.insert(arguments.begin() + 1, interleave.data());
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
         return false;
-    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    reporter.printRatio(ratio.measured, ratio.baseline, ratio.label, ratio.goal);
+    return true;
+}
+
+bool runAndPrintRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
+    RatioReporter reporter;
+    if (!runBenchmarks(argc, argv, reporter))
+        return false;
+    for (const Ratio& ratio : ratios)
+        reporter.printRatio(ratio);
     return true;
 }
 

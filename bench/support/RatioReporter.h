@@ -8,40 +8,71 @@
 
 namespace bench_support {
 
-// Prints the usual table and keeps each benchmark's time (the median when repetitions report
-// aggregates, else the single run) so that two of them can be set against each other.
+// What a ratio should be: at most or at least `value`, or only printed.
+struct Goal {
+    enum class Kind { AtMost, AtLeast, Printed };
+    Kind kind = Kind::Printed;
+    double value = 0.0;
+
+    static Goal atMost(double value) { return {Kind::AtMost, value}; }
+    static Goal atLeast(double value) { return {Kind::AtLeast, value}; }
+    /// "goal <= 1.15, met", "goal >= 1, missed" or "printed, no goal".
+    std::string describe(double ratio) const;
+};
+
+// Two benchmarks of a program set against each other: what is measured, against which baseline
+// (named in words, as "raw Bullet copy"), at which size ("10 characters"), and the goal.
+struct Ratio {
+    std::string measured;
+    std::string baseline;
+    std::string what;
+    std::string baselineName;
+    std::string size;
+    Goal goal;
+};
+
+// The median and the range of a set of repeated figures.
+struct Spread {
+    double median = 0.0;
+    double low = 0.0;
+    double high = 0.0;
+    int count = 0;
+
+    static Spread of(std::vector<double> values);
+};
+
+/// Prints "`what` / `baselineName`, `size`: ratio M (spread L to H over N runs; goal ...)".
+void printRatioLine(const std::string& what, const std::string& baselineName, const std::string& size,
+                    const Spread& ratios, const Goal& goal);
+
+// Shows each benchmark's aggregates (or its single run) and keeps the real time of every
+// repetition, so that two benchmarks' repetitions can be paired: with the repetitions of all
+// benchmarks interleaved at random, the i-th of each ran at about the same moment, so a change in
+// the machine's load falls on both sides of a ratio alike.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;
 
-    /// Prints "`label` ratio: measured / baseline (goal)" when both were run.
-    void printRatio(const std::string& measured, const std::string& baseline, const char* label,
-                    const char* goal) const;
-
-    /// Prints "`label` difference: measured - baseline in microseconds (goal)" when both were run.
-    void printDifference(const std::string& measured, const std::string& baseline, const char* label,
-                         const char* goal) const;
+    /// The seconds of each repetition of benchmark `name`, in the order they ran.
+    const std::vector<double>& repetitions(const std::string& name) const;
+    /// The ratios of the paired repetitions of `measured` and `baseline`.
+    Spread ratios(const std::string& measured, const std::string& baseline) const;
+    /// Prints `ratio`'s line when both of its benchmarks ran.
+    void printRatio(const Ratio& ratio) const;
+    /// Prints "`what`, `size`: measured - baseline M microseconds (spread ...; goal <= G)", the
+    /// figure for work too small for a ratio to mean much.
+    void printDifference(const std::string& measured, const std::string& baseline, const std::string& what,
+                         const std::string& size, double goalMicroseconds) const;
 
 private:
-    // A median in its benchmark's time unit, and the seconds that unit lasts.
-    struct Time {
-        double value;
-        double secondsPerUnit;
-        double seconds() const { return value * secondsPerUnit; }
-    };
-    std::map<std::string, Time> times_;
+    std::map<std::string, std::vector<double>> seconds_;
 };
 
-// The two benchmarks of a program whose ratio it prints, and what the ratio should be.
-struct Ratio {
-    std::string measured;
-    std::string baseline;
-    const char* label;
-    const char* goal;
-};
+/// Runs the benchmarks the command line selects, repetitions interleaved at random, into
+/// `reporter`; false, with a message, for an argument the benchmark library does not know.
+bool runBenchmarks(int argc, char** argv, RatioReporter& reporter);
 
-/// Runs the benchmarks the command line selects and prints `ratio`; false, with a message, for an
-/// argument the benchmark library does not know.
-bool runAndPrintRatio(int argc, char** argv, const Ratio& ratio);
+/// runBenchmarks, then prints every one of `ratios`.
+bool runAndPrintRatios(int argc, char** argv, const std::vector<Ratio>& ratios);
 
 } // namespace bench_support

@@ -7,6 +7,9 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 
+#include <cassert>
+#include <iterator>
+
 namespace testing_support {
 namespace {
 
@@ -83,8 +86,13 @@ Diorama makeDiorama(int characters, int bricks, int balls, bool kinematic) {
     Diorama diorama;
     diorama.bodies.push_back({"Floor", box({24.0f, 1.0f, 24.0f}), {0.0f, -0.5f, 0.0f}, {1, 0, 0, 0}, 0.0f});
     diorama.bodies.push_back({"BackWall", box({24.0f, 4.0f, 0.2f}), {0.0f, 2.0f, -7.0f}, {1, 0, 0, 0}, 0.0f});
+    // Rows of five, a metre apart, between the brick wall and the balls' start; the first two rows
+    // are the ten characters' places since the diorama began.
+    constexpr float rowDepths[] = {-1.5f, 1.5f, -0.5f, 0.5f, -2.5f, 2.5f, 3.5f, 4.5f};
+    constexpr int perRow = 5;
+    assert(characters <= perRow * int(std::size(rowDepths)));
     for (int i = 0; i < characters; ++i)
-        addCharacter(diorama, {-4.0f + 2.0f * float(i % 5), 0.16f, i < 5 ? -1.5f : 1.5f}, kinematic);
+        addCharacter(diorama, {-4.0f + 2.0f * float(i % perRow), 0.16f, rowDepths[i / perRow]}, kinematic);
     for (int i = 0; i < bricks; ++i) {
         int row = i / 5, column = i % 5;
         diorama.bodies.push_back(

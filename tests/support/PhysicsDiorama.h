@@ -51,8 +51,9 @@ struct Diorama {
     std::vector<DioramaJoint> joints;
 };
 
-/// A floor and a back wall, `characters` fallen characters, `bricks` bricks and `balls` balls at
-/// 45 m/s. `kinematic` makes the characters' bodies kinematic (standing, animated characters).
+/// A floor and a back wall, `characters` (at most 40) fallen characters apart from each other,
+/// `bricks` bricks and `balls` balls at 45 m/s. `kinematic` makes the characters' bodies kinematic
+/// (standing, animated characters).
 Diorama makeDiorama(int characters = 10, int bricks = 20, int balls = 3, bool kinematic = false);
 
 // What the engine made of a diorama.

@@ -9,6 +9,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SpringJoint.h"
 #include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/BulletWorldAccess.h"
 #include "engine/physics/internal/Casts.h"
 #include "engine/physics/internal/ContactCollector.h"
 #include "engine/physics/internal/DebugLines.h"
@@ -193,6 +194,10 @@ PhysicsWorld::PhysicsWorld(Host& host) {
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
+
+btDiscreteDynamicsWorld& internal::BulletWorldAccess::of(PhysicsWorld& physics) {
+    return physics.impl_->dynamics;
+}
 
 glm::vec3 PhysicsWorld::gravity() const {
     return toGlm(impl_->dynamics.getGravity());

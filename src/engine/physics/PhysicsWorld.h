@@ -15,8 +15,9 @@ class Collider;
 class Host;
 class Joint;
 namespace internal {
+struct BulletWorldAccess;
 struct PhysicsObject;
-}
+} // namespace internal
 
 // The physics of one world. Each fixed step it brings kinematic bodies and static colliders to
 // their objects' poses, advances the simulation once, writes dynamic bodies' poses back and queues
@@ -80,6 +81,7 @@ private:
     friend class Collider;
     friend class Joint;
     friend class CharacterJoint;
+    friend struct internal::BulletWorldAccess;
     struct Impl;
 
     void add(RigidBody& body);
