@@ -6,9 +6,9 @@
 // also destroys the old bullets and makes the new ones. The baseline is a Bullet world of its own
 // holding a copy of the level's bodies and joints taken at the start of each run, stepped as many
 // times with the same changes: the kinematic bodies moved where the engine moved them and the
-// same bullets removed and added in the same steps. Runs of the two sides alternate, both timed by
-// the same clock around each frame or step, and each run starts from a fresh copy, so both are
-// always the same age.
+// same bullets removed and added in the same steps. The two sides alternate frame by frame, both
+// timed by the same clock around each frame or step, and each run of 240 frames starts from a
+// fresh copy, so both are always the same age.
 #include "app/EngineHost.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -183,11 +183,13 @@ struct Run {
     long volleyAllocations = 0;
 };
 
+// The copy shares the engine's shapes, and a bullet's shape goes with the bullet, so the two sides
+// alternate frame by frame: the copy takes each frame's changes before the engine makes the next.
 Run runOnce(Level& level, bench_support::BulletCopy& copy, int& frame) {
     btDiscreteDynamicsWorld& source = engine::internal::BulletWorldAccess::of(level.world.physics());
     copy.copy(source);
     ChangeRecorder recorder(source);
-    std::vector<FrameChanges> changes;
+    std::vector<std::pair<btCollisionObject*, btTransform>> moves;
     Run run;
     double bulletBefore = level.world.physics().bulletStepSeconds();
     for (int i = 0; i < framesPerRun; ++i) {
@@ -204,27 +206,24 @@ Run runOnce(Level& level, bench_support::BulletCopy& copy, int& frame) {
                 std::max(run.volleyAllocations, testing_support::AllocationCounter::stop());
         (volley ? run.volleyFrames : run.normalFrames).push_back(took);
         run.engineSeconds += took;
-        changes.push_back(recorder.afterFrame());
-    }
-    run.engineBulletSeconds = level.world.physics().bulletStepSeconds() - bulletBefore;
 
-    // What the copy's steps move is found before timing them, as the engine finds its objects.
-    std::vector<std::vector<std::pair<btCollisionObject*, btTransform>>> moves(changes.size());
-    for (size_t i = 0; i < changes.size(); ++i)
-        for (const auto& [id, place] : changes[i].moved)
+        // What the copy's step moves is found before timing it, as the engine finds its objects.
+        FrameChanges changes = recorder.afterFrame();
+        moves.clear();
+        for (const auto& [id, place] : changes.moved)
             if (btCollisionObject* object = copy.copyOf(id))
-                moves[i].emplace_back(object, place);
-    for (size_t i = 0; i < changes.size(); ++i) {
-        Clock::time_point start = Clock::now();
-        for (int id : changes[i].removed)
+                moves.emplace_back(object, place);
+        start = Clock::now();
+        for (int id : changes.removed)
             copy.remove(id);
-        for (const auto& [id, recipe] : changes[i].added)
+        for (const auto& [id, recipe] : changes.added)
             copy.add(id, recipe);
-        for (const auto& [object, place] : moves[i])
+        for (const auto& [object, place] : moves)
             object->setWorldTransform(place);
         copy.step(frameSeconds);
         run.rawSeconds += seconds(Clock::now() - start);
     }
+    run.engineBulletSeconds = level.world.physics().bulletStepSeconds() - bulletBefore;
     copy.clear();
     return run;
 }

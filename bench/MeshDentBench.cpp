@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -61,13 +63,19 @@ void dent(benchmark::State& state, int vertices) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// The baseline: reading the same vertices once, which a dent must do to find the ones it moves.
+// The baseline: reading the same vertices once, which a dent must do to find the ones it moves, as
+// fast as reading goes: the bytes summed as 64-bit words, which vectorises.
 void readOnly(benchmark::State& state, int vertices) {
-    const std::shared_ptr<engine::Mesh>& mesh = prop(vertices)._mesh;
+    const std::vector<glm::vec3>& read = prop(vertices)._mesh->vertices;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(read.data());
+    const size_t words = read.size() * sizeof(glm::vec3) / sizeof(std::uint64_t);
     for (auto _ : state) {
-        glm::vec3 sum(0.0f);
-        for (const glm::vec3& vertex : mesh->vertices)
-            sum += vertex;
+        std::uint64_t sum = 0;
+        for (size_t i = 0; i < words; ++i) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i * sizeof word, sizeof word);
+            sum += word;
+        }
         benchmark::DoNotOptimize(sum);
     }
 }
