@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             engine::services::DeploymentSettings::shippedFile(), error);
         if (!settings)
             std::abort();
-        return settings->ads;
+        return nlohmann::json::parse(settings->ads);
     }();
     file.write(data, size);
     const auto behaviour = engine::services::AdBehaviour::resolve(shipped, file.directory());

@@ -10,6 +10,7 @@
 
 #include <ctime>
 #include <string>
+#include <tuple>
 
 namespace game {
 namespace {
@@ -20,6 +21,21 @@ using engine::services::Task;
 RemoteConfig& remoteConfig() {
     return engine::World::current().services().remoteConfig();
 }
+
+// Every remote-tunable value, in declaration order.
+auto remoteValues() {
+    using self = firebasecall;
+    return std::tie(self::int_first_ad, self::int_frequencyvalue_before20, self::inter_frequencyvalue_after20,
+                    self::inter_frequencyvalue_after40, self::inter_frequencyvalue_after60,
+                    self::inter_frequencyvalue_after80, self::inter_frequencyvalue_after100, self::mode_swap,
+                    self::bullet_count, self::rateus_show, self::mesh_Deform, self::complete_panel,
+                    self::new_character, self::background_status, self::mode_test, self::pistol_color_test,
+                    self::shotgun_color_test, self::show_modeunlockpanel);
+}
+
+// The values the declarations start with, taken as the program starts, before anything fetches.
+const auto valuesBeforeFetch =
+    std::apply([](const auto&... value) { return std::tuple(value...); }, remoteValues());
 
 std::string dateTimeText(std::chrono::system_clock::time_point time) {
     std::time_t seconds = std::chrono::system_clock::to_time_t(time);
@@ -193,13 +209,8 @@ void firebasecall::registerType() {
         .processReset(&firebasecall::resetStatics);
 }
 
-// The values the declarations above start with.
 void firebasecall::resetStatics() {
-    int_first_ad = int_frequencyvalue_before20 = mode_swap = bullet_count = rateus_show = 0;
-    inter_frequencyvalue_after20 = inter_frequencyvalue_after40 = inter_frequencyvalue_after60 =
-        inter_frequencyvalue_after80 = inter_frequencyvalue_after100 = 10;
-    mesh_Deform = complete_panel = new_character = background_status = mode_test = pistol_color_test =
-        shotgun_color_test = show_modeunlockpanel = false;
+    remoteValues() = valuesBeforeFetch;
     firebaseInitialized = false;
     Instance = nullptr;
 }

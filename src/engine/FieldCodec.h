@@ -8,23 +8,35 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
-// What a component type's fields are and how their values are read from data. The JSON library
-// stays behind its forward declarations here: the readers that look into a document are defined
-// by the data layer (engine/data/FieldDecoders.cpp), and so are the codecs of the engine's own
-// value types.
+// What a component type's fields are and how their values are read from data. Codecs see a value
+// of a data file only as a DataValue: the readers that look into it are defined by the data layer
+// (engine/data/FieldDecoders.cpp), and so are the codecs of the engine's own value types.
 namespace engine {
 
 class ComponentType;
+class DataNode;
 class InstanceLinks;
 class Template;
 class TemplateLibrary;
 struct TemplateRef;
+
+// One value of a data file (a number, a text, an array, an object of named members or null), as
+// the field codecs hold it: a handle that only the data layer's readers look into. Cheap to copy;
+// valid while the file's document is being decoded.
+class DataValue {
+public:
+    /// Made by the data layer from a value of the document it reads.
+    explicit DataValue(const DataNode* node) : node_(node) {}
+    const DataNode* node() const { return node_; }
+
+private:
+    const DataNode* node_;
+};
 
 // What a field decoder may ask of the file being read. Implemented by the data loader.
 class DecodeContext {
@@ -58,7 +70,7 @@ public:
     /// The field's name in data files.
     const std::string& name() const { return name_; }
     /// Decodes `data` for this field; nullptr (with the problem reported to `context`) if it does not fit.
-    virtual std::unique_ptr<FieldValue> decode(const nlohmann::json& data, DecodeContext& context) const = 0;
+    virtual std::unique_ptr<FieldValue> decode(DataValue data, DecodeContext& context) const = 0;
 
 private:
     std::string name_;
@@ -101,33 +113,33 @@ Component* componentAt(const SceneObject& object, const ComponentAddress& addres
 // does not fit, and then yields nothing.
 namespace field_data {
 /// true or false.
-std::optional<bool> readBool(const nlohmann::json& data, DecodeContext& context);
+std::optional<bool> readBool(DataValue data, DecodeContext& context);
 /// A whole number within [least, most]; `expected` is what the report says was expected.
-std::optional<long long> readWholeNumber(const nlohmann::json& data, DecodeContext& context, long long least,
+std::optional<long long> readWholeNumber(DataValue data, DecodeContext& context, long long least,
                                          long long most, const char* expected);
 /// Any finite number.
-std::optional<double> readNumber(const nlohmann::json& data, DecodeContext& context);
+std::optional<double> readNumber(DataValue data, DecodeContext& context);
 /// A number that a 32-bit float holds as a finite value.
-std::optional<float> readFloat(const nlohmann::json& data, DecodeContext& context);
+std::optional<float> readFloat(DataValue data, DecodeContext& context);
 /// A text.
-std::optional<std::string> readText(const nlohmann::json& data, DecodeContext& context);
+std::optional<std::string> readText(DataValue data, DecodeContext& context);
 /// An array of exactly `count` numbers into `values`; false when it is not one.
-bool readFloats(const nlohmann::json& data, DecodeContext& context, float* values, int count);
+bool readFloats(DataValue data, DecodeContext& context, float* values, int count);
 /// {"object": path} as the object's slot, or -1 for null.
-std::optional<int> readObjectSlot(const nlohmann::json& data, DecodeContext& context);
+std::optional<int> readObjectSlot(DataValue data, DecodeContext& context);
 /// {"object": path} with an optional "component" type name and "index" among the object's
 /// components of that type (of the field's type, told by `matches`, when none is named); slot -1
 /// for null. A named type must satisfy `matches` too.
-std::optional<ComponentAddress> readComponentAddress(const nlohmann::json& data, DecodeContext& context,
+std::optional<ComponentAddress> readComponentAddress(DataValue data, DecodeContext& context,
                                                      bool (*matches)(const Component&));
 /// The number of elements when `data` is an array.
-std::optional<size_t> readArraySize(const nlohmann::json& data, DecodeContext& context);
+std::optional<size_t> readArraySize(DataValue data, DecodeContext& context);
 /// The element at `index` of an array that readArraySize accepted.
-const nlohmann::json& element(const nlohmann::json& array, size_t index);
+DataValue element(DataValue array, size_t index);
 /// Whether `data` is an object whose keys are all among `names`; reports when it is not.
-bool readRecord(const nlohmann::json& data, DecodeContext& context, std::initializer_list<const char*> names);
-/// The value under `name` in an object that readRecord accepted, or nullptr when the data leaves it out.
-const nlohmann::json* member(const nlohmann::json& data, const char* name);
+bool readRecord(DataValue data, DecodeContext& context, std::initializer_list<const char*> names);
+/// The value under `name` in an object that readRecord accepted, or nothing when the data leaves it out.
+std::optional<DataValue> member(DataValue data, const char* name);
 } // namespace field_data
 
 // How values of type V are read from data: `decode` runs once per run and yields a Stored value;
@@ -140,14 +152,14 @@ template <class V> struct PlainCodec {
 };
 
 template <> struct FieldCodec<bool> : PlainCodec<bool> {
-    static std::optional<bool> decode(const nlohmann::json& data, DecodeContext& context) {
+    static std::optional<bool> decode(DataValue data, DecodeContext& context) {
         return field_data::readBool(data, context);
     }
 };
 
 template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> : PlainCodec<V> {
-    static std::optional<V> decode(const nlohmann::json& data, DecodeContext& context) {
+    static std::optional<V> decode(DataValue data, DecodeContext& context) {
         constexpr long long most = std::numeric_limits<V>::max() > std::numeric_limits<long long>::max()
                                        ? std::numeric_limits<long long>::max()
                                        : static_cast<long long>(std::numeric_limits<V>::max());
@@ -159,7 +171,7 @@ struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V
 };
 
 template <class V> struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> : PlainCodec<V> {
-    static std::optional<V> decode(const nlohmann::json& data, DecodeContext& context) {
+    static std::optional<V> decode(DataValue data, DecodeContext& context) {
         auto value = field_data::readWholeNumber(data, context, std::numeric_limits<int>::min(),
                                                  std::numeric_limits<int>::max(),
                                                  "the number of an enumeration member");
@@ -168,7 +180,7 @@ template <class V> struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> : P
 };
 
 template <class V> struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> : PlainCodec<V> {
-    static std::optional<V> decode(const nlohmann::json& data, DecodeContext& context) {
+    static std::optional<V> decode(DataValue data, DecodeContext& context) {
         if constexpr (std::is_same_v<V, float>)
             return field_data::readFloat(data, context);
         auto value = field_data::readNumber(data, context);
@@ -177,13 +189,13 @@ template <class V> struct FieldCodec<V, std::enable_if_t<std::is_floating_point_
 };
 
 template <> struct FieldCodec<std::string> : PlainCodec<std::string> {
-    static std::optional<std::string> decode(const nlohmann::json& data, DecodeContext& context) {
+    static std::optional<std::string> decode(DataValue data, DecodeContext& context) {
         return field_data::readText(data, context);
     }
 };
 
 template <int N> struct VectorCodec : PlainCodec<glm::vec<N, float>> {
-    static std::optional<glm::vec<N, float>> decode(const nlohmann::json& data, DecodeContext& context) {
+    static std::optional<glm::vec<N, float>> decode(DataValue data, DecodeContext& context) {
         glm::vec<N, float> value(0.0f);
         if (!field_data::readFloats(data, context, &value[0], N))
             return std::nullopt;
@@ -196,7 +208,7 @@ template <> struct FieldCodec<glm::vec4> : VectorCodec<4> {};
 
 template <> struct FieldCodec<Ref<SceneObject>> {
     using Stored = int;
-    static std::optional<int> decode(const nlohmann::json& data, DecodeContext& context) {
+    static std::optional<int> decode(DataValue data, DecodeContext& context) {
         return field_data::readObjectSlot(data, context);
     }
     static Ref<SceneObject> resolve(int slot, const InstanceLinks& links) {
@@ -209,7 +221,7 @@ template <> struct FieldCodec<Ref<SceneObject>> {
 template <class T> struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     using Stored = ComponentAddress;
     static bool matches(const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; }
-    static std::optional<Stored> decode(const nlohmann::json& data, DecodeContext& context) {
+    static std::optional<Stored> decode(DataValue data, DecodeContext& context) {
         return field_data::readComponentAddress(data, context, &matches);
     }
     static Ref<T> resolve(const Stored& address, const InstanceLinks& links) {
@@ -220,12 +232,12 @@ template <class T> struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<
 };
 
 template <> struct FieldCodec<TemplateRef> : PlainCodec<TemplateRef> {
-    static std::optional<TemplateRef> decode(const nlohmann::json& data, DecodeContext& context);
+    static std::optional<TemplateRef> decode(DataValue data, DecodeContext& context);
 };
 
 template <class E> struct FieldCodec<std::vector<E>> {
     using Stored = std::vector<typename FieldCodec<E>::Stored>;
-    static std::optional<Stored> decode(const nlohmann::json& data, DecodeContext& context) {
+    static std::optional<Stored> decode(DataValue data, DecodeContext& context) {
         auto size = field_data::readArraySize(data, context);
         if (!size)
             return std::nullopt;
@@ -251,7 +263,7 @@ template <class E> struct FieldCodec<std::vector<E>> {
 // A list object that several components may share; each instance gets a list of its own.
 template <class E> struct FieldCodec<std::shared_ptr<std::vector<E>>> {
     using Stored = typename FieldCodec<std::vector<E>>::Stored;
-    static std::optional<Stored> decode(const nlohmann::json& data, DecodeContext& context) {
+    static std::optional<Stored> decode(DataValue data, DecodeContext& context) {
         return FieldCodec<std::vector<E>>::decode(data, context);
     }
     static std::shared_ptr<std::vector<E>> resolve(const Stored& stored, const InstanceLinks& links) {
@@ -265,9 +277,16 @@ template <class R, class V> struct RecordMember {
     V R::*member;
 };
 
+/// The member `member` of the record type `Record`, named in data as in the code:
+/// `record(data, context, RECORD_MEMBER(Data, name), RECORD_MEMBER(Data, rect))`.
+#define RECORD_MEMBER(Record, member)                                                                        \
+    ::engine::RecordMember<Record, decltype(Record::member)> {                                               \
+#member, &Record::member                                                                             \
+    }
+
 // A plain record (a struct of values and references) read from {"member": value, ...}; the members
 // the data leaves out keep the record's defaults. A record type R gets its codec by deriving
-// FieldCodec<R> from RecordCodec<R> and decoding with `record(data, context, {"Name", &R::Name}...)`.
+// FieldCodec<R> from RecordCodec<R> and decoding with `record(data, context, RECORD_MEMBER(R, Name)...)`.
 template <class R> struct RecordCodec {
     using Stored = std::vector<std::function<void(R&, const InstanceLinks&)>>;
 
@@ -279,7 +298,7 @@ template <class R> struct RecordCodec {
     }
 
     template <class... V>
-    static std::optional<Stored> record(const nlohmann::json& data, DecodeContext& context,
+    static std::optional<Stored> record(DataValue data, DecodeContext& context,
                                         RecordMember<R, V>... members) {
         if (!field_data::readRecord(data, context, {members.name...}))
             return std::nullopt;
@@ -291,9 +310,9 @@ template <class R> struct RecordCodec {
 
 private:
     template <class V>
-    static bool decodeMember(const nlohmann::json& data, DecodeContext& context, RecordMember<R, V> member,
+    static bool decodeMember(DataValue data, DecodeContext& context, RecordMember<R, V> member,
                              Stored& setters) {
-        const nlohmann::json* value = field_data::member(data, member.name);
+        std::optional<DataValue> value = field_data::member(data, member.name);
         if (!value)
             return true;
         auto stored = FieldCodec<V>::decode(*value, context);
@@ -324,7 +343,7 @@ private:
 template <class T, class V, class Access> class MemberField final : public ComponentField {
 public:
     MemberField(std::string name, Access access) : ComponentField(std::move(name)), access_(access) {}
-    std::unique_ptr<FieldValue> decode(const nlohmann::json& data, DecodeContext& context) const override {
+    std::unique_ptr<FieldValue> decode(DataValue data, DecodeContext& context) const override {
         auto stored = FieldCodec<V>::decode(data, context);
         if (!stored)
             return nullptr;

@@ -62,6 +62,11 @@ template <class T> class TypeBuilder;
 #define ENGINE_FIELD(member)                                                                                 \
     field(                                                                                                   \
         #member, [](auto& self) -> auto& { return self.member; })
+/// Registers the private member `name_` of the type being built as the editor-set field `name`, for
+/// a field whose changes go through a setter: `.ENGINE_MEMBER_FIELD(mass)` reads into `mass_`.
+#define ENGINE_MEMBER_FIELD(name)                                                                            \
+    field(                                                                                                   \
+        #name, [](auto& self) -> auto& { return self.name##_; })
 
 // Every component type the data files may name.
 class TypeRegistry {

@@ -19,11 +19,9 @@ struct AutoRotaterData {
 
 // {"ObjectToSpin": {"object": path}, "ObjectSpinSpeed": [x, y, z], "ScaledTime": bool}, each optional.
 template <> struct engine::FieldCodec<game::AutoRotaterData> : engine::RecordCodec<game::AutoRotaterData> {
-    static std::optional<Stored> decode(const nlohmann::json& data, DecodeContext& context) {
+    static std::optional<Stored> decode(DataValue data, DecodeContext& context) {
         using Data = game::AutoRotaterData;
-        return record(data, context,
-                      RecordMember<Data, Ref<SceneObject>>{"ObjectToSpin", &Data::ObjectToSpin},
-                      RecordMember<Data, glm::vec3>{"ObjectSpinSpeed", &Data::ObjectSpinSpeed},
-                      RecordMember<Data, bool>{"ScaledTime", &Data::ScaledTime});
+        return record(data, context, RECORD_MEMBER(Data, ObjectToSpin), RECORD_MEMBER(Data, ObjectSpinSpeed),
+                      RECORD_MEMBER(Data, ScaledTime));
     }
 };

@@ -18,9 +18,8 @@ struct ObjectFollowerData {
 // {"Point": {"object": path}, "Offset": [x, y, z]}, each optional.
 template <>
 struct engine::FieldCodec<game::ObjectFollowerData> : engine::RecordCodec<game::ObjectFollowerData> {
-    static std::optional<Stored> decode(const nlohmann::json& data, DecodeContext& context) {
+    static std::optional<Stored> decode(DataValue data, DecodeContext& context) {
         using Data = game::ObjectFollowerData;
-        return record(data, context, RecordMember<Data, Ref<SceneObject>>{"Point", &Data::Point},
-                      RecordMember<Data, glm::vec3>{"Offset", &Data::Offset});
+        return record(data, context, RECORD_MEMBER(Data, Point), RECORD_MEMBER(Data, Offset));
     }
 };

@@ -2,8 +2,7 @@
 
 namespace game {
 
-/// Registers the level-prop component types that the hit reactions do not read (those are
-/// registered beside the hit resolution's types).
+/// Registers the component types of the level props and the mesh deformation.
 void registerPropTypes();
 
 } // namespace game

@@ -19,10 +19,9 @@ struct GeneralGun {
 
 // {"PlyerGun": {"object": path}, "RenderGun": ..., "SpriteGun": ...}, each optional.
 template <> struct engine::FieldCodec<game::GeneralGun> : engine::RecordCodec<game::GeneralGun> {
-    static std::optional<Stored> decode(const nlohmann::json& data, DecodeContext& context) {
+    static std::optional<Stored> decode(DataValue data, DecodeContext& context) {
         using Data = game::GeneralGun;
-        return record(data, context, RecordMember<Data, Ref<SceneObject>>{"PlyerGun", &Data::PlyerGun},
-                      RecordMember<Data, Ref<SceneObject>>{"RenderGun", &Data::RenderGun},
-                      RecordMember<Data, Ref<SceneObject>>{"SpriteGun", &Data::SpriteGun});
+        return record(data, context, RECORD_MEMBER(Data, PlyerGun), RECORD_MEMBER(Data, RenderGun),
+                      RECORD_MEMBER(Data, SpriteGun));
     }
 };

@@ -25,9 +25,8 @@ void swapWithFirstSlot(const std::vector<ModeSlot>& modes, int k, int unlockFlag
 
 // {"name": text, "rect": {"object": path}}, each optional.
 template <> struct engine::FieldCodec<game::ModeSlot> : engine::RecordCodec<game::ModeSlot> {
-    static std::optional<Stored> decode(const nlohmann::json& data, DecodeContext& context) {
+    static std::optional<Stored> decode(DataValue data, DecodeContext& context) {
         using Data = game::ModeSlot;
-        return record(data, context, RecordMember<Data, std::string>{"name", &Data::name},
-                      RecordMember<Data, Ref<UiRect>>{"rect", &Data::rect});
+        return record(data, context, RECORD_MEMBER(Data, name), RECORD_MEMBER(Data, rect));
     }
 };

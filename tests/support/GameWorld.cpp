@@ -41,7 +41,7 @@ void GameWorld::startLoadingScene() {
 
 engine::services::DeploymentSettings GameWorld::withAds(nlohmann::json ads) {
     engine::services::DeploymentSettings settings = quickServices();
-    settings.ads = std::move(ads);
+    settings.ads = ads.dump();
     settings.records.keptInMemory = 1 << 20; // a run over many levels reads back every call
     return settings;
 }

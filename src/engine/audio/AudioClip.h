@@ -14,7 +14,7 @@ struct AudioClip {
 
 // "pistol" or null.
 template <> struct FieldCodec<AudioClip> : PlainCodec<AudioClip> {
-    static std::optional<AudioClip> decode(const nlohmann::json& data, DecodeContext& context);
+    static std::optional<AudioClip> decode(DataValue data, DecodeContext& context);
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/FieldCodec.h"
 #include "engine/TypeRegistry.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/data/internal/DataValueJson.h"
 #include "engine/internal/JsonReader.h"
 #include "engine/physics/JointLimit.h"
 #include "engine/render/Material.h"
@@ -10,7 +11,6 @@
 #include "engine/ui/ButtonActionCodec.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -20,48 +20,54 @@ namespace field_data {
 
 constexpr const char* floatRange = "expected a number within the range of a 32-bit float";
 
-std::optional<bool> readBool(const json& data, DecodeContext& context) {
+std::optional<bool> readBool(DataValue value, DecodeContext& context) {
+    const json& data = jsonOf(value);
     if (data.is_boolean())
         return data.get<bool>();
     context.fail("expected true or false");
     return std::nullopt;
 }
 
-std::optional<long long> readWholeNumber(const json& data, DecodeContext& context, long long least,
+std::optional<long long> readWholeNumber(DataValue value, DecodeContext& context, long long least,
                                          long long most, const char* expected) {
+    const json& data = jsonOf(value);
     // A number above the range of long long is held unsigned and would wrap as a long long.
     bool fitsLongLong =
         data.is_number_integer() && (!data.is_number_unsigned() ||
                                      data.get<unsigned long long>() <= static_cast<unsigned long long>(most));
     if (fitsLongLong)
-        if (long long value = data.get<long long>(); value >= least && value <= most)
-            return value;
+        if (long long number = data.get<long long>(); number >= least && number <= most)
+            return number;
     context.fail(std::string("expected ") + expected);
     return std::nullopt;
 }
 
-std::optional<double> readNumber(const json& data, DecodeContext& context) {
+std::optional<double> readNumber(DataValue value, DecodeContext& context) {
+    const json& data = jsonOf(value);
     if (data.is_number() && std::isfinite(data.get<double>()))
         return data.get<double>();
     context.fail("expected a number");
     return std::nullopt;
 }
 
-std::optional<float> readFloat(const json& data, DecodeContext& context) {
+std::optional<float> readFloat(DataValue value, DecodeContext& context) {
+    const json& data = jsonOf(value);
     if (internal::JsonReader::holdsFloat(data))
         return data.get<float>();
     context.fail(data.is_number() ? floatRange : "expected a number");
     return std::nullopt;
 }
 
-std::optional<std::string> readText(const json& data, DecodeContext& context) {
+std::optional<std::string> readText(DataValue value, DecodeContext& context) {
+    const json& data = jsonOf(value);
     if (data.is_string())
         return data.get<std::string>();
     context.fail("expected a text");
     return std::nullopt;
 }
 
-bool readFloats(const json& data, DecodeContext& context, float* values, int count) {
+bool readFloats(DataValue value, DecodeContext& context, float* values, int count) {
+    const json& data = jsonOf(value);
     bool fits = data.is_array() && data.size() == static_cast<size_t>(count);
     for (int i = 0; fits && i < count; ++i) {
         fits = data[i].is_number();
@@ -77,7 +83,8 @@ bool readFloats(const json& data, DecodeContext& context, float* values, int cou
     return fits;
 }
 
-std::optional<int> readObjectSlot(const json& data, DecodeContext& context) {
+std::optional<int> readObjectSlot(DataValue value, DecodeContext& context) {
+    const json& data = jsonOf(value);
     if (data.is_null())
         return -1;
     if (!data.is_object() || !data.contains("object") || !data["object"].is_string()) {
@@ -90,9 +97,10 @@ std::optional<int> readObjectSlot(const json& data, DecodeContext& context) {
     return slot;
 }
 
-std::optional<ComponentAddress> readComponentAddress(const json& data, DecodeContext& context,
+std::optional<ComponentAddress> readComponentAddress(DataValue value, DecodeContext& context,
                                                      bool (*matches)(const Component&)) {
-    auto slot = readObjectSlot(data, context);
+    const json& data = jsonOf(value);
+    auto slot = readObjectSlot(value, context);
     if (!slot || *slot < 0)
         return slot ? std::optional<ComponentAddress>(ComponentAddress{}) : std::nullopt;
     ComponentAddress address{*slot, nullptr, 0};
@@ -131,18 +139,20 @@ std::optional<ComponentAddress> readComponentAddress(const json& data, DecodeCon
     return address;
 }
 
-std::optional<size_t> readArraySize(const json& data, DecodeContext& context) {
+std::optional<size_t> readArraySize(DataValue value, DecodeContext& context) {
+    const json& data = jsonOf(value);
     if (data.is_array())
         return data.size();
     context.fail("expected an array");
     return std::nullopt;
 }
 
-const json& element(const json& array, size_t index) {
-    return array[index];
+DataValue element(DataValue array, size_t index) {
+    return dataValue(jsonOf(array)[index]);
 }
 
-bool readRecord(const json& data, DecodeContext& context, std::initializer_list<const char*> names) {
+bool readRecord(DataValue value, DecodeContext& context, std::initializer_list<const char*> names) {
+    const json& data = jsonOf(value);
     if (!data.is_object()) {
         context.fail("expected an object of named members");
         return false;
@@ -159,14 +169,16 @@ bool readRecord(const json& data, DecodeContext& context, std::initializer_list<
     return true;
 }
 
-const json* member(const json& data, const char* name) {
+std::optional<DataValue> member(DataValue value, const char* name) {
+    const json& data = jsonOf(value);
     auto found = data.find(name);
-    return found == data.end() ? nullptr : &*found;
+    return found == data.end() ? std::nullopt : std::optional<DataValue>(dataValue(*found));
 }
 
 } // namespace field_data
 
-std::optional<TemplateRef> FieldCodec<TemplateRef>::decode(const json& data, DecodeContext& context) {
+std::optional<TemplateRef> FieldCodec<TemplateRef>::decode(DataValue value, DecodeContext& context) {
+    const json& data = jsonOf(value);
     if (data.is_null())
         return TemplateRef{};
     if (!data.is_object() || !data.contains("template") || !data["template"].is_string()) {
@@ -179,7 +191,8 @@ std::optional<TemplateRef> FieldCodec<TemplateRef>::decode(const json& data, Dec
     return reference;
 }
 
-std::optional<AudioClip> FieldCodec<AudioClip>::decode(const json& data, DecodeContext& context) {
+std::optional<AudioClip> FieldCodec<AudioClip>::decode(DataValue value, DecodeContext& context) {
+    const json& data = jsonOf(value);
     if (data.is_null())
         return AudioClip{};
     if (data.is_string())
@@ -188,14 +201,15 @@ std::optional<AudioClip> FieldCodec<AudioClip>::decode(const json& data, DecodeC
     return std::nullopt;
 }
 
-std::optional<Material> FieldCodec<Material>::decode(const json& data, DecodeContext& context) {
+std::optional<Material> FieldCodec<Material>::decode(DataValue value, DecodeContext& context) {
+    const json& data = jsonOf(value);
     if (!data.is_object() || !data.value("name", json()).is_string()) {
         context.fail("expected {\"name\": text, \"color\": [r, g, b, a]}");
         return std::nullopt;
     }
     Material material{data["name"].get<std::string>()};
     if (data.contains("color")) {
-        auto color = FieldCodec<glm::vec4>::decode(data["color"], context);
+        auto color = FieldCodec<glm::vec4>::decode(dataValue(data["color"]), context);
         if (!color)
             return std::nullopt;
         material.color = *color;
@@ -203,8 +217,9 @@ std::optional<Material> FieldCodec<Material>::decode(const json& data, DecodeCon
     return material;
 }
 
-std::optional<std::shared_ptr<Mesh>> FieldCodec<std::shared_ptr<Mesh>>::decode(const json& data,
+std::optional<std::shared_ptr<Mesh>> FieldCodec<std::shared_ptr<Mesh>>::decode(DataValue value,
                                                                                DecodeContext& context) {
+    const json& data = jsonOf(value);
     if (data.is_null())
         return std::shared_ptr<Mesh>();
     if (!data.is_string()) {
@@ -217,17 +232,18 @@ std::optional<std::shared_ptr<Mesh>> FieldCodec<std::shared_ptr<Mesh>>::decode(c
     return std::nullopt;
 }
 
-std::optional<JointLimit> FieldCodec<JointLimit>::decode(const json& data, DecodeContext& context) {
+std::optional<JointLimit> FieldCodec<JointLimit>::decode(DataValue value, DecodeContext& context) {
+    const json& data = jsonOf(value);
     JointLimit limit;
     bool fits = data.is_object();
     for (auto entry = data.begin(); fits && entry != data.end(); ++entry) {
-        float* value = entry.key() == "angle"             ? &limit.angle
-                       : entry.key() == "bounciness"      ? &limit.bounciness
-                       : entry.key() == "contactDistance" ? &limit.contactDistance
-                                                          : nullptr;
-        fits = value && internal::JsonReader::holdsFloat(entry.value());
+        float* target = entry.key() == "angle"             ? &limit.angle
+                        : entry.key() == "bounciness"      ? &limit.bounciness
+                        : entry.key() == "contactDistance" ? &limit.contactDistance
+                                                           : nullptr;
+        fits = target && internal::JsonReader::holdsFloat(entry.value());
         if (fits)
-            *value = entry.value().get<float>();
+            *target = entry.value().get<float>();
     }
     if (fits)
         return limit;
@@ -235,14 +251,15 @@ std::optional<JointLimit> FieldCodec<JointLimit>::decode(const json& data, Decod
     return std::nullopt;
 }
 
-std::optional<FieldCodec<ButtonAction>::Stored> FieldCodec<ButtonAction>::decode(const json& data,
+std::optional<FieldCodec<ButtonAction>::Stored> FieldCodec<ButtonAction>::decode(DataValue value,
                                                                                  DecodeContext& context) {
+    const json& data = jsonOf(value);
     if (!data.is_object() || !data.contains("object") || !data.value("component", json()).is_string() ||
         !data.value("method", json()).is_string()) {
         context.fail("expected {\"object\": path, \"component\": type, \"method\": name}");
         return std::nullopt;
     }
-    auto address = field_data::readComponentAddress(data, context, [](const Component&) { return true; });
+    auto address = field_data::readComponentAddress(value, context, [](const Component&) { return true; });
     if (!address)
         return std::nullopt;
     const ComponentType& type = *address->type;

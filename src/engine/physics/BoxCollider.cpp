@@ -7,8 +7,7 @@ namespace engine {
 void BoxCollider::registerType(TypeRegistry& registry) {
     auto builder = registry.add<BoxCollider>("BoxCollider");
     registerColliderFields(builder);
-    builder.field(
-        "size", [](auto& self) -> auto& { return self.size_; });
+    builder.ENGINE_MEMBER_FIELD(size);
 }
 
 void BoxCollider::setSize(const glm::vec3& size) {

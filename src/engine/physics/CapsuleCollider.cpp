@@ -7,13 +7,7 @@ namespace engine {
 void CapsuleCollider::registerType(TypeRegistry& registry) {
     auto builder = registry.add<CapsuleCollider>("CapsuleCollider");
     registerColliderFields(builder);
-    builder
-        .field(
-            "radius", [](auto& self) -> auto& { return self.radius_; })
-        .field(
-            "height", [](auto& self) -> auto& { return self.height_; })
-        .field(
-            "axis", [](auto& self) -> auto& { return self.axis_; });
+    builder.ENGINE_MEMBER_FIELD(radius).ENGINE_MEMBER_FIELD(height).ENGINE_MEMBER_FIELD(axis);
 }
 
 void CapsuleCollider::setRadius(float radius) {

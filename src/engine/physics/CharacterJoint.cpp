@@ -8,22 +8,14 @@ namespace engine {
 
 void CharacterJoint::registerType(TypeRegistry& registry) {
     registry.add<CharacterJoint>("CharacterJoint")
-        .field(
-            "connectedBody", [](auto& self) -> auto& { return self.connectedBody_; })
-        .field(
-            "anchor", [](auto& self) -> auto& { return self.anchor_; })
-        .field(
-            "axis", [](auto& self) -> auto& { return self.axis_; })
-        .field(
-            "swingAxis", [](auto& self) -> auto& { return self.swingAxis_; })
-        .field(
-            "lowTwistLimit", [](auto& self) -> auto& { return self.lowTwist_; })
-        .field(
-            "highTwistLimit", [](auto& self) -> auto& { return self.highTwist_; })
-        .field(
-            "swing1Limit", [](auto& self) -> auto& { return self.swing1_; })
-        .field(
-            "swing2Limit", [](auto& self) -> auto& { return self.swing2_; });
+        .ENGINE_MEMBER_FIELD(connectedBody)
+        .ENGINE_MEMBER_FIELD(anchor)
+        .ENGINE_MEMBER_FIELD(axis)
+        .ENGINE_MEMBER_FIELD(swingAxis)
+        .ENGINE_MEMBER_FIELD(lowTwistLimit)
+        .ENGINE_MEMBER_FIELD(highTwistLimit)
+        .ENGINE_MEMBER_FIELD(swing1Limit)
+        .ENGINE_MEMBER_FIELD(swing2Limit);
 }
 
 void CharacterJoint::setAxes(const glm::vec3& axis, const glm::vec3& swingAxis) {
@@ -33,22 +25,22 @@ void CharacterJoint::setAxes(const glm::vec3& axis, const glm::vec3& swingAxis) 
 }
 
 void CharacterJoint::setLowTwistLimit(const JointLimit& limit) {
-    lowTwist_ = limit;
+    lowTwistLimit_ = limit;
     world().physics().applyLimits(*this);
 }
 
 void CharacterJoint::setHighTwistLimit(const JointLimit& limit) {
-    highTwist_ = limit;
+    highTwistLimit_ = limit;
     world().physics().applyLimits(*this);
 }
 
 void CharacterJoint::setSwing1Limit(const JointLimit& limit) {
-    swing1_ = limit;
+    swing1Limit_ = limit;
     world().physics().applyLimits(*this);
 }
 
 void CharacterJoint::setSwing2Limit(const JointLimit& limit) {
-    swing2_ = limit;
+    swing2Limit_ = limit;
     world().physics().applyLimits(*this);
 }
 

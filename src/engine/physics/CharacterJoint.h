@@ -22,10 +22,10 @@ public:
     /// The first swing axis, in this object's local space.
     glm::vec3 swingAxis() const { return swingAxis_; }
     void setAxes(const glm::vec3& axis, const glm::vec3& swingAxis);
-    JointLimit lowTwistLimit() const { return lowTwist_; }
-    JointLimit highTwistLimit() const { return highTwist_; }
-    JointLimit swing1Limit() const { return swing1_; }
-    JointLimit swing2Limit() const { return swing2_; }
+    JointLimit lowTwistLimit() const { return lowTwistLimit_; }
+    JointLimit highTwistLimit() const { return highTwistLimit_; }
+    JointLimit swing1Limit() const { return swing1Limit_; }
+    JointLimit swing2Limit() const { return swing2Limit_; }
     void setLowTwistLimit(const JointLimit& limit);
     void setHighTwistLimit(const JointLimit& limit);
     void setSwing1Limit(const JointLimit& limit);
@@ -40,10 +40,10 @@ private:
 
     glm::vec3 axis_{1.0f, 0.0f, 0.0f};
     glm::vec3 swingAxis_{0.0f, 1.0f, 0.0f};
-    JointLimit lowTwist_{-20.0f};
-    JointLimit highTwist_{70.0f};
-    JointLimit swing1_{40.0f};
-    JointLimit swing2_{40.0f};
+    JointLimit lowTwistLimit_{-20.0f};
+    JointLimit highTwistLimit_{70.0f};
+    JointLimit swing1Limit_{40.0f};
+    JointLimit swing2Limit_{40.0f};
 };
 
 } // namespace engine

@@ -13,7 +13,7 @@ struct JointLimit {
 
 // {"angle": degrees, "bounciness": 0..1, "contactDistance": degrees}, each optional.
 template <> struct FieldCodec<JointLimit> : PlainCodec<JointLimit> {
-    static std::optional<JointLimit> decode(const nlohmann::json& data, DecodeContext& context);
+    static std::optional<JointLimit> decode(DataValue data, DecodeContext& context);
 };
 
 } // namespace engine

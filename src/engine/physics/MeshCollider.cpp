@@ -10,11 +10,7 @@ namespace engine {
 void MeshCollider::registerType(TypeRegistry& registry) {
     auto builder = registry.add<MeshCollider>("MeshCollider");
     registerColliderFields(builder);
-    builder
-        .field(
-            "mesh", [](auto& self) -> auto& { return self.mesh_; })
-        .field(
-            "convex", [](auto& self) -> auto& { return self.convex_; });
+    builder.ENGINE_MEMBER_FIELD(mesh).ENGINE_MEMBER_FIELD(convex);
 }
 
 void MeshCollider::onActivated() {

@@ -15,18 +15,12 @@ using internal::toGlm;
 
 void RigidBody::registerType(TypeRegistry& registry) {
     registry.add<RigidBody>("RigidBody")
-        .field(
-            "mass", [](auto& self) -> auto& { return self.mass_; })
-        .field(
-            "linearDamping", [](auto& self) -> auto& { return self.linearDamping_; })
-        .field(
-            "angularDamping", [](auto& self) -> auto& { return self.angularDamping_; })
-        .field(
-            "kinematic", [](auto& self) -> auto& { return self.kinematic_; })
-        .field(
-            "usesGravity", [](auto& self) -> auto& { return self.usesGravity_; })
-        .field(
-            "frozen", [](auto& self) -> auto& { return self.frozen_; });
+        .ENGINE_MEMBER_FIELD(mass)
+        .ENGINE_MEMBER_FIELD(linearDamping)
+        .ENGINE_MEMBER_FIELD(angularDamping)
+        .ENGINE_MEMBER_FIELD(kinematic)
+        .ENGINE_MEMBER_FIELD(usesGravity)
+        .ENGINE_MEMBER_FIELD(frozen);
 }
 
 // Bodies and colliders are put together at the next step; a body used before then is put

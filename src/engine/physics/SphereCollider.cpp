@@ -7,8 +7,7 @@ namespace engine {
 void SphereCollider::registerType(TypeRegistry& registry) {
     auto builder = registry.add<SphereCollider>("SphereCollider");
     registerColliderFields(builder);
-    builder.field(
-        "radius", [](auto& self) -> auto& { return self.radius_; });
+    builder.ENGINE_MEMBER_FIELD(radius);
 }
 
 void SphereCollider::setRadius(float radius) {

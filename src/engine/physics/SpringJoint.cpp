@@ -6,16 +6,11 @@ namespace engine {
 
 void SpringJoint::registerType(TypeRegistry& registry) {
     registry.add<SpringJoint>("SpringJoint")
-        .field(
-            "connectedBody", [](auto& self) -> auto& { return self.connectedBody_; })
-        .field(
-            "anchor", [](auto& self) -> auto& { return self.anchor_; })
-        .field(
-            "connectedAnchor", [](auto& self) -> auto& { return self.connectedAnchor_; })
-        .field(
-            "spring", [](auto& self) -> auto& { return self.spring_; })
-        .field(
-            "damper", [](auto& self) -> auto& { return self.damper_; });
+        .ENGINE_MEMBER_FIELD(connectedBody)
+        .ENGINE_MEMBER_FIELD(anchor)
+        .ENGINE_MEMBER_FIELD(connectedAnchor)
+        .ENGINE_MEMBER_FIELD(spring)
+        .ENGINE_MEMBER_FIELD(damper);
 }
 
 void SpringJoint::setConnectedAnchor(const glm::vec3& anchor) {

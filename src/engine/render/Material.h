@@ -15,7 +15,7 @@ struct Material {
 
 // {"name": "cannonplane", "color": [r, g, b, a]}
 template <> struct FieldCodec<Material> : PlainCodec<Material> {
-    static std::optional<Material> decode(const nlohmann::json& data, DecodeContext& context);
+    static std::optional<Material> decode(DataValue data, DecodeContext& context);
 };
 
 } // namespace engine

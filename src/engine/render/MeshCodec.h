@@ -7,7 +7,7 @@ namespace engine {
 
 // A mesh field names a generated mesh: "box", "sphere", "humanoidHead", ...
 template <> struct FieldCodec<std::shared_ptr<Mesh>> : PlainCodec<std::shared_ptr<Mesh>> {
-    static std::optional<std::shared_ptr<Mesh>> decode(const nlohmann::json& data, DecodeContext& context);
+    static std::optional<std::shared_ptr<Mesh>> decode(DataValue data, DecodeContext& context);
 };
 
 } // namespace engine

@@ -1,7 +1,5 @@
 #include "engine/services/AdRevenue.h"
 
-#include <nlohmann/json.hpp>
-
 namespace engine::services {
 
 std::string_view AdRevenue::adTypeName(AdType type) {
@@ -22,14 +20,6 @@ std::string_view AdRevenue::adTypeName(AdType type) {
         return "other";
     }
     return "other";
-}
-
-nlohmann::json AdRevenue::toJson() const {
-    nlohmann::json record = {{"source", source},   {"amount", amount}, {"currency", currency},
-                             {"network", network}, {"adUnit", adUnit}, {"adType", adTypeName(adType)}};
-    if (placement)
-        record["placement"] = *placement;
-    return record;
 }
 
 } // namespace engine::services

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,8 +23,6 @@ struct AdRevenue {
 
     /// The ad type's name as the records show it: "banner", "medium rectangle", ... "other".
     static std::string_view adTypeName(AdType type);
-    /// Every field by name, for call records.
-    nlohmann::json toJson() const;
 };
 
 } // namespace engine::services

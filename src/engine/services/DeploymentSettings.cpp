@@ -159,6 +159,14 @@ FieldError readRecords(const json& root, RecordLimits& out) {
     });
 }
 
+// The ad stand-ins read their own section later; it is kept as written.
+FieldError readAds(const json& root, std::string& out) {
+    json ads;
+    FieldError error = section(root, "", "ads", ads);
+    out = ads.dump();
+    return error;
+}
+
 FieldError readSettings(const json& root, DeploymentSettings& out) {
     return firstError({
         readRecords(root, out.records),
@@ -166,7 +174,7 @@ FieldError readSettings(const json& root, DeploymentSettings& out) {
         readAnalytics(root, out),
         read(root, "", "privacy_policy_url", out.privacyPolicyUrl),
         readRemoteConfig(root, out.remoteConfig),
-        section(root, "", "ads", out.ads),
+        readAds(root, out.ads),
     });
 }
 

@@ -3,8 +3,6 @@
 #include "engine/services/RecordLimits.h"
 #include "engine/services/RemoteConfigBehaviour.h"
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -70,8 +68,9 @@ public:
     // "records": "max_file_bytes", "kept_in_memory" (both above 0): how much of the stand-ins'
     // call records is kept.
     RecordLimits records;
-    // "ads": the ad stand-ins' behaviour, kept as written; its fields belong to the ad services.
-    nlohmann::json ads = nlohmann::json::object();
+    // "ads": the ad stand-ins' behaviour, kept as written (a JSON object's text); its fields
+    // belong to the ad services.
+    std::string ads = "{}";
 
     /// Reads `file`; on failure returns nothing and sets `error` to a message naming the file and,
     /// for a wrongly typed value, the field.

@@ -1,4 +1,5 @@
 #include "engine/services/LocalAppMetrics.h"
+#include "engine/services/internal/RevenueRecord.h"
 
 namespace engine::services {
 
@@ -11,7 +12,7 @@ void LocalAppMetrics::reportEvent(std::string_view name, std::string_view jsonPa
 }
 
 void LocalAppMetrics::reportAdRevenue(const AdRevenue& revenue) {
-    recorder_.record("reportAdRevenue", revenue.toJson());
+    recorder_.record("reportAdRevenue", internal::revenueRecord(revenue));
 }
 
 } // namespace engine::services

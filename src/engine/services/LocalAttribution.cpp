@@ -1,4 +1,5 @@
 #include "engine/services/LocalAttribution.h"
+#include "engine/services/internal/RevenueRecord.h"
 
 namespace engine::services {
 
@@ -7,7 +8,7 @@ LocalAttribution::LocalAttribution(const std::filesystem::path& dataDir, CallRec
     : recorder_("attribution", dataDir, std::move(clock), mainThread, limits) {}
 
 void LocalAttribution::trackAdRevenue(const AdRevenue& revenue) {
-    recorder_.record("trackAdRevenue", revenue.toJson());
+    recorder_.record("trackAdRevenue", internal::revenueRecord(revenue));
 }
 
 } // namespace engine::services

@@ -15,7 +15,7 @@ template <> struct FieldCodec<ButtonAction> {
         int argument;
     };
 
-    static std::optional<Stored> decode(const nlohmann::json& data, DecodeContext& context);
+    static std::optional<Stored> decode(DataValue data, DecodeContext& context);
     static ButtonAction resolve(const Stored& stored, const InstanceLinks& links) {
         Component* target = componentAt(*links.object(stored.target.slot), stored.target, nullptr);
         return {Ref<Component>(target), stored.method, stored.argument};

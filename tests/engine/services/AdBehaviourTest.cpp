@@ -17,7 +17,7 @@ TEST(AdBehaviourTest, TheShippedSettingsDescribeEveryFormat) {
     std::string error;
     const auto settings = DeploymentSettings::load(DeploymentSettings::shippedFile(), error);
     ASSERT_TRUE(settings) << error;
-    const auto behaviour = AdBehaviour::fromJson(settings->ads, error);
+    const auto behaviour = AdBehaviour::fromJson(json::parse(settings->ads), error);
     ASSERT_TRUE(behaviour) << error;
     EXPECT_EQ(behaviour->mediation.interstitial.format, "INTER");
     EXPECT_GT(behaviour->mediation.interstitial.revenue, 0.0);

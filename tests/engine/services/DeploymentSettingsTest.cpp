@@ -3,6 +3,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -40,7 +41,7 @@ TEST_F(DeploymentSettingsTest, TheShippedFileParsesWithEveryIdentifierSet) {
         EXPECT_FALSE(text->empty());
     EXPECT_EQ(settings->remoteConfig.fetchOutcome, RemoteConfigBehaviour::FetchOutcome::Success);
     EXPECT_EQ(settings->remoteConfig.dependencyStatus, DependencyStatus::Available);
-    EXPECT_TRUE(settings->ads.is_object());
+    EXPECT_TRUE(nlohmann::json::parse(settings->ads).is_object());
 }
 
 TEST_F(DeploymentSettingsTest, MissingFieldsKeepTheirDefaults) {
@@ -60,7 +61,7 @@ TEST_F(DeploymentSettingsTest, MissingFieldsKeepTheirDefaults) {
     EXPECT_EQ(settings->remoteConfig.latencyMs.dependencies, defaults.latencyMs.dependencies);
     EXPECT_EQ(settings->remoteConfig.file, defaults.file);
     EXPECT_EQ(settings->remoteConfig.throttleSeconds, defaults.throttleSeconds);
-    EXPECT_EQ(settings->ads["interstitial"]["fill"], false);
+    EXPECT_EQ(nlohmann::json::parse(settings->ads)["interstitial"]["fill"], false);
 }
 
 TEST_F(DeploymentSettingsTest, TheRemoteFileIsTakenFromTheDataDirectoryUnlessAbsolute) {

@@ -172,7 +172,7 @@ void TemplateParser::readProperty(const json& node, const char* key, V& target, 
     if (!data)
         return;
     place_.field = label.empty() ? key : std::move(label);
-    if (auto value = FieldCodec<V>::decode(*data, *this))
+    if (auto value = FieldCodec<V>::decode(dataValue(*data), *this))
         target = std::move(*value);
     place_.field.clear();
 }
@@ -322,7 +322,7 @@ void TemplateParser::decodeFields(const PendingFields& pending) {
             fail("unknown field");
             continue;
         }
-        std::unique_ptr<FieldValue> value = field->decode(entry.value(), *this);
+        std::unique_ptr<FieldValue> value = field->decode(dataValue(entry.value()), *this);
         if (!value) {
             failed_ = true; // the codec has said why
             continue;

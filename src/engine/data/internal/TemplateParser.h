@@ -2,6 +2,7 @@
 
 #include "engine/FieldCodec.h"
 #include "engine/data/Template.h"
+#include "engine/data/internal/DataValueJson.h"
 
 #include <initializer_list>
 #include <memory>

@@ -7,11 +7,7 @@ namespace engine {
 
 /// Registers the fields every collider type shares.
 template <class C> void registerColliderFields(TypeBuilder<C>& builder) {
-    builder
-        .field(
-            "trigger", [](auto& self) -> auto& { return self.trigger_; })
-        .field(
-            "center", [](auto& self) -> auto& { return self.center_; });
+    builder.ENGINE_MEMBER_FIELD(trigger).ENGINE_MEMBER_FIELD(center);
 }
 
 } // namespace engine

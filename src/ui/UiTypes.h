@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+/// Registers the component types of the menus, panels and the rating prompt.
+void registerUiTypes();
+
+} // namespace game
