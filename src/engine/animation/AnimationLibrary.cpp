@@ -1,6 +1,7 @@
 #include "engine/animation/AnimationLibrary.h"
 
 #include "engine/Log.h"
+#include "engine/internal/ContentName.h"
 #include "engine/internal/JsonReader.h"
 
 #include <algorithm>
@@ -35,6 +36,10 @@ std::string fileLabel(std::string_view name) {
 
 std::optional<json> readDocument(const std::filesystem::path& root, std::string_view name,
                                  std::string_view kind, Problems& problems) {
+    if (auto problem = internal::ContentName::problem(name)) {
+        problems.add(*problem);
+        return std::nullopt;
+    }
     auto read = internal::JsonReader::readFile(root / fileLabel(name), internal::JsonReader::dataFileLimits);
     if (read.failure == internal::JsonReader::Failure::Missing) {
         problems.add("no such data file under " + root.string());

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/data/internal/TemplateParser.h"
+#include "engine/internal/ContentName.h"
 #include "engine/internal/JsonReader.h"
 
 #include <algorithm>
@@ -64,7 +65,8 @@ const std::vector<std::string>* TemplateLibrary::buildList(std::string_view name
 
 bool TemplateLibrary::exists(std::string_view name) const {
     std::error_code error;
-    return !name.empty() && std::filesystem::is_regular_file(root_ / fileLabel(name), error);
+    return !internal::ContentName::problem(name) &&
+           std::filesystem::is_regular_file(root_ / fileLabel(name), error);
 }
 
 bool TemplateLibrary::parsing(std::string_view name) const {
@@ -129,6 +131,10 @@ std::optional<std::vector<std::string>> TemplateLibrary::parseBuildList(std::str
 // A readable JSON object with a "kind" text; anything else is reported here.
 std::optional<json> TemplateLibrary::readDocument(std::string_view name) {
     ++parseCount_;
+    if (auto problem = internal::ContentName::problem(name)) {
+        report(*problem);
+        return std::nullopt;
+    }
     std::string file = fileLabel(name);
     auto read = internal::JsonReader::readFile(root_ / file, internal::JsonReader::dataFileLimits);
     if (read.failure == internal::JsonReader::Failure::Missing) {

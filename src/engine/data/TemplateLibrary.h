@@ -29,6 +29,8 @@ public:
     using Report = std::function<void(const std::string& line)>;
     enum class References { OnFirstUse, AtOnce };
     static constexpr size_t maxNestedFiles = 32;
+    // Far above any level, far below what nested copies of copies can multiply to.
+    static constexpr size_t maxObjects = 20'000;
 
     /// A library over `contentRoot` that hands each problem line to `report` (by default Log::fault).
     explicit TemplateLibrary(std::filesystem::path contentRoot, Report report = {},

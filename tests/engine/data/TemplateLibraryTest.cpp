@@ -2,6 +2,7 @@
 
 #include "engine/data/DataTestSupport.h"
 
+#include <fstream>
 #include <functional>
 #include <sys/stat.h>
 
@@ -49,6 +50,39 @@ TEST_F(TemplateLibraryTest, MissingFileIsReportedWithTheContentRoot) {
     EXPECT_EQ(content.get("levels/none"), nullptr);
     ASSERT_EQ(content.lines().size(), 1u);
     EXPECT_THAT(content.lines()[0], testing::StartsWith("levels/none.json: no such data file under /"));
+}
+
+TEST_F(TemplateLibraryTest, ANameOutsideTheContentDirectoryIsRefused) {
+    std::ofstream(content.root().parent_path() / "outside.json") << R"({"kind": "template", "objects": []})";
+    const std::string outside = (content.root().parent_path() / "outside").string();
+    content.write("props/crate", R"({"kind": "template", "objects": [{"name": "Crate"}]})");
+    for (const std::string& name : {std::string("../outside"), outside, std::string("props/../../outside"),
+                                    std::string("props//crate"), std::string("./props/crate")}) {
+        EXPECT_EQ(content.get(name), nullptr) << name;
+        EXPECT_FALSE(content.library().exists(name)) << name;
+    }
+    EXPECT_EQ(content.lines().size(), 5u);
+    EXPECT_THAT(content.lines()[0],
+                testing::HasSubstr("\"../outside\" is not a path inside the content directory"));
+    EXPECT_NE(content.get("props/crate"), nullptr) << "a plain name still loads";
+}
+
+// Ten small files, each nesting ten copies of the next, would expand to 10^9 objects.
+TEST_F(TemplateLibraryTest, NestedCopiesThatMultiplyPastTheObjectLimitAreRefusedNamingTheTemplate) {
+    content.write("t10", R"({"kind": "template", "objects": [{"name": "Leaf"}]})");
+    for (int file = 9; file >= 1; --file) {
+        std::string copies;
+        for (int copy = 0; copy < 10; ++copy)
+            copies += std::string(copy ? ", " : "") + "{\"template\": \"t" + std::to_string(file + 1) + "\"}";
+        content.write("t" + std::to_string(file),
+                      R"({"kind": "template", "objects": [{"name": "N", "children": [)" + copies + "]}]})");
+    }
+    EXPECT_EQ(content.get("t1"), nullptr);
+    ASSERT_FALSE(content.lines().empty());
+    EXPECT_THAT(content.lines()[0], testing::HasSubstr("template \"t6\" would make more than 20000 objects"));
+    EXPECT_LT(content.lines().size(), 10u) << "said once in each file it stopped";
+    ASSERT_NE(content.get("t6"), nullptr) << "a part below the limit still loads";
+    EXPECT_EQ(content.get("t6")->objects().size(), 11'111u);
 }
 
 TEST_F(TemplateLibraryTest, BuildListNamesScenesByIndex) {

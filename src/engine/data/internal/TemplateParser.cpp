@@ -131,6 +131,14 @@ void TemplateParser::readNestedNode(const json& node, int parent, size_t index) 
     const Template* nested = lookUpTemplate(name.get<std::string>());
     if (!nested)
         return;
+    if (tooManyObjects_)
+        return; // said once
+    if (objects_.size() + nested->objects().size() > TemplateLibrary::maxObjects) {
+        tooManyObjects_ = true;
+        fail("template \"" + nested->name() + "\" would make more than " +
+             std::to_string(TemplateLibrary::maxObjects) + " objects");
+        return;
+    }
     int root = expand(*nested, parent);
     readProperties(node, objects_[root]);
     placeAt(pathOf(root));

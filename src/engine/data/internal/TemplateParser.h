@@ -85,6 +85,7 @@ private:
     std::vector<PendingFields> pending_;
     Place place_;
     bool failed_ = false;
+    bool tooManyObjects_ = false;
 };
 
 } // namespace engine
