@@ -42,6 +42,18 @@ std::string withoutExceptionId(const std::string& what) {
     return end == std::string::npos ? what : what.substr(end + 2);
 }
 
+// The library quotes the text it stopped at ("...; last read: '<text>'", "number overflow parsing
+// '<text>'"); the position before it says where the fault is without showing what was read.
+std::string withoutQuotedText(const std::string& message) {
+    size_t cut = message.find("; last read:");
+    if (cut == std::string::npos)
+        cut = message.find('\'');
+    std::string kept = message.substr(0, cut);
+    while (!kept.empty() && kept.back() == ' ')
+        kept.pop_back();
+    return kept;
+}
+
 // Counts brackets outside texts; the parser itself rejects whatever else is wrong.
 bool nestsWithin(std::string_view text, int maxDepth) {
     int depth = 0;
@@ -132,7 +144,9 @@ JsonReader::Result JsonReader::parse(std::string_view text, const Limits& limits
         result.document = json::parse(text);
     } catch (const json::exception& error) {
         // Not only syntax: a number beyond the range of a double fails here too.
-        return failed(Failure::Invalid, "not valid JSON: " + withoutExceptionId(error.what()));
+        const std::string message = withoutExceptionId(error.what());
+        return failed(Failure::Invalid,
+                      "not valid JSON: " + (limits.errorsQuoteText ? message : withoutQuotedText(message)));
     } catch (const std::exception& error) {
         return failed(Failure::Invalid, std::string("cannot be parsed: ") + error.what());
     }

@@ -20,11 +20,13 @@ public:
     struct Limits {
         std::size_t maxBytes;
         int maxDepth;
+        // Whether a syntax error may quote the text it stopped at; not where the text holds secrets.
+        bool errorsQuoteText = true;
     };
-    static constexpr Limits storeLimits{4u << 20, 16};
-    static constexpr Limits settingsLimits{1u << 20, 16};
-    static constexpr Limits remoteValuesLimits{1u << 20, 16};
-    static constexpr Limits dataFileLimits{16u << 20, 96};
+    static constexpr Limits storeLimits{4u << 20, 16, true};
+    static constexpr Limits settingsLimits{1u << 20, 16, false};
+    static constexpr Limits remoteValuesLimits{1u << 20, 16, true};
+    static constexpr Limits dataFileLimits{16u << 20, 96, true};
 
     enum class Failure { None, Missing, NotRegular, TooLarge, Unreadable, TooDeep, Invalid };
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine::services {
 
@@ -16,11 +17,14 @@ namespace engine::services {
 // Every field is optional in the file. Identifiers and keys default to empty text, the
 // attribution environment to "sandbox", the stand-ins' behaviour to RemoteConfigBehaviour's and
 // RecordLimits' defaults and "ads" to an empty object.
+//
+// The fields marked secret are keys that must never show: no message quotes them (a damaged file's
+// syntax error names only the position), no record or log holds them.
 class DeploymentSettings {
 public:
     // "mediation": the ad mediation service.
     struct Mediation {
-        std::string sdkKey;             // "sdk_key"
+        std::string sdkKey;             // "sdk_key", secret
         std::string interstitialAdUnit; // "interstitial_ad_unit"
         std::string rewardedAdUnit;     // "rewarded_ad_unit"
         std::string bannerAdUnit;       // "banner_ad_unit"
@@ -36,18 +40,18 @@ public:
     // "product_analytics".
     struct ProductAnalyticsKeys {
         std::string gameKey;   // "game_key"
-        std::string secretKey; // "secret_key"
+        std::string secretKey; // "secret_key", secret
         std::string build;     // "build"
     };
     // "event_analytics".
     struct EventAnalyticsKeys {
         std::string appId;     // "app_id"
-        std::string apiKey;    // "api_key"
+        std::string apiKey;    // "api_key", secret
         std::string projectId; // "project_id"
     };
     // "app_metrics".
     struct AppMetricsKeys {
-        std::string apiKey; // "api_key"
+        std::string apiKey; // "api_key", secret
     };
     // "attribution".
     struct AttributionKeys {
@@ -75,6 +79,10 @@ public:
     /// Reads `file`; on failure returns nothing and sets `error` to a message naming the file and,
     /// for a wrongly typed value, the field.
     static std::optional<DeploymentSettings> load(const std::filesystem::path& file, std::string& error);
+    /// The values of the fields marked secret.
+    std::vector<std::string> secrets() const {
+        return {mediation.sdkKey, productAnalytics.secretKey, eventAnalytics.apiKey, appMetrics.apiKey};
+    }
     /// The settings file shipped with the game.
     static std::filesystem::path shippedFile();
 };

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <iterator>
 #include <regex>
 
 namespace engine::services {
@@ -128,6 +129,38 @@ INSTANTIATE_TEST_SUITE_P(
                 R"(must name a dependency status)"},
         BadFile{"NumberForAds", R"({"ads": 3})", R"(field "ads" must be an object, found number)"}),
     [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+
+// The shipped file cut short at every byte, and with a stray byte inside each key: whatever the
+// damage, the error names the place but quotes no part of a key.
+TEST_F(DeploymentSettingsTest, AnErrorInADamagedFileNeverQuotesAKey) {
+    std::string error;
+    const auto shipped = DeploymentSettings::load(DeploymentSettings::shippedFile(), error);
+    ASSERT_TRUE(shipped) << error;
+    std::ifstream in(DeploymentSettings::shippedFile());
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    std::vector<std::string> damaged;
+    for (size_t length = 1; length < text.size(); ++length)
+        damaged.push_back(text.substr(0, length));
+    for (const std::string& secret : shipped->secrets()) {
+        ASSERT_GE(secret.size(), 8u);
+        for (const char* stray : {"\x01", "\"", "\\", "\xff"}) {
+            std::string variant = text;
+            variant.insert(text.find(secret) + secret.size() / 2, stray);
+            damaged.push_back(variant);
+        }
+    }
+    int refused = 0;
+    for (const std::string& variant : damaged) {
+        if (DeploymentSettings::load(write(variant), error))
+            continue;
+        ++refused;
+        for (const std::string& secret : shipped->secrets())
+            for (size_t start = 0; start + 6 <= secret.size(); ++start)
+                ASSERT_EQ(error.find(secret.substr(start, 6)), std::string::npos) << error;
+    }
+    EXPECT_GT(refused, static_cast<int>(text.size()) - 5);
+    EXPECT_NE(error.find("line"), std::string::npos) << "the error still says where: " << error;
+}
 
 TEST_F(DeploymentSettingsTest, AFifoInPlaceOfTheFileIsRefusedWithoutWaiting) {
     const auto file = dir_ / "fifo.json";
