@@ -3,6 +3,7 @@
 #include "desktop/AdCardPainter.h"
 #include "desktop/AppIcon.h"
 #include "desktop/AudioDevice.h"
+#include "desktop/FailureScreen.h"
 #include "desktop/FramePacer.h"
 #include "desktop/FrameTimeOverlay.h"
 #include "desktop/Letterbox.h"
@@ -254,7 +255,7 @@ void DesktopApp::Impl::onWindowEvent(const SDL_WindowEvent& event) {
 void DesktopApp::Impl::onKey(const SDL_KeyboardEvent& key) {
     bool enter = key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER;
     if (key.keysym.sym == SDLK_ESCAPE)
-        quitRequested = pause.escape() == PausePolicy::EscapeOutcome::Quit;
+        quitRequested = world.sceneLoadFailed() || pause.escape() == PausePolicy::EscapeOutcome::Quit;
     else if (key.keysym.sym == SDLK_F11 || (enter && (key.keysym.mod & KMOD_ALT)))
         toggleFullscreen();
     else if (key.keysym.sym == SDLK_F3)
@@ -341,7 +342,8 @@ void DesktopApp::Impl::toggleFullscreen() {
 
 void DesktopApp::Impl::runFrame(float seconds) {
     world.input().setScreenSize(letterbox.gameArea().size);
-    if (world.paused()) {
+    // Nothing is left to play once a scene could not be built; the screen says why.
+    if (world.paused() || world.sceneLoadFailed()) {
         // The touches wait, so the game hears of contacts cancelled by the pause when it resumes.
         draw();
         return;
@@ -362,6 +364,8 @@ void DesktopApp::Impl::draw() {
     renderer->render(world, letterbox);
     renderer->paintOverlay([this](OverlayMesh& mesh, const TextRenderer& text) {
         PauseScreen::paint(mesh, text, pause);
+        if (world.sceneLoadFailed())
+            FailureScreen::paint(mesh, text, world.sceneLoadFaults());
         frameTimes.paint(mesh, text);
     });
 }
@@ -424,7 +428,7 @@ int DesktopApp::Impl::finish() {
     if (screenshotDue)
         engine::Log::fault("the run ended before the frame of the screenshot");
     world.quit();
-    return screenshotDue || screenshotFailed ? 1 : 0;
+    return screenshotDue || screenshotFailed || world.sceneLoadFailed() ? 1 : 0;
 }
 
 DesktopApp::DesktopApp(engine::Host& world, DesktopOptions options)

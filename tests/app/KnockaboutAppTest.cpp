@@ -463,6 +463,29 @@ TEST_F(KnockaboutWindowTest, AtFrameWritesThatFramesPictureLetterboxed) {
     }
 }
 
+// A game scene that cannot be built leaves no black window: its faults show until the player
+// leaves, and the run exits non-zero as a headless one does.
+TEST_F(KnockaboutWindowTest, AnUnbuildableSceneShowsWhyAndExitsNonZero) {
+    TempDir content;
+    std::filesystem::copy(KNOCKABOUT_CONTENT_DIR, content.path(), std::filesystem::copy_options::recursive);
+    std::ofstream(content / "scenes" / "game.json", std::ios::trunc) << "{";
+    AppRun run = runApp("--at-frame 600 --screenshot " + quoted(data / "shot.png") + " --data-dir " +
+                            quoted(data / "data") + " --content " + quoted(content.path()),
+                        testing_support::virtualDisplay);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("scenes/game.json: not valid JSON"), std::string::npos) << run.output;
+    const auto shot = testing_support::Picture::load(data / "shot.png");
+    ASSERT_GT(shot.width, 0) << run.output;
+    int backdrop = 0, letters = 0;
+    for (int y = 0; y < shot.height; y += 4)
+        for (int x = 0; x < shot.width; x += 4) {
+            backdrop += testing_support::near(shot.at(x, y), glm::ivec3(31, 5, 5), 8) ? 1 : 0;
+            letters += shot.at(x, y).x > 180 ? 1 : 0;
+        }
+    EXPECT_GT(backdrop, shot.width * shot.height / 16 / 2) << "the failure screen covers the game area";
+    EXPECT_GT(letters, 100) << "and says why";
+}
+
 // What a picture of the first level shows once the autoplay's shot has knocked the character out,
 // told apart by colour: the knocked-out material is the only neutral grey, the floor is warm grey,
 // the bullet's hit puffs are pale yellow.

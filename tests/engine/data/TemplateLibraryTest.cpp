@@ -75,12 +75,12 @@ TEST_F(TemplateLibraryTest, NestedCopiesThatMultiplyPastTheObjectLimitAreRefused
         for (int copy = 0; copy < 10; ++copy)
             copies += std::string(copy ? ", " : "") + "{\"template\": \"t" + std::to_string(file + 1) + "\"}";
         content.write("t" + std::to_string(file),
-                      R"({"kind": "template", "objects": [{"name": "N", "children": [)" + copies + "]}]})");
+                      R"({"kind": "template", "objects": [{"name": "N", "children": [)" + copies + "]}]}");
     }
     EXPECT_EQ(content.get("t1"), nullptr);
     ASSERT_FALSE(content.lines().empty());
     EXPECT_THAT(content.lines()[0], testing::HasSubstr("template \"t6\" would make more than 20000 objects"));
-    EXPECT_LT(content.lines().size(), 10u) << "said once in each file it stopped";
+    EXPECT_EQ(content.lines().size(), 1u + 4 * 10) << "once where it stopped, then once per use above it";
     ASSERT_NE(content.get("t6"), nullptr) << "a part below the limit still loads";
     EXPECT_EQ(content.get("t6")->objects().size(), 11'111u);
 }
