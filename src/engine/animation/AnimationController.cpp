@@ -291,7 +291,7 @@ void AnimationController::runLookAtPass() {
         if (entry.component->activeAndEnabled())
             entry.listener->onLookAtPass(*this);
     SceneObject* head = lookAtHead.get();
-    if (lookAtWeight_ > 0.0f && head) {
+    if (lookAtWeight_ > 0.0f && head && !withinReach(*head)) {
         headRest_ = head->pose.localRotation();
         // The head's full turn is taken from where the animation left it; the spine then takes its
         // share, and the head ends where its own turn put it.
@@ -304,6 +304,11 @@ void AnimationController::runLookAtPass() {
         lookAtApplied_ = true;
     }
     lookAtWeight_ = 0.0f;
+}
+
+bool AnimationController::withinReach(const SceneObject& head) const {
+    glm::vec3 local = glm::inverse(head.pose.worldMatrix()) * glm::vec4(lookAtPosition_, 1.0f);
+    return glm::length(local) < nearestLookDistance;
 }
 
 // The world rotation of `bone` turned by `share` of the weighted, limited angle between its

@@ -29,13 +29,16 @@ public:
 // parameters that blend clips) on the bones below its object, once per frame after the timed
 // calls and routines; then runs the look-at pass, which turns `lookAtSpine` a little and
 // `lookAtHead` the rest of the way toward the look-at position, as far as the weight asks (1:
-// all the way, up to maxLookAngle). Disabled, it leaves the bones as they are. A new asset name
-// in `controller` is picked up on the next frame and starts from its first state (or `state` when
-// the new asset has a state of that name).
+// all the way, up to maxLookAngle). A look-at position within nearestLookDistance of the head, in
+// the head's own units, turns nothing: a point on the figure itself gives no direction to look
+// in, and turning toward it would swing the head away from that very point. Disabled, it leaves the bones as
+// they are. A new asset name in `controller` is picked up on the next frame and starts from its first state
+// (or `state` when the new asset has a state of that name).
 class AnimationController : public Component {
 public:
     static constexpr float maxLookAngleDegrees = 75.0f;
-    static constexpr float spineShare = 0.3f; // of the turn, taken by the upper spine
+    static constexpr float spineShare = 0.3f;          // of the turn, taken by the upper spine
+    static constexpr float nearestLookDistance = 0.5f; // past the head and shoulders of a 1.8 figure
 
     std::string controller; // the controller asset
     std::string state;      // the state playing now; in data, the state to start in
@@ -93,6 +96,7 @@ private:
     void restoreLookAtBones();
     void findListeners();
     glm::quat turnedToward(const Pose& bone, float share) const;
+    bool withinReach(const SceneObject& head) const;
     int parameter(std::string_view name, AnimationParameter::Kind kind);
 
     std::shared_ptr<const ControllerAsset> asset_;

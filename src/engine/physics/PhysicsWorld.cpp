@@ -14,6 +14,7 @@
 #include "engine/physics/internal/ContactCollector.h"
 #include "engine/physics/internal/DebugLines.h"
 #include "engine/physics/internal/JointBuilder.h"
+#include "engine/physics/internal/PathSweeper.h"
 #include "engine/physics/internal/PhysicsObject.h"
 #include "engine/physics/internal/ShapeBuilder.h"
 #include "engine/render/Mesh.h"
@@ -102,6 +103,7 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
     internal::PairFilter filter;
     internal::ContactCollector contacts;
+    internal::PathSweeper sweeper;
     internal::DebugLines debugDrawer;
 
     std::vector<std::unique_ptr<PhysicsObject>> objects; // in the order they were added
@@ -589,11 +591,13 @@ void PhysicsWorld::step(float seconds) {
     followMeshes();
     refresh();
     followPoses();
+    impl_->sweeper.before(impl_->objects, seconds);
     auto start = std::chrono::steady_clock::now();
     impl_->dynamics.stepSimulation(seconds, 0);
     bulletStepSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto& strikes = impl_->sweeper.after(impl_->dynamics, impl_->contacts);
     writePoses();
-    impl_->contacts.collect(impl_->dispatcher);
+    impl_->contacts.collect(impl_->dispatcher, strikes);
 }
 
 // ---- casts ------------------------------------------------------------------------------------

@@ -214,6 +214,7 @@ struct LookCase {
     float weight;
     float targetDegrees; // around y, from the head's forward
     float turnedDegrees;
+    float distance = 4.0f; // of the target from the head
 };
 
 class LookAtTest : public AnimationControllerTest, public ::testing::WithParamInterface<LookCase> {};
@@ -230,7 +231,8 @@ TEST_P(LookAtTest, TheHeadTurnsTowardTheTargetAsFarAsTheWeightAndLimitAllow) {
     auto* looker = root.addComponent<Looker>();
     looker->weight = GetParam().weight;
     float radians = glm::radians(GetParam().targetDegrees);
-    looker->target = head.pose.position() + 4.0f * glm::vec3(std::sin(radians), 0.0f, std::cos(radians));
+    looker->target =
+        head.pose.position() + GetParam().distance * glm::vec3(std::sin(radians), 0.0f, std::cos(radians));
 
     for (int frame = 0; frame < 3; ++frame) { // the turn must not grow frame after frame
         test.step();
@@ -266,10 +268,13 @@ TEST_F(AnimationControllerTest, ListenersAddedOrRemovedAfterTheFirstPassAreHeard
 INSTANTIATE_TEST_SUITE_P(Weights, LookAtTest,
                          ::testing::Values(LookCase{1.0f, 40.0f, 40.0f}, LookCase{0.5f, 40.0f, 20.0f},
                                            LookCase{0.0f, 40.0f, 0.0f}, LookCase{1.0f, -60.0f, -60.0f},
-                                           LookCase{1.0f, 120.0f, AnimationController::maxLookAngleDegrees}),
+                                           LookCase{1.0f, 120.0f, AnimationController::maxLookAngleDegrees},
+                                           // a point on the figure itself, such as the tapped face
+                                           LookCase{1.0f, 40.0f, 0.0f, 0.3f}),
                          [](const auto& info) {
                              return "Weight" + testing_support::nameOf(info.param.weight) + "Target" +
-                                    testing_support::nameOf(info.param.targetDegrees);
+                                    testing_support::nameOf(info.param.targetDegrees) + "At" +
+                                    testing_support::nameOf(info.param.distance);
                          });
 
 // Half-way between two rotation keys the bone has turned half-way, along the shorter arc also

@@ -51,6 +51,46 @@ TEST_F(ContactTest, ABallHittingAKinematicHeadReportsOneBeginToEachParty) {
     EXPECT_LT(ball.velocity().x, 0.0f) << "the ball bounced off";
 }
 
+// A shuriken at 22 m/s moves 0.44 m a step, four times its own depth: its steps straddle a hand,
+// and only its rim, far from its centre, would meet it.
+struct RimCase {
+    const char* name;
+    float handOffset; // of the hand's axis from the shuriken's path; rim 0.11 + hand 0.05 reach 0.16
+    bool strikes;
+    float pointX = 0.0f; // where it strikes the hand
+};
+
+class FastRimTest : public testing_support::PhysicsFixture, public ::testing::WithParamInterface<RimCase> {};
+
+TEST_P(FastRimTest, AFastBodyStrikesWhatItsPathMeetsBetweenTwoSteps) {
+    engine::SceneObject& hand = object("Hand", {GetParam().handOffset, 0.0f, 0.0f});
+    auto* capsule = hand.addComponent<engine::CapsuleCollider>();
+    capsule->setRadius(0.05f);
+    capsule->setHeight(0.3f);
+    hand.addComponent<engine::RigidBody>()->setKinematic(true);
+    engine::SceneObject& shuriken = object("Shuriken", {0.0f, 0.0f, -3.3f}); // steps at -0.22 and 0.22
+    shuriken.addComponent<engine::BoxCollider>()->setSize({0.22f, 0.02f, 0.22f});
+    auto* body = shuriken.addComponent<engine::RigidBody>();
+    body->setUsesGravity(false);
+    auto* log = shuriken.addComponent<ContactLog>();
+    body->setVelocity({0.0f, 0.0f, 22.0f});
+
+    steps(20);
+
+    ASSERT_EQ(log->contacts.size(), GetParam().strikes ? 1u : 0u);
+    if (!GetParam().strikes)
+        return;
+    EXPECT_EQ(log->contacts[0].other, "Hand");
+    glm::vec3 point = log->contacts[0].contact.contactPoints()[0].point;
+    EXPECT_NEAR(point.x, GetParam().pointX, 0.01f) << "where the shuriken met the hand";
+    EXPECT_LT(point.z, 0.0f) << "on the near side of the hand";
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, FastRimTest,
+                         ::testing::Values(RimCase{"Centre", 0.0f, true}, RimCase{"Rim", 0.14f, true, 0.11f},
+                                           RimCase{"Clear", 0.17f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ContactTest, ABodyRestingOnTheFloorBeginsOnceAndAgainAfterItLeaves) {
     wall("Floor", {0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f});
     engine::RigidBody& crate = ball("Crate", {0.0f, 0.3f, 0.0f}, 0.25f);

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/PathSweeper.h"
 #include "engine/physics/internal/PhysicsObject.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ Party partyOf(const btCollisionObject* object, int childIndex) {
     return {entry, collider, body ? &body->object() : &collider->object()};
 }
 
-bool touching(const btPersistentManifold& manifold) {
+bool pointsTouch(const btPersistentManifold& manifold) {
     for (int i = 0; i < manifold.getNumContacts(); ++i) {
         const btManifoldPoint& point = manifold.getContactPoint(i);
         if (point.getDistance() <= touchTolerance || point.getAppliedImpulse() > 0.0f)
@@ -96,24 +97,39 @@ template <class Deliver> void deliver(const Party& party, Deliver&& send) {
 
 } // namespace
 
-void ContactCollector::collect(btCollisionDispatcher& dispatcher) {
+ContactCollector::PairKey ContactCollector::keyOf(int serialA, int serialB) {
+    auto low = std::uint64_t(std::min(serialA, serialB)), high = std::uint64_t(std::max(serialA, serialB));
+    return low << 32 | high;
+}
+
+bool ContactCollector::touching(int serialA, int serialB) const {
+    return std::binary_search(touching_.begin(), touching_.end(), keyOf(serialA, serialB));
+}
+
+bool ContactCollector::touchesAnew(PairKey key) {
+    // One pair may hold several manifolds (compound shapes, predicted contacts) and a strike too:
+    // report once.
+    if (std::find(touchingNow_.begin(), touchingNow_.end(), key) != touchingNow_.end())
+        return false;
+    touchingNow_.push_back(key);
+    return !std::binary_search(touching_.begin(), touching_.end(), key);
+}
+
+void ContactCollector::collect(btCollisionDispatcher& dispatcher, std::span<const PathStrike> strikes) {
     touchingNow_.clear();
     for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
-        if (!touching(manifold))
+        if (!pointsTouch(manifold))
             continue;
         auto* a = static_cast<const PhysicsObject*>(manifold.getBody0()->getUserPointer());
         auto* b = static_cast<const PhysicsObject*>(manifold.getBody1()->getUserPointer());
-        auto low = std::uint64_t(std::min(a->serial, b->serial)),
-             high = std::uint64_t(std::max(a->serial, b->serial));
-        PairKey key = low << 32 | high;
-        // One pair may hold several manifolds (compound shapes, predicted contacts): report once.
-        if (std::find(touchingNow_.begin(), touchingNow_.end(), key) != touchingNow_.end())
-            continue;
-        touchingNow_.push_back(key);
-        if (!std::binary_search(touching_.begin(), touching_.end(), key))
+        if (touchesAnew(keyOf(a->serial, b->serial)))
             begin(manifold, a->trigger || b->trigger);
     }
+    for (const PathStrike& strike : strikes)
+        if (touchesAnew(keyOf(static_cast<const PhysicsObject*>(strike.mover->getUserPointer())->serial,
+                              static_cast<const PhysicsObject*>(strike.struck->getUserPointer())->serial)))
+            begin(strike);
     std::sort(touchingNow_.begin(), touchingNow_.end());
     touching_.swap(touchingNow_);
 }
@@ -132,6 +148,27 @@ void ContactCollector::begin(const btPersistentManifold& manifold, bool trigger)
     Contact forB = contactFor(manifold, 1, b, a);
     deliver(a, [&](Component& receiver) { world_.queueContact(receiver, forA); });
     deliver(b, [&](Component& receiver) { world_.queueContact(receiver, forB); });
+}
+
+// A strike touches at one point, where the mover met the surface, with no impulse yet: the next
+// step pushes the two apart.
+void ContactCollector::begin(const PathStrike& strike) {
+    Party mover = partyOf(strike.mover, -1);
+    Party struck = partyOf(strike.struck, strike.child);
+    auto contactFor = [&](const Party& self, const Party& other, const btVector3& normal) {
+        Contact contact;
+        contact.other = other.hitObject;
+        contact.otherCollider = other.collider;
+        contact.collider = self.collider;
+        contact.pointCount = 1;
+        contact.points[0].point = toGlm(strike.point);
+        contact.points[0].normal = toGlm(normal);
+        return contact;
+    };
+    Contact forMover = contactFor(mover, struck, strike.normal);
+    Contact forStruck = contactFor(struck, mover, -strike.normal);
+    deliver(mover, [&](Component& receiver) { world_.queueContact(receiver, forMover); });
+    deliver(struck, [&](Component& receiver) { world_.queueContact(receiver, forStruck); });
 }
 
 void ContactCollector::forget(int serial) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class btCollisionDispatcher;
@@ -12,6 +13,7 @@ class Host;
 
 namespace engine::internal {
 
+struct PathStrike;
 struct PhysicsObject;
 
 // Reads Bullet's contact manifolds after a step and queues contact-begin or trigger-enter for both
@@ -21,14 +23,21 @@ class ContactCollector {
 public:
     explicit ContactCollector(Host& world) : world_(world) {}
 
-    /// Queues the beginnings found in the manifolds of the step just taken.
-    void collect(btCollisionDispatcher& dispatcher);
+    /// Queues the beginnings found in the manifolds of the step just taken and in the strikes
+    /// of its swept paths.
+    void collect(btCollisionDispatcher& dispatcher, std::span<const PathStrike> strikes);
+    /// Whether the objects of these serials touched at the last step.
+    bool touching(int serialA, int serialB) const;
     /// Forgets the pairs of an object that left the physics world.
     void forget(int serial);
 
 private:
     using PairKey = std::uint64_t;
+    static PairKey keyOf(int serialA, int serialB);
+    /// Whether the pair is new to this step; it is remembered as touching from now on.
+    bool touchesAnew(PairKey key);
     void begin(const btPersistentManifold& manifold, bool trigger);
+    void begin(const PathStrike& strike);
 
     Host& world_;
     std::vector<PairKey> touching_, touchingNow_;
