@@ -60,6 +60,10 @@ struct RimCase {
     float pointX = 0.0f; // where it strikes the hand
 };
 
+void PrintTo(const RimCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
 class FastRimTest : public testing_support::PhysicsFixture, public ::testing::WithParamInterface<RimCase> {};
 
 TEST_P(FastRimTest, AFastBodyStrikesWhatItsPathMeetsBetweenTwoSteps) {
