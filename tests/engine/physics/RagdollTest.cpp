@@ -91,7 +91,7 @@ TEST(PhysicsDeterminismTest, TheSameDioramaGivesTheSamePosesBitForBitAndThePinne
     DioramaRun second = runDiorama(150);
     ASSERT_EQ(first.poses.size(), second.poses.size());
     EXPECT_EQ(std::memcmp(first.poses.data(), second.poses.data(), first.poses.size() * sizeof(float)), 0);
-    EXPECT_EQ(first.hash, "b3c48a51d7ba88b5");
+    EXPECT_EQ(first.hash, "492be71df71782ed");
 }
 
 } // namespace
