@@ -2,7 +2,6 @@
 
 #include "desktop/OverlayMesh.h"
 #include "desktop/TextRenderer.h"
-#include "engine/ui/UiRect.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -13,6 +12,9 @@ namespace {
 
 constexpr float fontSize = 38.0f;
 constexpr float margin = 24.0f;
+// The top corners hold the level's label, counters and buttons; the bottom left above a banner
+// strip is free.
+constexpr float bottom = 200.0f;
 constexpr float padding = 14.0f;
 const glm::vec4 panelColor{0.0f, 0.0f, 0.0f, 0.6f};
 const glm::vec4 textColor{0.85f, 1.0f, 0.85f, 1.0f};
@@ -59,8 +61,8 @@ void FrameTimeOverlay::paint(OverlayMesh& mesh, const TextRenderer& text) const 
     for (const std::string& line : lines_)
         width = std::max(width, text.lineWidth(line, fontSize));
     const float lineHeight = text.lineHeight(fontSize);
-    const glm::vec2 topLeft{margin, engine::UiRect::canvasSize.y - margin};
     const float height = lineHeight * static_cast<float>(lines_.size());
+    const glm::vec2 topLeft{margin, bottom + height + 2.0f * padding};
     mesh.addRect({topLeft.x, topLeft.y - height - 2.0f * padding},
                  {topLeft.x + width + 2.0f * padding, topLeft.y}, panelColor);
     for (size_t i = 0; i < lines_.size(); ++i) {

@@ -17,8 +17,8 @@ struct FrameSample {
     int drawCalls = 0;
 };
 
-// The frame-time readout F3 shows in the top left corner of the game area. The figures are
-// averages over half a second's frames, so they can be read while they change.
+// The frame-time readout F3 shows in the bottom left corner of the game area, above a banner.
+// The figures are averages over half a second's frames, so they can be read while they change.
 class FrameTimeOverlay {
 public:
     static constexpr int framesPerReading = 30;

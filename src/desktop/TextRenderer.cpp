@@ -119,6 +119,14 @@ void TextRenderer::forEachLine(std::string_view text, float width, float fontSiz
     }
 }
 
+// Light text gets a dark rim and dark text a light one, so a line reads on any background: the
+// rim, not the background, is what borders every glyph.
+glm::vec4 TextRenderer::outlineColor(glm::vec4 color) {
+    float luminance = 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b;
+    glm::vec3 rim = luminance > 0.4f ? glm::vec3(0.0f) : glm::vec3(1.0f);
+    return {rim, color.a * outlineOpacity};
+}
+
 void TextRenderer::addCentred(OverlayMesh& mesh, std::string_view text, glm::vec2 min, glm::vec2 max,
                               float fontSize, glm::vec4 color) const {
     if (!loaded() || text.empty() || fontSize <= 0.0f)
@@ -129,22 +137,33 @@ void TextRenderer::addCentred(OverlayMesh& mesh, std::string_view text, glm::vec
     forEachLine(text, width, fontSize, [&](std::string_view) { ++lineCount; });
     float blockHeight =
         static_cast<float>(lineCount - 1) * lineHeight(fontSize) + (baked_->ascent - baked_->descent) * scale;
-    float baseline = (min.y + max.y + blockHeight) * 0.5f - baked_->ascent * scale;
-    forEachLine(text, width, fontSize, [&](std::string_view line) {
-        float pen = (min.x + max.x - lineWidth(line, fontSize)) * 0.5f;
-        forEachPoint(line, [&](int point) {
-            const stbtt_bakedchar& glyph = baked_->glyph(point);
-            glm::vec2 topLeft(pen + glyph.xoff * scale, baseline - glyph.yoff * scale);
-            glm::vec2 extent(static_cast<float>(glyph.x1 - glyph.x0) * scale,
-                             static_cast<float>(glyph.y1 - glyph.y0) * scale);
-            if (extent.x > 0.0f && extent.y > 0.0f)
-                mesh.addTexturedRect({topLeft.x, topLeft.y - extent.y}, {topLeft.x + extent.x, topLeft.y},
-                                     glm::vec2(glyph.x0, glyph.y1) / static_cast<float>(atlasSize),
-                                     glm::vec2(glyph.x1, glyph.y0) / static_cast<float>(atlasSize), color);
-            pen += glyph.xadvance * scale;
+    float top = (min.y + max.y + blockHeight) * 0.5f - baked_->ascent * scale;
+    auto lay = [&](glm::vec2 offset, glm::vec4 tint) {
+        float baseline = top + offset.y;
+        forEachLine(text, width, fontSize, [&](std::string_view line) {
+            float pen = (min.x + max.x - lineWidth(line, fontSize)) * 0.5f + offset.x;
+            forEachPoint(line, [&](int point) {
+                const stbtt_bakedchar& glyph = baked_->glyph(point);
+                glm::vec2 topLeft(pen + glyph.xoff * scale, baseline - glyph.yoff * scale);
+                glm::vec2 extent(static_cast<float>(glyph.x1 - glyph.x0) * scale,
+                                 static_cast<float>(glyph.y1 - glyph.y0) * scale);
+                if (extent.x > 0.0f && extent.y > 0.0f)
+                    mesh.addTexturedRect({topLeft.x, topLeft.y - extent.y}, {topLeft.x + extent.x, topLeft.y},
+                                         glm::vec2(glyph.x0, glyph.y1) / static_cast<float>(atlasSize),
+                                         glm::vec2(glyph.x1, glyph.y0) / static_cast<float>(atlasSize), tint);
+                pen += glyph.xadvance * scale;
+            });
+            baseline -= lineHeight(fontSize);
         });
-        baseline -= lineHeight(fontSize);
-    });
+    };
+    // The rim first, in eight directions, so no glyph's rim covers its neighbour.
+    float reach = std::max(1.0f, fontSize * outlineWidth);
+    glm::vec4 rim = outlineColor(color);
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            if (x != 0 || y != 0)
+                lay(glm::normalize(glm::vec2(x, y)) * reach, rim);
+    lay(glm::vec2(0.0f), color);
 }
 
 } // namespace desktop

@@ -17,6 +17,9 @@ class TextRenderer {
 public:
     static constexpr const char* defaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr int atlasSize = 1024;
+    /// The rim around every glyph, as a share of the font size, and its opacity.
+    static constexpr float outlineWidth = 0.05f;
+    static constexpr float outlineOpacity = 0.95f;
 
     /// Loads and bakes the font at `fontPath`; when that fails, error() says why and text draws nothing.
     explicit TextRenderer(const std::string& fontPath = defaultFontPath);
@@ -36,9 +39,11 @@ public:
     /// The height between two baselines at `fontSize`.
     float lineHeight(float fontSize) const;
     /// Adds `text` centred in the rectangle from `min` to `max`, wrapped at spaces to fit its width
-    /// and at line breaks.
+    /// and at line breaks, each glyph over a rim of outlineColor(color).
     void addCentred(OverlayMesh& mesh, std::string_view text, glm::vec2 min, glm::vec2 max, float fontSize,
                     glm::vec4 color) const;
+    /// The rim colour that sets off text of `color` from any background.
+    static glm::vec4 outlineColor(glm::vec4 color);
     /// The lines `text` wraps into within `width` at `fontSize`.
     std::vector<std::string> wrap(std::string_view text, float width, float fontSize) const;
 

@@ -22,6 +22,17 @@ template <class T> const T* activeOn(const engine::SceneObject& object) {
 
 } // namespace
 
+// Capitals of the ASCII letters; other UTF-8 bytes pass as they are, so no character is cut.
+std::string_view UiPainter::shown(const engine::Text& text) const {
+    if (!text.allCaps)
+        return text.text;
+    capitals_.assign(text.text);
+    for (char& letter : capitals_)
+        if (letter >= 'a' && letter <= 'z')
+            letter = char(letter - 'a' + 'A');
+    return capitals_;
+}
+
 void UiPainter::paint(engine::Host& world, OverlayMesh& mesh) const {
     world.ui().forEachRectInDrawOrder([&](const engine::UiRect* rect) {
         const engine::SceneObject& object = rect->object();
@@ -36,7 +47,7 @@ void UiPainter::paint(engine::Host& world, OverlayMesh& mesh) const {
                              slider->fillColor);
         }
         if (const auto* text = activeOn<engine::Text>(object))
-            text_.addCentred(mesh, text->text, area.min, area.max, text->fontSize, text->color);
+            text_.addCentred(mesh, shown(*text), area.min, area.max, text->fontSize, text->color);
     });
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace engine {
 class Host;
-}
+class Text;
+} // namespace engine
 
 namespace desktop {
 
@@ -11,7 +15,8 @@ class TextRenderer;
 
 // Fills the overlay with the world's UI in hierarchy order (parents before children, siblings in
 // order), in canvas pixels. On each active UiRect it draws, back to front, the Image, then the
-// Slider (background, then the fill from the left by its fraction), then the Text centred.
+// Slider (background, then the fill from the left by its fraction), then the Text centred, in
+// capitals where its style asks.
 class UiPainter {
 public:
     explicit UiPainter(const TextRenderer& text) : text_(text) {}
@@ -20,7 +25,10 @@ public:
     void paint(engine::Host& world, OverlayMesh& mesh) const;
 
 private:
+    std::string_view shown(const engine::Text& text) const;
+
     const TextRenderer& text_;
+    mutable std::string capitals_; // kept between frames, so drawing allocates once
 };
 
 } // namespace desktop

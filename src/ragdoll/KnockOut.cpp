@@ -59,6 +59,10 @@ void KnockOut::character(CollisionDetector& striker, engine::SceneObject& head) 
         character.particles->setActive(false);
     takeDown(character, striker.RagDollRb, {striker._ForceApplytoRagDoll, striker._ForceApplytoRagDollUP},
              striker.greymat);
+    // The pushes move every bone alike, so alone they carry the figure off standing until it lands;
+    // the blow on the struck head is what throws it limp at once.
+    if (auto* struck = head.find<engine::RigidBody>(); struck && !struck->kinematic())
+        impulse::push(*struck, impulse::forward, striker._ForceApplytoRagDoll);
 }
 
 void KnockOut::dropped(characterscript& character, const std::vector<engine::Ref<engine::RigidBody>>& bodies,

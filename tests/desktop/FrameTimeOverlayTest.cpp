@@ -45,8 +45,9 @@ TEST(FrameTimeOverlayTest, PaintsOnlyWhenShown) {
     overlay.toggle();
     overlay.paint(mesh, text);
     ASSERT_FALSE(mesh.vertices().empty());
-    for (const auto& vertex : mesh.vertices()) // the top left corner of the canvas
-        EXPECT_TRUE(vertex.position.x < 540.0f && vertex.position.y > 1500.0f)
+    // The bottom left corner, clear of the label and buttons at the top and of a banner strip.
+    for (const auto& vertex : mesh.vertices())
+        EXPECT_TRUE(vertex.position.x < 540.0f && vertex.position.y > 170.0f && vertex.position.y < 960.0f)
             << vertex.position.x << ", " << vertex.position.y;
 }
 

@@ -1,6 +1,7 @@
 #include "desktop/TextRenderer.h"
 #include "desktop/OverlayMesh.h"
 
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -17,7 +18,8 @@ protected:
         ASSERT_TRUE(text.loaded()) << text.error();
     }
 
-    static size_t glyphQuads(const OverlayMesh& mesh) { return mesh.vertices().size() / 6; }
+    // Each glyph is drawn over eight copies of its rim.
+    static size_t glyphQuads(const OverlayMesh& mesh) { return mesh.vertices().size() / 6 / 9; }
 
     TextRenderer text;
 };
@@ -65,6 +67,45 @@ TEST_F(TextRendererTest, TheAtlasCornerIsWhiteForSolidShapes) {
     ASSERT_EQ(text.atlas().size(), static_cast<size_t>(TextRenderer::atlasSize) * TextRenderer::atlasSize);
     EXPECT_EQ(text.atlas()[0], 255);
     EXPECT_LT(text.solidUv().x * TextRenderer::atlasSize, 1.0f);
+}
+
+// WCAG's contrast ratio of two colours of sRGB channels.
+float contrast(glm::vec3 a, glm::vec3 b) {
+    auto luminance = [](glm::vec3 c) {
+        auto linear = [](float v) {
+            return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+        };
+        return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+    };
+    float x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05f) / (std::min(x, y) + 0.05f);
+}
+
+// Whatever lies behind, every glyph is bordered by its rim laid over that background.
+TEST_F(TextRendererTest, TheRimSetsTextOffAtLeastFourAndAHalfToOneOnAnyBackground) {
+    const glm::vec3 backgrounds[] = {
+        {1, 1, 1}, {0, 0, 0}, {0.8f, 0.78f, 0.72f}, {0.55f, 0.75f, 0.95f}, {0.5f, 0.5f, 0.5f}};
+    const glm::vec4 inks[] = {{1, 1, 1, 1},
+                              {1, 0.85f, 0.2f, 1},
+                              {0.85f, 1, 0.85f, 1},
+                              {0.12f, 0.13f, 0.2f, 1},
+                              {0.5f, 0.5f, 0.5f, 1}};
+    for (glm::vec4 ink : inks) {
+        glm::vec4 rim = TextRenderer::outlineColor(ink);
+        for (glm::vec3 background : backgrounds) {
+            glm::vec3 border = glm::mix(background, glm::vec3(rim), rim.a);
+            EXPECT_GE(contrast(glm::vec3(ink), border), 4.5f)
+                << "ink " << ink.r << " " << ink.g << " " << ink.b << " on " << background.r << " "
+                << background.g << " " << background.b;
+        }
+    }
+    OverlayMesh mesh;
+    text.addCentred(mesh, "A", {0, 0}, {100, 100}, 60.0f, inks[0]);
+    ASSERT_EQ(mesh.vertices().size(), 9u * 6u);
+    EXPECT_EQ(mesh.vertices().front().color, TextRenderer::outlineColor(inks[0])) << "the rim goes under";
+    EXPECT_EQ(mesh.vertices().back().color, inks[0]);
+    EXPECT_GE(glm::distance(mesh.vertices()[0].position, mesh.vertices()[8 * 6].position), 2.9f)
+        << "the rim reaches 5 % of the font size past the glyph";
 }
 
 TEST(TextRendererMissingFontTest, SaysWhichFontAndPackageAndDrawsNothing) {

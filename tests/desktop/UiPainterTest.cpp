@@ -91,7 +91,24 @@ TEST_F(UiPainterTest, TextGoesOverTheImageOfItsObject) {
     label->text = "PLAY";
     label->color = white;
     image(button, red);
-    EXPECT_EQ(paintedColours(), (std::vector{red, white}));
+    EXPECT_EQ(paintedColours(), (std::vector{red, desktop::TextRenderer::outlineColor(white), white}));
+}
+
+// The level flow sets "LEVEl 2"; the label's style draws it in capitals and leaves the text be.
+TEST_F(UiPainterTest, AnAllCapsTextDrawsCapitalsOfTheTextItKeeps) {
+    if (!text.loaded())
+        GTEST_SKIP() << text.error();
+    auto* label = widget("Label", {600, 100}).addComponent<engine::Text>();
+    label->text = "LEVEl 2";
+    label->allCaps = true;
+    OverlayMesh capitals;
+    text.addCentred(capitals, "LEVEL 2", {0, 0}, {600, 100}, label->fontSize, label->color);
+    mesh.clear();
+    painter.paint(test.world(), mesh);
+    ASSERT_EQ(mesh.vertices().size(), capitals.vertices().size());
+    for (size_t i = 0; i < mesh.vertices().size(); ++i)
+        EXPECT_EQ(mesh.vertices()[i].uv, capitals.vertices()[i].uv) << "vertex " << i;
+    EXPECT_EQ(label->text, "LEVEl 2");
 }
 
 } // namespace
