@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
     Widgets, EngineTypeTest,
     testing::Values(
         TypeCase{"UiRect", typeid(UiRect), {"anchor", "anchoredPosition", "size"}},
-        TypeCase{"Text", typeid(Text), {"text", "fontSize", "color"}},
+        TypeCase{"Text", typeid(Text), {"text", "fontSize", "color", "allCaps"}},
         TypeCase{"Image", typeid(Image), {"color", "icon", "raycastTarget"}},
         TypeCase{"Slider", typeid(Slider), {"minValue", "maxValue", "value", "fillColor", "backgroundColor"}},
         TypeCase{"Button", typeid(Button), {"onClick", "interactable"}}),
