@@ -9,6 +9,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seed() {
     case "$1" in
     DataFileFuzz) find "$root/data" -name '*.json' ;;
+    LevelSceneFuzz) find "$root/data/levels" -name '*.json' ;;
     AnimationFileFuzz) find "$root/data/animation" -name '*.json' ;;
     DeploymentSettingsFuzz) echo "$root/config/deployment.json" ;;
     *) find "$root/fuzz/seeds/$1" -type f ;;

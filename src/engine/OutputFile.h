@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,11 @@ public:
     std::uintmax_t sizeAtOpen() const { return sizeAtOpen_; }
     /// Writes all of `bytes`; false, with error() saying why, when they could not all be written.
     bool write(std::string_view bytes);
+    /// Cuts an appended file back to its last whole line (one ended by a line break), so a write
+    /// cut short by a kill or a full disk leaves no torn line behind; returns the bytes dropped.
+    std::uintmax_t dropPartialLastLine();
+    /// The bytes free for this file's writes on its file system, or nothing when unknown.
+    std::optional<std::uintmax_t> freeBytes() const;
     /// Closes the file.
     void close();
 

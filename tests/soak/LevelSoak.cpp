@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    // A small memory window fills within the first tenth, so what is measured after it is growth.
-    settings->records.keptInMemory = 50;
+    // The shipped memory window of the records is small enough to fill within the first tenth, so
+    // what is measured after it is growth.
     testing_support::GameWorld game(*settings);
     // The shipped levels are fewer than the level an interstitial first shows after; from the first
     // level on, a level end shows one whenever one has loaded, so ad cards come and go all run long.

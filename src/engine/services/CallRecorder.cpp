@@ -30,6 +30,9 @@ void CallRecorder::openFile() {
     if (!error) {
         out_ = OutputFile(file_, OutputFile::Mode::Append);
         reason = out_.error();
+        if (const std::uintmax_t dropped = out_.dropPartialLastLine())
+            Log::warning("the call records of " + service_ + " at " + file_.string() +
+                         " ended in a cut-off line; dropped its " + std::to_string(dropped) + " bytes");
         fileBytes_ = out_.sizeAtOpen();
     }
     if (!out_.ok())
@@ -50,6 +53,19 @@ void CallRecorder::rotateIfFull(size_t incoming) {
     openFile();
 }
 
+// Said once each time space runs short, and again when the records reach the disk once more.
+bool CallRecorder::leavesRoomForTheStore(size_t incoming) {
+    const std::optional<std::uintmax_t> free = out_.freeBytes();
+    const bool room = !free || *free >= incoming + static_cast<std::uintmax_t>(limits_.reservedFreeBytes);
+    if (!room && !diskShort_)
+        Log::fault("the disk of " + file_.string() + " is nearly full; the call records of " + service_ +
+                   " stay in memory only, leaving the space to the store");
+    else if (room && diskShort_)
+        Log::info("the call records of " + service_ + " reach " + file_.string() + " again");
+    diskShort_ = !room;
+    return room;
+}
+
 void CallRecorder::record(std::string_view call, nlohmann::json arguments) {
     assert(arguments.is_object() && "call arguments must be a JSON object");
     nlohmann::json entry = std::move(arguments);
@@ -64,12 +80,16 @@ void CallRecorder::record(std::string_view call, nlohmann::json arguments) {
     const std::string line = entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
     if (out_.ok())
         rotateIfFull(line.size());
-    if (out_.ok() && !out_.write(line)) {
-        Log::fault("cannot write the call records of " + service_ + " at " + file_.string() + ": " +
-                   out_.error() + "; keeping them in memory only");
-        out_.close();
+    if (out_.ok() && leavesRoomForTheStore(line.size())) {
+        if (out_.write(line)) {
+            fileBytes_ += line.size();
+        } else {
+            Log::fault("cannot write the call records of " + service_ + " at " + file_.string() + ": " +
+                       out_.error() + "; keeping them in memory only");
+            out_.dropPartialLastLine(); // a record is in the file whole or not at all
+            out_.close();
+        }
     }
-    fileBytes_ += line.size();
     calls_.push_back(std::move(entry));
     if (calls_.size() > static_cast<size_t>(limits_.keptInMemory))
         calls_.pop_front();

@@ -53,6 +53,7 @@ public:
 private:
     void openFile();
     void rotateIfFull(size_t incoming);
+    bool leavesRoomForTheStore(size_t incoming);
 
     // One count for the whole run, so that records of different services can be put in order.
     static inline std::atomic<std::uint64_t> nextSequence_{1};
@@ -67,6 +68,7 @@ private:
     std::deque<nlohmann::json> calls_;
     OutputFile out_;
     std::uintmax_t fileBytes_ = 0;
+    bool diskShort_ = false;
 };
 
 } // namespace engine::services

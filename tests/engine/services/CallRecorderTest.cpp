@@ -169,5 +169,32 @@ TEST_F(CallRecorderTest, AFifoOrALinkInPlaceOfTheFileIsRefusedWithoutWaiting) {
     EXPECT_EQ(std::filesystem::file_size(target), 4u) << "the link's target is untouched";
 }
 
+// A run killed, or a disk that filled, mid-record leaves a cut-off line; the next run drops it.
+TEST_F(CallRecorderTest, ACutOffLastLineIsDroppedWhenTheFileIsNextOpened) {
+    std::filesystem::create_directories(dataDir_ / "records");
+    std::ofstream(dataDir_ / "records" / "app_metrics.jsonl") << "{\"call\": \"whole\"}\n{\"call\": \"cut";
+    LogCapture log;
+    CallRecorder recorder("app_metrics", dataDir_, clock(), queue_);
+    recorder.record("reportEvent");
+    const std::vector<json> lines = readLines(recorder.file());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["call"], "whole");
+    EXPECT_EQ(lines[1]["call"], "reportEvent");
+    EXPECT_TRUE(log.contains("ended in a cut-off line"));
+}
+
+// Records stop reaching a disk that is nearly full, so the store keeps the room to save progress.
+TEST_F(CallRecorderTest, RecordsLeaveTheLastFreeSpaceToTheStore) {
+    RecordLimits limits;
+    limits.reservedFreeBytes = 1LL << 62; // more than any disk has free
+    LogCapture log;
+    CallRecorder recorder("app_metrics", dataDir_, clock(), queue_, limits);
+    for (int index = 0; index < 3; ++index)
+        recorder.record("reportEvent", {{"index", index}});
+    EXPECT_EQ(std::filesystem::file_size(recorder.file()), 0u);
+    EXPECT_EQ(recorder.calls().size(), 3u) << "kept in memory";
+    EXPECT_EQ(log.count("is nearly full"), 1) << "said once";
+}
+
 } // namespace
 } // namespace engine::services
