@@ -98,7 +98,7 @@ int validate(const std::string& directory, const std::string& configFile) {
         problems = app::LevelValidation::problems(directory, *settings);
     }
     for (const std::string& problem : problems)
-        std::cerr << problem << '\n';
+        std::cerr << engine::Log::readable(problem) << '\n';
     if (problems.empty())
         std::cout << "every data file under " << directory << " is valid, and every level can be played\n";
     return problems.empty() ? 0 : 1;

@@ -64,6 +64,10 @@ bool Log::enabled() {
     return outputEnabled;
 }
 
+std::string Log::readable(std::string_view text) {
+    return text.size() > longestLine ? cutLine(text) : std::string(text);
+}
+
 std::uint64_t Log::faultCount() {
     std::lock_guard lock(logMutex);
     return faultsReported;

@@ -35,6 +35,9 @@ public:
     /// Whether console output of diagnostic lines is on.
     static bool enabled();
 
+    /// `text` as a log line holds it: cut at `longestLine` bytes, saying how much was left out.
+    static std::string readable(std::string_view text);
+
     /// How many faults were reported so far, to pass to faultsSince later.
     static std::uint64_t faultCount();
     /// The faults reported since `count` was read, oldest first; only the latest few are kept.

@@ -92,6 +92,13 @@ TEST(KnockaboutAppTest, ValidateAcceptsTheShippedDataAndNamesEveryProblemElsewhe
     EXPECT_NE(bad.exitCode, 0);
     EXPECT_NE(bad.output.find("levels/broken.json: Level/Crate: LevelData: isHaveCam:"), std::string::npos)
         << bad.output;
+
+    std::ofstream(content / "levels" / "long.json")
+        << R"({"kind": "template", "objects": [{"template": ")" << std::string(10 << 20, 'x') << "\"}]}";
+    AppRun cut = runApp("--validate " + quoted(content.path()));
+    EXPECT_NE(cut.exitCode, 0);
+    EXPECT_NE(cut.output.find("more bytes)"), std::string::npos) << "a 10 MB name is cut";
+    EXPECT_LT(cut.output.size(), 10000u);
 }
 
 class KnockaboutRemoteValuesTest : public ::testing::Test {
