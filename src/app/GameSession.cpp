@@ -8,7 +8,8 @@
 namespace app {
 GameSession::GameSession(const std::filesystem::path& dataDirectory,
                          const std::filesystem::path& contentDirectory,
-                         const engine::services::DeploymentSettings& settings) {
+                         const engine::services::DeploymentSettings& settings)
+    : contentDirectory_(contentDirectory) {
     game::registerGameTypes();
     store_ = std::make_unique<engine::KeyValueStore>(dataDirectory / "store.json");
     library_ = std::make_unique<engine::TemplateLibrary>(contentDirectory);
@@ -27,6 +28,15 @@ GameSession::~GameSession() {
     world_->setServices(nullptr);
     services_.reset();
     world_.reset();
+}
+
+// Nothing of the scene points into what was parsed: instances copy their definitions, and template
+// references name their templates.
+void GameSession::reloadGameScene() {
+    library_->dropParsed();
+    scenes_->dropResolved();
+    engine::AnimationLibrary::useContent(contentDirectory_);
+    world_->loadScene(game::buildIndex::GameScene);
 }
 
 bool GameSession::start() {

@@ -22,10 +22,13 @@ public:
 
     /// Loads the first scene; false when it cannot be built.
     bool start();
+    /// Reads every content file afresh and loads the game scene again at the end of the frame.
+    void reloadGameScene();
     engine::Host& world() { return *world_; }
     engine::services::LocalServices& services() { return *services_; }
 
 private:
+    std::filesystem::path contentDirectory_;
     std::unique_ptr<engine::KeyValueStore> store_;
     std::unique_ptr<engine::TemplateLibrary> library_;
     std::unique_ptr<engine::DataSceneSource> scenes_;

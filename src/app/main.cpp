@@ -1,3 +1,4 @@
+#include "app/AuthoringLoop.h"
 #include "app/AutoPlayer.h"
 #include "app/DataDirectory.h"
 #include "app/DataDirectoryLock.h"
@@ -15,6 +16,7 @@
 #include "engine/input/TouchTape.h"
 #include "engine/services/DeploymentSettings.h"
 #include "game_flow/GameTypes.h"
+#include "game_flow/UIManager.h"
 
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -37,6 +39,7 @@ struct Options {
     bool autoplay = false;
     int levels = 1;
     std::string reportFile;
+    std::string level;
     desktop::DesktopOptions window;
 };
 
@@ -117,6 +120,7 @@ int play(const Options& options) {
         std::cerr << error << '\n';
         return 3;
     }
+    game::UIManager::pinnedLevel = options.level;
     app::GameSession session(dataDirectory, options.contentDir, *settings);
     TouchFeeds touches;
     if (!openTouchFeeds(options, session.world(), touches))
@@ -148,6 +152,16 @@ int play(const Options& options) {
         window.touchFeed = touches.feed();
         app::StopSignals::install();
         window.finished = [finished] { return app::StopSignals::requested() || (finished && finished()); };
+        std::unique_ptr<app::AuthoringLoop> authoring;
+        if (!options.level.empty()) {
+            authoring = std::make_unique<app::AuthoringLoop>(session, options.contentDir);
+            window.betweenFrames = [pump = window.betweenFrames, loop = authoring.get()] {
+                pump();
+                loop->betweenFrames();
+            };
+            window.reload = [loop = authoring.get()] { loop->requestReload(); };
+            window.notices = [loop = authoring.get()] { return loop->notices(); };
+        }
         exitCode = desktop::DesktopApp(session.world(), window).run();
     }
     if (touches.autoplay && touches.autoplay->failed()) {
@@ -222,6 +236,10 @@ int main(int argc, char** argv) {
                    "with --autoplay: write a CSV row per level played (level,name,mode,shots,seconds,"
                    "knockouts,result)")
         ->needs(autoplayOption);
+    cli.add_option("--level", options.level,
+                   "play only the level NAME (its file, as levels/level7 or level7, or its name); in the "
+                   "window a change under the content directory or F5 reloads it, and what keeps it from "
+                   "playing shows on screen");
     cli.add_flag("--print-store", options.printStore,
                  "print every stored key as key=value, sorted, and exit");
     auto* validateOption =

@@ -7,6 +7,7 @@
 #include "desktop/FramePacer.h"
 #include "desktop/FrameTimeOverlay.h"
 #include "desktop/Letterbox.h"
+#include "desktop/NoticeScreen.h"
 #include "desktop/PausePolicy.h"
 #include "desktop/PauseScreen.h"
 #include "desktop/PointerRouter.h"
@@ -260,6 +261,8 @@ void DesktopApp::Impl::onKey(const SDL_KeyboardEvent& key) {
         toggleFullscreen();
     else if (key.keysym.sym == SDLK_F3)
         frameTimes.toggle();
+    else if (key.keysym.sym == SDLK_F5 && options.reload)
+        options.reload();
     else if (enter || key.keysym.sym == SDLK_SPACE)
         pause.resumeByPlayer();
 }
@@ -363,6 +366,8 @@ void DesktopApp::Impl::runFrame(float seconds) {
 void DesktopApp::Impl::draw() {
     renderer->render(world, letterbox);
     renderer->paintOverlay([this](OverlayMesh& mesh, const TextRenderer& text) {
+        if (options.notices)
+            NoticeScreen::paint(mesh, text, options.notices());
         PauseScreen::paint(mesh, text, pause);
         if (world.sceneLoadFailed())
             FailureScreen::paint(mesh, text, world.sceneLoadFaults());

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class TouchFeed;
@@ -25,6 +26,8 @@ struct DesktopOptions {
     std::function<void()> betweenFrames;    // when set, runs after each frame (the per-frame service pump)
     engine::TouchFeed* touchFeed = nullptr; // when set, decides each frame's touches from the live ones
     std::function<bool()> finished;         // when set, the run ends after the frame in which it turns true
+    std::function<void()> reload;           // when set, F5 calls it
+    std::function<std::vector<std::string>()> notices; // when set, lines shown over the game while any
 
     /// A window size written as WIDTHxHEIGHT (both 1 to 16384), or nothing when the text is not one.
     static std::optional<glm::ivec2> parseSize(std::string_view text);
@@ -39,9 +42,9 @@ struct DesktopOptions {
 // the picture of frame N shows the same moment however fast the machine draws.
 //
 // Keys: Escape pauses and a second Escape quits; a click, a tap, Enter or Space resume. F11 and
-// Alt+Enter toggle desktop fullscreen; F3 shows the frame-time readout. Losing focus pauses
-// (unless switched off); minimising or hiding the window (a browser's tab) pauses. Closing the
-// window, a second Escape and an interrupt all quit the world, which flushes the store.
+// Alt+Enter toggle desktop fullscreen; F3 shows the frame-time readout; F5 asks for a reload. Losing focus
+// pauses (unless switched off); minimising or hiding the window (a browser's tab) pauses. Closing the window,
+// a second Escape and an interrupt all quit the world, which flushes the store.
 class DesktopApp {
 public:
     DesktopApp(engine::Host& world, DesktopOptions options);

@@ -171,6 +171,8 @@ void LevelCheck::checkAnimation(const engine::SceneObject& object) {
 
 void LevelCheck::checkList(const LevelData& data, const CharacterList& list, std::string_view field) {
     std::vector<const characterscript*> seen;
+    std::vector<size_t> seenAt;
+    bool repeatReported = false; // a character listed ten thousand times is one fault
     for (size_t index = 0; index < list.size(); ++index) {
         const characterscript* character = list[index].get();
         std::string entry = std::string(field) + "[" + std::to_string(index) + "]";
@@ -180,13 +182,16 @@ void LevelCheck::checkList(const LevelData& data, const CharacterList& list, std
         }
         auto earlier = std::find(seen.begin(), seen.end(), character);
         if (earlier != seen.end()) {
-            // One report per list: a character listed ten thousand times is one fault.
-            report(data, entry,
-                   "repeats " + std::string(field) + "[" + std::to_string(earlier - seen.begin()) + "], " +
-                       pathOf(character->object()) + "; a character is listed once");
-            return;
+            if (!repeatReported)
+                report(data, entry,
+                       "repeats " + std::string(field) + "[" +
+                           std::to_string(seenAt[earlier - seen.begin()]) + "], " +
+                           pathOf(character->object()) + "; a character is listed once");
+            repeatReported = true;
+            continue;
         }
         seen.push_back(character);
+        seenAt.push_back(index);
         if (std::find(listed_.begin(), listed_.end(), character) == listed_.end())
             listed_.push_back(character);
     }

@@ -49,6 +49,11 @@ SceneObject* DataSceneSource::instantiate(Host& world, const Template& source, S
     return roots.empty() ? nullptr : roots.front();
 }
 
+void DataSceneSource::dropResolved() {
+    scenes_.clear();
+    buildListRead_ = false;
+}
+
 const Template* DataSceneSource::scene(int buildIndex) {
     if (!buildListRead_) {
         buildListRead_ = true;

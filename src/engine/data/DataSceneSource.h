@@ -18,6 +18,8 @@ public:
 
     /// Creates the objects of scene `buildIndex`; false (with the reason reported) if it cannot.
     bool buildScene(Host& world, int buildIndex) override;
+    /// Forgets the scenes it resolved, for a library that has dropped what it parsed.
+    void dropResolved();
     /// Creates an instance of `source` under `parent`; returns its root (for a scene, its first root).
     SceneObject* instantiate(Host& world, const Template& source, SceneObject* parent) override;
 

@@ -63,6 +63,12 @@ const std::vector<std::string>* TemplateLibrary::buildList(std::string_view name
     return found->second ? &*found->second : nullptr;
 }
 
+void TemplateLibrary::dropParsed() {
+    templates_.clear();
+    buildLists_.clear();
+    scenesReferenced_.clear();
+}
+
 bool TemplateLibrary::exists(std::string_view name) const {
     std::error_code error;
     return !internal::ContentName::problem(name) &&

@@ -50,6 +50,10 @@ public:
     /// The scene names of the build list called `name`, by build index; nullptr when it cannot be read.
     const std::vector<std::string>* buildList(std::string_view name = "build");
 
+    /// Forgets every file parsed so far, so that the next use reads it again (after an edit).
+    /// References handed out stay valid: they name their template, which is parsed anew.
+    void dropParsed();
+
     /// Whether a data file called `name` exists.
     bool exists(std::string_view name) const;
     /// Whether `name` is being parsed right now, so that using it again inside itself would never end.
