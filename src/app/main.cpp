@@ -5,6 +5,7 @@
 #include "app/GameSession.h"
 #include "app/HeadlessLoop.h"
 #include "app/LevelReport.h"
+#include "app/LevelSheet.h"
 #include "app/LevelValidation.h"
 #include "app/ShippedFiles.h"
 #include "app/StopSignals.h"
@@ -40,6 +41,7 @@ struct Options {
     int levels = 1;
     std::string reportFile;
     std::string level;
+    std::string levelSheet;
     desktop::DesktopOptions window;
 };
 
@@ -162,7 +164,24 @@ int play(const Options& options) {
             window.reload = [loop = authoring.get()] { loop->requestReload(); };
             window.notices = [loop = authoring.get()] { return loop->notices(); };
         }
+        std::unique_ptr<app::LevelSheet> sheet;
+        if (!options.levelSheet.empty()) {
+            sheet = std::make_unique<app::LevelSheet>(session);
+            window.betweenFrames = [pump = window.betweenFrames, sheet = sheet.get()] {
+                pump();
+                sheet->betweenFrames();
+            };
+            window.captureDue = [sheet = sheet.get()] { return sheet->captureDue(); };
+            window.capture = [sheet = sheet.get()](const std::vector<unsigned char>& pixels,
+                                                   glm::ivec2 size) { sheet->capture(pixels, size); };
+            window.caption = [sheet = sheet.get()] { return sheet->caption(); };
+            window.finished = [sheet = sheet.get()] { return sheet->finished(); };
+        }
         exitCode = desktop::DesktopApp(session.world(), window).run();
+        if (sheet && exitCode == 0 && !sheet->write(options.levelSheet, error)) {
+            std::cerr << error << '\n';
+            exitCode = 1;
+        }
     }
     if (touches.autoplay && touches.autoplay->failed()) {
         std::cerr << touches.autoplay->failure() << '\n';
@@ -240,6 +259,11 @@ int main(int argc, char** argv) {
                    "play only the level NAME (its file, as levels/level7 or level7, or its name); in the "
                    "window a change under the content directory or F5 reloads it, and what keeps it from "
                    "playing shows on screen");
+    cli.add_option("--level-sheet", options.levelSheet,
+                   "picture the first playable frame of every level, its name under it, in one PNG grid "
+                   "(window only)")
+        ->excludes(screenshotOption)
+        ->excludes(autoplayOption);
     cli.add_flag("--print-store", options.printStore,
                  "print every stored key as key=value, sorted, and exit");
     auto* validateOption =

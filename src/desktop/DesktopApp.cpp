@@ -3,6 +3,7 @@
 #include "desktop/AdCardPainter.h"
 #include "desktop/AppIcon.h"
 #include "desktop/AudioDevice.h"
+#include "desktop/CaptionBand.h"
 #include "desktop/FailureScreen.h"
 #include "desktop/FramePacer.h"
 #include "desktop/FrameTimeOverlay.h"
@@ -101,7 +102,7 @@ struct DesktopApp::Impl {
     Impl(engine::Host& w, DesktopOptions o)
         : world(w), options(std::move(o)), pause(options.pauseOnFocusLoss && !picturing()) {}
     ~Impl();
-    bool picturing() const { return !options.screenshotPath.empty(); }
+    bool picturing() const { return !options.screenshotPath.empty() || options.captureDue; }
     bool open();
     void showIcon();
     void choosePacing();
@@ -173,7 +174,7 @@ bool DesktopApp::Impl::open() {
     audio = std::make_unique<AudioDevice>();
     refreshLetterbox();
     render = &world.addStage<WindowRender>(*this);
-    screenshotDue = picturing();
+    screenshotDue = !options.screenshotPath.empty();
     world.physics().setDebugView(options.physicsDebug);
     return true;
 }
@@ -411,6 +412,13 @@ bool DesktopApp::Impl::frame() {
     frameTimes.record({frameNumber == 1 ? 0.0 : secondsBetween(previousStart, start),
                        secondsBetween(start, SDL_GetPerformanceCounter()), physics, renderer->drawCalls()});
     previousStart = start;
+    if (options.captureDue && options.captureDue()) {
+        if (options.caption)
+            renderer->paintOverlay([this](OverlayMesh& mesh, const TextRenderer& text) {
+                CaptionBand::paint(mesh, text, options.caption());
+            });
+        options.capture(renderer->readPixels(letterbox.drawableSize()), letterbox.drawableSize());
+    }
     if (screenshotDue && frameNumber == options.maxFrames) {
         screenshotFailed = !saveScreenshot();
         screenshotDue = false;

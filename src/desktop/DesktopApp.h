@@ -28,6 +28,12 @@ struct DesktopOptions {
     std::function<bool()> finished;         // when set, the run ends after the frame in which it turns true
     std::function<void()> reload;           // when set, F5 calls it
     std::function<std::vector<std::string>()> notices; // when set, lines shown over the game while any
+    // When set, frames step a fixed 1/60 s as a screenshot run's do; after each frame is drawn
+    // `captureDue` is asked, and when it says so the frame's pixels go to `capture` (RGB, rows top
+    // first, the drawable's size), with `caption` painted in a band along the bottom first.
+    std::function<bool()> captureDue;
+    std::function<void(const std::vector<unsigned char>& pixels, glm::ivec2 size)> capture;
+    std::function<std::string()> caption;
 
     /// A window size written as WIDTHxHEIGHT (both 1 to 16384), or nothing when the text is not one.
     static std::optional<glm::ivec2> parseSize(std::string_view text);

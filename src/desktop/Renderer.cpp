@@ -246,7 +246,7 @@ int Renderer::drawCalls() const {
     return impl_->drawCalls;
 }
 
-bool Renderer::writeScreenshot(const std::string& path, glm::ivec2 drawableSize) const {
+std::vector<unsigned char> Renderer::readPixels(glm::ivec2 drawableSize) const {
     const size_t rowBytes = static_cast<size_t>(drawableSize.x) * 3;
     std::vector<unsigned char> pixels(rowBytes * static_cast<size_t>(drawableSize.y));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -257,7 +257,11 @@ bool Renderer::writeScreenshot(const std::string& path, glm::ivec2 drawableSize)
     for (int row = 0; row < drawableSize.y; ++row)
         std::copy_n(pixels.data() + rowBytes * static_cast<size_t>(drawableSize.y - 1 - row), rowBytes,
                     flipped.data() + rowBytes * static_cast<size_t>(row));
-    if (!PngFile::write(path, drawableSize.x, drawableSize.y, 3, flipped)) {
+    return flipped;
+}
+
+bool Renderer::writeScreenshot(const std::string& path, glm::ivec2 drawableSize) const {
+    if (!PngFile::write(path, drawableSize.x, drawableSize.y, 3, readPixels(drawableSize))) {
         engine::Log::fault("cannot write the screenshot " + path);
         return false;
     }

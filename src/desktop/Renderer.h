@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Host;
@@ -46,6 +47,8 @@ public:
     /// Writes the frame just drawn (before it is shown) as a PNG; false, with the reason logged, if it
     /// cannot.
     bool writeScreenshot(const std::string& path, glm::ivec2 drawableSize) const;
+    /// The frame just drawn (before it is shown): RGB, rows top first.
+    std::vector<unsigned char> readPixels(glm::ivec2 drawableSize) const;
 
 private:
     struct Impl;

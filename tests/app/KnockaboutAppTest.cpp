@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
@@ -786,6 +787,50 @@ TEST(KnockaboutReportTest, ALevelThatCannotBeWonIsReportedNotWonAndFailsTheRun) 
     EXPECT_EQ(rows[0][1], "Out Of Reach");
     EXPECT_EQ(rows[0][5], "1") << "the character that shows is knocked out";
     EXPECT_EQ(rows[0][6], "not won");
+}
+
+} // namespace
+
+namespace {
+
+// The game scene of a content copy, its level list cut to the first `count`.
+void keepLevels(const std::filesystem::path& content, size_t count) {
+    std::ifstream in(content / "scenes" / "game.json");
+    nlohmann::json scene = nlohmann::json::parse(in);
+    std::function<void(nlohmann::json&)> cut = [&](nlohmann::json& node) {
+        if (node.is_object() && node.contains("Levels") && node["Levels"].is_array())
+            node["Levels"].erase(node["Levels"].begin() +
+                                     static_cast<long>(std::min(count, node["Levels"].size())),
+                                 node["Levels"].end());
+        if (node.is_structured())
+            for (auto& child : node)
+                cut(child);
+    };
+    cut(scene);
+    std::ofstream(content / "scenes" / "game.json", std::ios::trunc) << scene.dump();
+}
+
+// Two levels side by side, each with its name in a dark band under its diorama.
+TEST_F(KnockaboutWindowTest, ALevelSheetPicturesEveryLevelWithItsNameUnderIt) {
+    std::filesystem::copy(KNOCKABOUT_CONTENT_DIR, data / "content", std::filesystem::copy_options::recursive);
+    keepLevels(data / "content", 2);
+    AppRun run = runApp("--content " + quoted(data / "content") + " --data-dir " + quoted(data / "data") +
+                            " --level-sheet " + quoted(data / "sheet.png"),
+                        testing_support::virtualDisplay);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    testing_support::Picture sheet = testing_support::Picture::load(data / "sheet.png");
+    constexpr int gap = 8, width = 216, height = 384;
+    ASSERT_EQ(sheet.width, gap + 2 * (width + gap));
+    ASSERT_EQ(sheet.height, gap + height + gap);
+    for (int tile = 0; tile < 2; ++tile) {
+        SCOPED_TRACE(tile);
+        const int left = gap + tile * (width + gap);
+        EXPECT_TRUE(testing_support::near(sheet.at(left + 4, gap + height - 4), glm::ivec3(18, 20, 26), 10))
+            << "the band under the picture";
+        EXPECT_FALSE(
+            testing_support::near(sheet.at(left + width / 2, gap + height / 4), glm::ivec3(18, 20, 26), 30))
+            << "the diorama above it";
+    }
 }
 
 } // namespace
