@@ -175,7 +175,9 @@ int play(const Options& options) {
             window.capture = [sheet = sheet.get()](const std::vector<unsigned char>& pixels,
                                                    glm::ivec2 size) { sheet->capture(pixels, size); };
             window.caption = [sheet = sheet.get()] { return sheet->caption(); };
-            window.finished = [sheet = sheet.get()] { return sheet->finished(); };
+            window.finished = [stopped = window.finished, sheet = sheet.get()] {
+                return stopped() || sheet->finished();
+            };
         }
         exitCode = desktop::DesktopApp(session.world(), window).run();
         if (sheet && exitCode == 0 && !sheet->write(options.levelSheet, error)) {
