@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <set>
 
 namespace {
@@ -14,6 +15,9 @@ using nlohmann::json;
 using testing_support::GameWorld;
 
 constexpr int levelsInARow = 25;
+// Up to a stored index of 20 the pacing asks only that the index has reached "int_first_ad"; past
+// it, the seconds since the last interstitial decide.
+constexpr int levelsUpToTwenty = 20;
 constexpr double frame = 1.0 / 60.0;
 
 json everyFormat(bool fills) {
@@ -65,19 +69,24 @@ protected:
         return count;
     }
 
-    // With three level templates and "int_first_ad" 2, the stored index after a win is 1, 2, 0,
-    // 1, 2, 0...: only the wins that bring it to 2 ask for an interstitial.
+    // With "int_first_ad" 2, the stored index after the n-th win is n: every win from the second
+    // on asks for an interstitial while the index stays within 20.
     static std::vector<int> allowedRequests() {
         std::vector<int> expected;
-        for (int level = 1; level <= levelsInARow; ++level)
-            expected.push_back(level % 3 == 2 ? 1 : 0);
+        for (int level = 1; level <= levelsUpToTwenty; ++level)
+            expected.push_back(level >= 2 ? 1 : 0);
         return expected;
+    }
+    static std::vector<int> upToTwenty(std::vector<int> requests) {
+        requests.resize(std::min<size_t>(requests.size(), levelsUpToTwenty));
+        return requests;
     }
 };
 
 TEST_F(AdLevelRunTest, EveryFormatFilledSetsUpTheFourFormatsAndReportsRevenueAtTheThreeServices) {
     GameWorld game(GameWorld::withAds(everyFormat(true)));
-    EXPECT_EQ(playLevels(game, 0.5f), allowedRequests());
+    const std::vector<int> requests = playLevels(game, 0.5f);
+    EXPECT_EQ(upToTwenty(requests), allowedRequests());
     // The first return from the background clears the flag the interstitials raised; the second
     // shows the second network's app-open ad.
     for (int trip = 0; trip < 2; ++trip) {
@@ -94,7 +103,9 @@ TEST_F(AdLevelRunTest, EveryFormatFilledSetsUpTheFourFormatsAndReportsRevenueAtT
         setUp.push_back(call["format"]);
     EXPECT_EQ(setUp, (std::vector<std::string>{"Interstitial", "Banner", "AppOpen", "Rewarded"}));
     EXPECT_EQ(mediation.callsNamed("createBanner").size(), 1u);
-    EXPECT_EQ(mediation.callsNamed("show").size(), 8u) << "every allowed request finds an ad ready";
+    EXPECT_EQ(mediation.callsNamed("show").size(),
+              static_cast<size_t>(std::reduce(requests.begin(), requests.end())))
+        << "every allowed request finds an ad ready";
 
     std::set<std::string> sources;
     for (const json& call : game.services().attributionCalls().callsNamed("trackAdRevenue"))
@@ -110,7 +121,7 @@ TEST_F(AdLevelRunTest, EveryFormatFilledSetsUpTheFourFormatsAndReportsRevenueAtT
 
 TEST_F(AdLevelRunTest, EveryLoadFailingStillCompletesTheLevelsAndRetriesAlongTheBackOff) {
     GameWorld game(GameWorld::withAds(everyFormat(false)));
-    EXPECT_EQ(playLevels(game, 3.0f), allowedRequests());
+    EXPECT_EQ(upToTwenty(playLevels(game, 3.0f)), allowedRequests());
     EXPECT_TRUE(game.services().mediationCalls().callsNamed("show").empty());
 
     // Every failure has its retry exactly 2, 4, ... 64, 64 ... seconds later; the loads that

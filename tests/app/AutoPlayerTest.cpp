@@ -29,7 +29,7 @@ TEST_F(AutoPlayerTest, PlaysLevelsThroughTheirWinPanelsAndStopsAfterTheCountAske
     EXPECT_TRUE(player.finished());
     EXPECT_FALSE(player.failed()) << player.failure();
     EXPECT_EQ(game::GlobalThread::LevelIndexToShow(), 4);
-    EXPECT_EQ(game::GlobalThread::LevelIndex(), 0) << "three templates, so the index wrapped";
+    EXPECT_EQ(game::GlobalThread::LevelIndex(), 3);
     EXPECT_EQ(game::GlobalThread::KilledRagDolls(), 1 + 2 + 3) << "every character of the three levels";
     EXPECT_EQ(player.levelsWon(), 3);
     EXPECT_GE(player.shots(), 1 + 2 + 3) << "a shot at least for every character";

@@ -213,8 +213,8 @@ TEST(KnockaboutAppTest, AutoplayWinsTheLevelsAskedForFromAFreshStore) {
                                                                    << store;
 }
 
-// Twelve levels of autoplay over the three level templates: after win k the stored index is k % 3,
-// and the end of win 12 is not reached before the run exits.
+// Twelve levels of autoplay: after win k the stored index is k, and each win's end runs the
+// interstitial pacing with it before the next level loads.
 class KnockaboutAdRecordsTest : public ::testing::Test {
 protected:
     AppRun playTwelveLevels() {
@@ -263,8 +263,8 @@ TEST_F(KnockaboutAdRecordsTest, AFreshRunSetsUpTheFourFormatsAndReportsTheBanner
     EXPECT_EQ(namesOf(mediation, "initialize").size(), 1u);
     EXPECT_EQ(namesOf(mediation, "initialized").size(), 1u);
     EXPECT_EQ(setUpFormats(), (std::vector<std::string>{"Interstitial", "Banner", "AppOpen", "Rewarded"}));
-    EXPECT_EQ(mediationCalls("isReady", "Interstitial"), 0u)
-        << "the stored index never reaches the first-ad level 5 of the shipped defaults";
+    EXPECT_EQ(mediationCalls("isReady", "Interstitial"), 8u)
+        << "from the win that brings the stored index to the first-ad level 5 of the shipped defaults";
 
     const auto attribution = records(data.path(), "attribution");
     ASSERT_FALSE(attribution.empty());
@@ -282,23 +282,25 @@ TEST_F(KnockaboutAdRecordsTest, InterstitialsShowAtTheLevelEndsThePacingAllowsAn
     allowTheFirstAdAtIndexTwo();
     AppRun run = playTwelveLevels();
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(interstitialRequests(), (std::vector<std::string>{"Max_Interstitial_Show_LevelComplete2",
-                                                                "Max_Interstitial_Show_LevelComplete5",
-                                                                "Max_Interstitial_Show_LevelComplete8",
-                                                                "Max_Interstitial_Show_LevelComplete11"}));
-    EXPECT_EQ(mediationCalls("isReady", "Interstitial"), 4u);
-    EXPECT_EQ(mediationCalls("revenuePaid", "Interstitial"), 4u);
+    // An ad shown at one level end is still loading again at the next, which finds none ready.
+    std::vector<std::string> expected;
+    for (int level = 2; level <= 12; ++level)
+        expected.push_back(std::string(level % 2 ? "Max_Interstitial_Fail_" : "Max_Interstitial_Show_") +
+                           "LevelComplete" + std::to_string(level));
+    EXPECT_EQ(interstitialRequests(), expected);
+    EXPECT_EQ(mediationCalls("isReady", "Interstitial"), 11u);
+    EXPECT_EQ(mediationCalls("revenuePaid", "Interstitial"), 5u) << "the run exits before the last one pays";
 
     const auto attribution = records(data.path(), "attribution");
     EXPECT_EQ(std::count_if(attribution.begin(), attribution.end(),
                             [](const auto& record) { return record["adUnit"] == "INTER_6d2550dd5259215e"; }),
-              4);
+              5);
     const auto appMetrics = records(data.path(), "app_metrics");
     EXPECT_EQ(std::count_if(appMetrics.begin(), appMetrics.end(),
                             [](const auto& record) { return record.value("adType", "") == "interstitial"; }),
-              4);
+              5);
     const auto events = namesOf(records(data.path(), "event_analytics"), "logEvent");
-    for (const char* paid : {"paid_int_LevelComplete2", "paid_int_LevelComplete11"})
+    for (const char* paid : {"paid_int_LevelComplete2", "paid_int_LevelComplete10"})
         EXPECT_NE(std::find(events.begin(), events.end(), paid), events.end()) << paid;
 }
 
@@ -311,10 +313,10 @@ TEST_F(KnockaboutAdRecordsTest, WithEveryLoadFailingTheLevelsStillCompleteAndLoa
                            "medium_rectangle": {"fill": false}}})";
     AppRun run = playTwelveLevels();
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(interstitialRequests(), (std::vector<std::string>{"Max_Interstitial_Fail_LevelComplete2",
-                                                                "Max_Interstitial_Fail_LevelComplete5",
-                                                                "Max_Interstitial_Fail_LevelComplete8",
-                                                                "Max_Interstitial_Fail_LevelComplete11"}));
+    std::vector<std::string> expected;
+    for (int level = 2; level <= 12; ++level)
+        expected.push_back("Max_Interstitial_Fail_LevelComplete" + std::to_string(level));
+    EXPECT_EQ(interstitialRequests(), expected);
     EXPECT_TRUE(namesOf(mediation, "show").empty());
     EXPECT_TRUE(records(data.path(), "attribution").empty());
 

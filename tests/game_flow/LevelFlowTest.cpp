@@ -27,6 +27,15 @@ using testing_support::GameWorld;
 class LevelFlowTest : public ::testing::Test {
 protected:
     std::string levelName() { return game.uiManager()._templevel->name; }
+    // The number of shipped levels, from a first start of the game scene.
+    int levelCount() {
+        game.startGameScene();
+        return static_cast<int>(game.uiManager().Levels.size());
+    }
+    // The name a level template gives its root, which the played level takes.
+    std::string shippedName(size_t index) {
+        return game.uiManager().Levels.at(index).get()->objects().front().name;
+    }
 
     GameWorld game;
 };
@@ -34,7 +43,7 @@ protected:
 TEST_F(LevelFlowTest, AFreshInstallPlaysTheFirstLevelWithItsOnboarding) {
     game.startGameScene();
     game::UIManager& ui = game.uiManager();
-    EXPECT_EQ(levelName(), "Level 1");
+    EXPECT_EQ(levelName(), shippedName(0));
     EXPECT_TRUE(ui.level1onboarding->activeSelf());
     EXPECT_FALSE(ui.alllevelsonboarding->activeSelf());
     EXPECT_FALSE(game.levelManager().Pointer_2D->object().activeSelf());
@@ -60,7 +69,7 @@ TEST_F(BrokenLevelTest, IsSkippedWithItsMessageAndTheNextGoodLevelPlays) {
     engine::LogCapture log;
     GameWorld game(GameWorld::quickServices(), content.path());
     game.startGameScene();
-    EXPECT_EQ(game.uiManager()._templevel->name, "Level 2");
+    EXPECT_EQ(game.uiManager()._templevel->name, game.uiManager().Levels.at(1).get()->objects().front().name);
     EXPECT_EQ(GlobalThread::LevelIndex(), 1) << "the stored index names the level played";
     EXPECT_EQ(log.count("levels/level1.json: not valid JSON"), 1);
     const int parsedToPlay = game.library().parseCount();
@@ -73,7 +82,7 @@ TEST_F(LevelFlowTest, CountersAtTheTopOfTheirRangeCompleteALevelWithoutOverflowi
     game.store().write("LevelIndex", INT_MAX);
     game.store().write("LevelIndex_toshow", INT_MAX);
     game.startGameScene();
-    EXPECT_EQ(levelName(), "Level 1") << "an index past the level list starts over";
+    EXPECT_EQ(levelName(), shippedName(0)) << "an index past the level list starts over";
     game.waitForCharacterList();
     game.knockOutEveryone();
     game.test().stepSeconds(2.5f);
@@ -113,26 +122,27 @@ TEST_F(LevelFlowTest, CompletingALevelShowsTheWinPanelAdvancesBothCountersAndRel
     EXPECT_EQ(game.world().sceneLoadCount(), loads + 1);
     EXPECT_EQ(GlobalThread::LevelIndexToShow(), 2);
     game.test().step();
-    EXPECT_EQ(levelName(), "Level 2");
+    EXPECT_EQ(levelName(), shippedName(1));
     EXPECT_EQ(game.uiManager().Levelno->text, "LEVEl 2");
     EXPECT_TRUE(game.uiManager().level2onboarding->activeSelf());
 }
 
 TEST_F(LevelFlowTest, CompletingTheLastLevelWrapsTheStoredIndexButNotTheDisplayedNumber) {
-    GlobalThread::LevelIndex(2);
-    GlobalThread::LevelIndexToShow(3);
+    const int last = levelCount() - 1;
+    GlobalThread::LevelIndex(last);
+    GlobalThread::LevelIndexToShow(last + 1);
     game.startGameScene();
-    EXPECT_EQ(levelName(), "Level 3");
+    EXPECT_EQ(levelName(), shippedName(last));
     EXPECT_TRUE(game.uiManager().alllevelsonboarding->activeSelf())
         << "the resume at creation shows it from index 2 on";
     game.waitForCharacterList();
     game.knockOutEveryone();
     game.test().stepSeconds(2.2f);
     EXPECT_EQ(GlobalThread::LevelIndex(), 0);
-    EXPECT_EQ(GlobalThread::LevelIndexToShow(), 4);
+    EXPECT_EQ(GlobalThread::LevelIndexToShow(), last + 2);
     game.test().step();
-    EXPECT_EQ(levelName(), "Level 1");
-    EXPECT_EQ(game.uiManager().Levelno->text, "LEVEl 4");
+    EXPECT_EQ(levelName(), shippedName(0));
+    EXPECT_EQ(game.uiManager().Levelno->text, "LEVEl " + std::to_string(last + 2));
 }
 
 TEST_F(LevelFlowTest, ALevelCompletesOnceHoweverLongItsListStaysEmpty) {
@@ -226,11 +236,12 @@ TEST_F(LevelFlowTest, SoundOffSilencesTheLevel) {
 }
 
 TEST_F(LevelFlowTest, AStoredIndexPastTheLevelListStartsOverAtTheFirstLevel) {
-    for (int stored : {3, 57, -4, INT_MAX}) {
+    const int count = levelCount();
+    for (int stored : {count, count + 54, -4, INT_MAX}) {
         GlobalThread::LevelIndex(stored);
         engine::LogCapture log;
         game.startGameScene();
-        EXPECT_EQ(levelName(), "Level 1") << "stored " << stored;
+        EXPECT_EQ(levelName(), shippedName(0)) << "stored " << stored;
         EXPECT_EQ(GlobalThread::LevelIndex(), 0);
         EXPECT_TRUE(log.contains("outside")) << "a warning names the repair";
         EXPECT_TRUE(game.uiManager().level1onboarding->activeSelf()) << "stored " << stored;

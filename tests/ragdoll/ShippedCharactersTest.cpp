@@ -46,7 +46,7 @@ TEST_P(ShippedCharactersTest, CharactersStandAnimatedLookAtTheAimAndTheLevelStil
         EXPECT_NE(line.level, engine::LogLevel::Fault) << line.text;
     game.knockOutEveryone();
     game.test().step();
-    EXPECT_EQ(GlobalThread::LevelIndex(), (GetParam() + 1) % 3);
+    EXPECT_EQ(GlobalThread::LevelIndex(), GetParam() + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedCharactersTest, ::testing::Values(0, 1, 2));
