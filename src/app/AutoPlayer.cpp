@@ -19,8 +19,8 @@
 
 namespace app {
 
-AutoPlayer::AutoPlayer(engine::Host& world, int levels)
-    : world_(world), levels_(levels), firstShownLevel_(shownLevel()) {}
+AutoPlayer::AutoPlayer(engine::Host& world, int levels, std::optional<int> mode, std::optional<int> skin)
+    : world_(world), levels_(levels), firstShownLevel_(shownLevel()), picker_(mode, skin) {}
 
 int AutoPlayer::shownLevel() const {
     return storedValue(game::keys::LevelIndexToShow);
@@ -70,6 +70,8 @@ std::span<const engine::Touch> AutoPlayer::frameTouches(long, std::span<const en
         return tap(point);
     if (!manager->once || now < nextShotAt_)
         return {};
+    if (!picker_.done() || !picker_.failure().empty())
+        return pick(*manager, screenSize);
     if (dragging(*manager)) {
         if (!bodyPoint(*manager, screenSize, point))
             return {};
@@ -99,6 +101,16 @@ game::PlayerController* AutoPlayer::activeController(const game::GamePlayManager
 }
 
 // The web shooter and the rope take over from the weapon in their modes.
+std::span<const engine::Touch> AutoPlayer::pick(const game::GamePlayManager& manager, glm::vec2 screenSize) {
+    if (std::optional<glm::vec2> point = picker_.nextTap(manager, screenSize))
+        return tap(*point);
+    if (!picker_.failure().empty()) {
+        failure_ = picker_.failure();
+        closeLevel(false);
+    }
+    return {};
+}
+
 bool AutoPlayer::dragging(const game::GamePlayManager& manager) const {
     for (const auto& drag : {manager._webControllerr, manager._ropeController})
         if (drag && drag->activeAndEnabled())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PanelPicker.h"
 #include "engine/Input.h"
 #include "engine/input/TouchFeed.h"
 
@@ -26,7 +27,8 @@ namespace app {
 // shooter or the rope it presses on a character's body instead, drags it up and lets go); it taps the win
 // panel's continue button when that shows. It is finished once `levels` levels have been won (the displayed
 // level number moved on that many times) and fails when a level is not won within `levelSeconds` of game
-// time. Until then it holds back the live touches; once done it lets them through.
+// time. Asked for a mode or a gun skin, it first picks them through the panels (PanelPicker) and fails
+// when one is locked. Until then it holds back the live touches; once done it lets them through.
 class AutoPlayer final : public engine::TouchFeed {
 public:
     // One level as it was played: its displayed number, its name, the weapon mode, the taps aimed at
@@ -49,7 +51,8 @@ public:
     static constexpr int dragFrames = 24;
     static constexpr float dragRiseShare = 0.25f;
 
-    AutoPlayer(engine::Host& world, int levels);
+    AutoPlayer(engine::Host& world, int levels, std::optional<int> mode = std::nullopt,
+               std::optional<int> skin = std::nullopt);
 
     std::span<const engine::Touch> frameTouches(long frame, std::span<const engine::Touch> live,
                                                 glm::vec2 screenSize) override;
@@ -84,6 +87,7 @@ private:
     std::span<const engine::Touch> dragStep();
     bool dragging(const game::GamePlayManager& manager) const;
     static game::PlayerController* activeController(const game::GamePlayManager& manager);
+    std::span<const engine::Touch> pick(const game::GamePlayManager& manager, glm::vec2 screenSize);
     bool winPanelPoint(const game::GamePlayManager& manager, glm::vec2 screenSize, glm::vec2& point) const;
     bool headPoint(const game::GamePlayManager& manager, glm::vec2 screenSize, glm::vec2& point) const;
     bool bodyPoint(const game::GamePlayManager& manager, glm::vec2 screenSize, glm::vec2& point) const;
@@ -107,6 +111,7 @@ private:
     int shotsAtStart_ = 0;
     int knockoutsAtStart_ = 0;
     engine::Touch touch_;
+    PanelPicker picker_;
     std::string failure_;
 };
 

@@ -21,6 +21,8 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -39,6 +41,8 @@ struct Options {
     bool printStateHash = false;
     bool autoplay = false;
     int levels = 1;
+    std::optional<int> mode;
+    std::optional<int> skin;
     std::string reportFile;
     std::string level;
     std::string levelSheet;
@@ -71,7 +75,7 @@ bool openTouchFeeds(const Options& options, engine::Host& world, TouchFeeds& fee
         return false;
     }
     if (options.autoplay)
-        feeds.autoplay = std::make_unique<app::AutoPlayer>(world, options.levels);
+        feeds.autoplay = std::make_unique<app::AutoPlayer>(world, options.levels, options.mode, options.skin);
     if (options.recordFile.empty())
         return true;
     feeds.record = std::make_unique<engine::TouchRecorder>(options.recordFile, feeds.source());
@@ -253,6 +257,14 @@ int main(int argc, char** argv) {
     cli.add_option("--levels", options.levels,
                    "with --autoplay: stop after winning this many levels (default 1)")
         ->check(CLI::PositiveNumber);
+    cli.add_option("--mode", options.mode,
+                   "with --autoplay: first pick weapon mode N (0 guns ... 7 rope) on the mode panel")
+        ->check(CLI::Range(0, 7))
+        ->needs(autoplayOption);
+    cli.add_option("--skin", options.skin,
+                   "with --autoplay: first pick gun skin N (0 pistol ... 3 M416) in the store")
+        ->check(CLI::Range(0, 3))
+        ->needs(autoplayOption);
     cli.add_option("--report", options.reportFile,
                    "with --autoplay: write a CSV row per level played (level,name,mode,shots,seconds,"
                    "knockouts,result)")

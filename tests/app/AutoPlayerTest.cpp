@@ -1,6 +1,12 @@
 #include "app/AutoPlayer.h"
+#include "engine/SceneObject.h"
+#include "engine/animation/AnimationController.h"
+#include "game_flow/GamePlayManager.h"
 #include "game_flow/GlobalThread.h"
 #include "game_flow/UIManager.h"
+#include "selection/gunselection.h"
+#include "selection/modeselection.h"
+#include "support/SceneTaps.h"
 #include "support/WeaponFixture.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +74,51 @@ TEST_F(AutoPlayerTest, ALevelNumberStoredOutOfRangeCountsNoLevelWonAndTheLargest
         game::GlobalThread::LevelIndexToShow(); // the game's first read repairs it
         EXPECT_EQ(player.levelsWon(), 0) << stored;
         EXPECT_FALSE(player.finished()) << stored;
+    }
+}
+
+TEST_F(AutoPlayerTest, PicksAnOpenModeOnTheModePanelAndWinsWithIt) {
+    world().store().write("bowUnlock", 1);
+    game.startGameScene();
+    app::AutoPlayer player(world(), 2, 2);
+    play(player, 60.0f);
+    EXPECT_TRUE(player.finished()) << player.failure();
+    EXPECT_EQ(game::modeselection::modeselectionno(), 2);
+    EXPECT_TRUE(game.levelManager().modeSelection[2]->activeSelf());
+    EXPECT_FALSE(game.levelManager().modeSelection[0]->activeSelf());
+}
+
+// The skin is picked in the store, which closes again; the M416's own shot animation then plays.
+TEST_F(AutoPlayerTest, PicksAnOpenSkinInTheStoreAndFiresIt) {
+    world().store().write("thirdgunUnlock", 1);
+    game.startGameScene();
+    app::AutoPlayer player(world(), 1, std::nullopt, 3);
+    auto& rig = *testing_support::sceneObject(world(), "Gun Rig").find<game::gunselection>();
+    bool m416Fired = false;
+    for (long frame = 0; frame < 60 * 20 && !player.done(); ++frame) {
+        world().input().setTouches(player.frameTouches(frame, {}, world().input().screenSize()));
+        game.test().step();
+        m416Fired = m416Fired || (rig.gunAnims[3] && rig.gunAnims[3]->enabled());
+    }
+    EXPECT_TRUE(player.finished()) << player.failure();
+    EXPECT_EQ(game::gunselection::characterSkin(), 3);
+    EXPECT_TRUE(m416Fired);
+}
+
+TEST_F(AutoPlayerTest, ALockedPickFailsNamingItAndChangesNothing) {
+    struct Pick {
+        std::optional<int> mode, skin;
+        const char* failure;
+    };
+    for (const Pick& pick : {Pick{6, std::nullopt, "autoplay: mode 6 is locked"},
+                             Pick{std::nullopt, 1, "autoplay: skin 1 is locked"}}) {
+        game.startGameScene();
+        app::AutoPlayer player(world(), 1, pick.mode, pick.skin);
+        play(player, 10.0f);
+        ASSERT_TRUE(player.failed());
+        EXPECT_EQ(player.failure(), pick.failure);
+        EXPECT_EQ(game::modeselection::modeselectionno(), 0);
+        EXPECT_EQ(game::gunselection::characterSkin(), 0);
     }
 }
 

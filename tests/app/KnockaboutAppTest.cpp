@@ -213,6 +213,15 @@ TEST(KnockaboutAppTest, AutoplayWinsTheLevelsAskedForFromAFreshStore) {
                                                                    << store;
 }
 
+TEST(KnockaboutAppTest, AutoplayAskedForALockedModeSaysSoAndFails) {
+    TempDir work;
+    AppRun played = runApp("--headless --autoplay --mode 4 --levels 1 --data-dir " + quoted(work / "data"));
+    EXPECT_NE(played.exitCode, 0);
+    EXPECT_NE(played.output.find("autoplay: mode 4 is locked"), std::string::npos) << played.output;
+    std::string store = runApp("--print-store --data-dir " + quoted(work / "data")).output;
+    EXPECT_NE(store.find("modeselectionno=0\n"), std::string::npos) << store;
+}
+
 // Twelve levels of autoplay: after win k the stored index is k, and each win's end runs the
 // interstitial pacing with it before the next level loads.
 class KnockaboutAdRecordsTest : public ::testing::Test {

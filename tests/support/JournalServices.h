@@ -28,6 +28,7 @@ public:
     engine::services::AdMediation& adMediation() override { return rest_.adMediation(); }
     engine::services::SecondAdNetwork& secondAdNetwork() override { return rest_.secondAdNetwork(); }
     engine::services::InAppReview& inAppReview() override { return rest_.inAppReview(); }
+    engine::services::Browser& browser() override { return rest_.browser(); }
     engine::services::ServiceOverlay& overlay() override { return rest_.overlay(); }
     const engine::services::DeploymentSettings& settings() override { return rest_.settings(); }
 

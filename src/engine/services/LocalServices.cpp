@@ -17,7 +17,8 @@ LocalServices::LocalServices(const DeploymentSettings& settings, const std::file
       adMediation_(settings.mediation, ads_.mediation, overlay_, dataDir, clock, mainThread, work,
                    settings.records),
       secondAdNetwork_(ads_.secondNetwork, overlay_, dataDir, clock, mainThread, work, settings.records),
-      inAppReview_(ads_.review, overlay_, dataDir, clock, mainThread, work, settings.records) {}
+      inAppReview_(ads_.review, overlay_, dataDir, clock, mainThread, work, settings.records),
+      browser_(dataDir, clock, mainThread, settings.records) {}
 
 void LocalServices::answerBetweenFrames() {
     remoteConfig_.answerBetweenFrames();

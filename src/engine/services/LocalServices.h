@@ -4,6 +4,7 @@
 #include "engine/services/LocalAdMediation.h"
 #include "engine/services/LocalAppMetrics.h"
 #include "engine/services/LocalAttribution.h"
+#include "engine/services/LocalBrowser.h"
 #include "engine/services/LocalEventAnalytics.h"
 #include "engine/services/LocalHaptics.h"
 #include "engine/services/LocalInAppReview.h"
@@ -43,6 +44,7 @@ public:
     AdMediation& adMediation() override { return adMediation_; }
     SecondAdNetwork& secondAdNetwork() override { return secondAdNetwork_; }
     InAppReview& inAppReview() override { return inAppReview_; }
+    Browser& browser() override { return browser_; }
     ServiceOverlay& overlay() override { return overlay_; }
     const DeploymentSettings& settings() override { return settings_; }
 
@@ -64,6 +66,10 @@ public:
     const CallRecorder& mediationCalls() const { return adMediation_.recorder(); }
     /// The calls and callbacks of the second ad network stand-in.
     const CallRecorder& secondNetworkCalls() const { return secondAdNetwork_.recorder(); }
+    /// The browser stand-in, to which the platform layer gives its page opener.
+    LocalBrowser& localBrowser() { return browser_; }
+    /// The pages the browser stand-in was asked to open.
+    const CallRecorder& browserCalls() const { return browser_.recorder(); }
     /// The calls and answers of the in-app review stand-in.
     const CallRecorder& reviewCalls() const { return inAppReview_.recorder(); }
 
@@ -81,6 +87,7 @@ private:
     LocalAdMediation adMediation_;
     LocalSecondAdNetwork secondAdNetwork_;
     LocalInAppReview inAppReview_;
+    LocalBrowser browser_;
 };
 
 } // namespace engine::services

@@ -6,6 +6,7 @@ class AdMediation;
 class DeploymentSettings;
 class AppMetrics;
 class Attribution;
+class Browser;
 class EventAnalytics;
 class Haptics;
 class InAppReview;
@@ -39,6 +40,8 @@ public:
     virtual SecondAdNetwork& secondAdNetwork() = 0;
     /// The app store's in-app review service.
     virtual InAppReview& inAppReview() = 0;
+    /// The system browser.
+    virtual Browser& browser() = 0;
     /// What the services show over the game.
     virtual ServiceOverlay& overlay() = 0;
     /// The deployment's identifiers: the ad units the game asks for come from here only.
