@@ -10,6 +10,7 @@
 #include "app/ShippedFiles.h"
 #include "app/StopSignals.h"
 #include "desktop/DesktopApp.h"
+#include "desktop/SystemBrowser.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/StateHash.h"
@@ -151,10 +152,13 @@ int play(const Options& options) {
         window.screenshotPath = options.screenshot;
         // A picture of frame N, or a replayed run, shows the same moment on every run: the answers
         // due by each frame have all come.
-        if (options.screenshot.empty() && options.replayFile.empty())
+        // Only live play opens pages: a picture or a replay records the request, as headless runs do.
+        if (options.screenshot.empty() && options.replayFile.empty()) {
             window.betweenFrames = [&session] { session.services().answerBetweenFrames(); };
-        else
+            session.services().localBrowser().setOpener(desktop::SystemBrowser::open);
+        } else {
             window.betweenFrames = [&session] { session.services().awaitDueAnswers(); };
+        }
         window.touchFeed = touches.feed();
         app::StopSignals::install();
         window.finished = [finished] { return app::StopSignals::requested() || (finished && finished()); };

@@ -152,14 +152,14 @@ void Host::runPhysicsTicks() {
 
 void Host::runFirstFrames() {
     while (!pendingFirstFrame_.empty()) {
-        std::vector<Ref<Component>> batch;
-        batch.swap(pendingFirstFrame_);
-        for (const Ref<Component>& pending : batch)
+        firstFrameBatch_.swap(pendingFirstFrame_);
+        for (const Ref<Component>& pending : firstFrameBatch_)
             if (Component* component = pending.get();
                 component && component->active_ && !component->started_) {
                 component->started_ = true;
                 component->onFirstFrame();
             }
+        firstFrameBatch_.clear();
     }
 }
 

@@ -143,7 +143,9 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> physicsTickers_, frameTickers_, lateTickers_;
-    std::vector<Ref<Component>> pendingFirstFrame_;
+    // Two lists that trade places each pass and keep their room, so a component switched on in
+    // play waits for its first frame without an allocation.
+    std::vector<Ref<Component>> pendingFirstFrame_, firstFrameBatch_;
     std::vector<PendingContact> contacts_, dispatching_;
     std::vector<Ref<SceneObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;

@@ -4,6 +4,7 @@
 #include "app/AutoPlayer.h"
 #include "app/GameSession.h"
 #include "desktop/DesktopApp.h"
+#include "desktop/SystemBrowser.h"
 #include "engine/Log.h"
 #include "engine/services/DeploymentSettings.h"
 #include "support/DioramaStepTimer.h"
@@ -71,6 +72,7 @@ bool start(Page& page) {
         page.autoplay = std::make_unique<app::AutoPlayer>(page.session->world(), page.options.levels);
         window.touchFeed = page.autoplay.get();
     }
+    page.session->services().localBrowser().setOpener(desktop::SystemBrowser::open);
     if (!page.session->start())
         return false;
     window.betweenFrames = [&page] {
