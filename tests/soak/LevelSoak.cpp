@@ -1,13 +1,16 @@
 // Plays the game through the autoplay for a given number of frames, with the shipped deployment
 // settings (ads and all, interstitials from the first level on), and fails if a level is not won or if
-// resident memory grows by more than 2 % between the first and the last tenth of the run.
+// resident memory grows by more than 2 % between the tenth of the run after every level has been
+// played once (a level's templates are parsed at its first load and kept) and the last tenth.
 //
 //   knockabout_soak [--frames N]   (default 200000)
 #include "app/AutoPlayer.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/services/DeploymentSettings.h"
+#include "game_flow/GamePlayManager.h"
 #include "game_flow/GlobalThread.h"
+#include "game_flow/UIManager.h"
 #include "support/GameWorld.h"
 
 #include <algorithm>
@@ -37,6 +40,13 @@ long framesFrom(int argc, char** argv) {
         if (std::strcmp(argv[index], "--frames") == 0)
             return std::strtol(argv[index + 1], nullptr, 10);
     return 200000;
+}
+
+// The game scene's level count, once the game scene is up.
+int levelCount() {
+    game::GamePlayManager* manager = game::GamePlayManager::Instance.get();
+    game::UIManager* ui = manager ? manager->_uiManager.get() : nullptr;
+    return ui ? static_cast<int>(ui->Levels.size()) : INT_MAX;
 }
 
 } // namespace
@@ -70,6 +80,7 @@ int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     const int firstLevel = game::GlobalThread::LevelIndexToShow();
     const long tenth = frames / 10;
+    long warmFrom = -1; // the frame from which every level's templates are in memory
     long firstTenthPeak = 0;
     long lastTenthPeak = 0;
     for (long frame = 0; frame < frames; ++frame) {
@@ -80,17 +91,24 @@ int main(int argc, char** argv) {
                          player.failed() ? player.failure().c_str() : "a scene could not be loaded");
             return 1;
         }
-        if (frame < tenth)
+        if (warmFrom < 0 && player.levelsWon() >= levelCount())
+            warmFrom = frame;
+        if (warmFrom >= 0 && frame < warmFrom + tenth)
             firstTenthPeak = std::max(firstTenthPeak, residentKilobytes());
         else if (frame >= frames - tenth)
             lastTenthPeak = std::max(lastTenthPeak, residentKilobytes());
+    }
+    if (warmFrom < 0 || warmFrom + tenth > frames - tenth) {
+        std::fprintf(stderr, "%ld frames are too few to play every level and then measure two tenths\n",
+                     frames);
+        return 1;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const double growth =
         static_cast<double>(lastTenthPeak - firstTenthPeak) / static_cast<double>(firstTenthPeak);
     std::printf(
         "%ld frames in %.0f s, %d levels won by the autoplay, %d scene loads; resident memory peak %ld kB in "
-        "the first tenth, %ld kB in the last: %+.2f %% (at most %+.0f %%)\n",
+        "the tenth after every level was played, %ld kB in the last: %+.2f %% (at most %+.0f %%)\n",
         frames, seconds, game::GlobalThread::LevelIndexToShow() - firstLevel, game.world().sceneLoadCount(),
         firstTenthPeak, lastTenthPeak, growth * 100.0, allowedGrowth * 100.0);
     return growth > allowedGrowth ? 1 : 0;
