@@ -9,14 +9,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static FuzzFile file("ads.json");
-    static const nlohmann::json shipped = [] {
+    static const std::string shipped = [] {
         engine::Log::setEnabled(false);
         std::string error;
         const auto settings = engine::services::DeploymentSettings::load(
             engine::services::DeploymentSettings::shippedFile(), error);
         if (!settings)
             std::abort();
-        return nlohmann::json::parse(settings->ads);
+        return settings->ads;
     }();
     file.write(data, size);
     const auto behaviour = engine::services::AdBehaviour::resolve(shipped, file.directory());

@@ -43,8 +43,8 @@ public:
 
     game::AdsManager_Max& ads() { return *game::AdsManager_Max::Instance; }
     game::GoogleAdMobController& second() { return *game::GoogleAdMobController::Instance; }
-    const engine::services::CallRecorder& mediation() { return game.services().mediationCalls(); }
-    const engine::services::CallRecorder& network() { return game.services().secondNetworkCalls(); }
+    const engine::services::internal::CallRecorder& mediation() { return game.services().mediationCalls(); }
+    const engine::services::internal::CallRecorder& network() { return game.services().secondNetworkCalls(); }
 
     /// The mediation records named `call` for `format`.
     size_t mediationCount(const std::string& call, const std::string& format) {

@@ -6,9 +6,9 @@
 #include "engine/Ref.h"
 #include "engine/TypeRegistry.h"
 #include "engine/data/Template.h"
-#include "engine/services/CallRecorder.h"
 #include "engine/services/MainThreadQueue.h"
 #include "engine/services/Task.h"
+#include "engine/services/internal/CallRecorder.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 
@@ -38,10 +38,10 @@ public:
     void run(engine::Host&) override {}
 };
 
-engine::services::CallRecorder recorder(const testing_support::TempDir& dir,
-                                        engine::services::CallRecorder::Clock clock,
-                                        const engine::services::MainThreadQueue& queue,
-                                        engine::services::RecordLimits limits = {}) {
+engine::services::internal::CallRecorder recorder(const testing_support::TempDir& dir,
+                                                  engine::services::ServiceClock clock,
+                                                  const engine::services::MainThreadQueue& queue,
+                                                  engine::services::RecordLimits limits = {}) {
     return {"test", dir.path(), std::move(clock), queue, limits};
 }
 

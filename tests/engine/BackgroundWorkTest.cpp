@@ -8,6 +8,7 @@
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/LocalServices.h"
 #include "engine/services/SecondAdNetwork.h"
+#include "engine/services/internal/CallRecorder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

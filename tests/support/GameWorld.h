@@ -4,6 +4,7 @@
 #include "engine/data/TemplateLibrary.h"
 #include "engine/services/DeploymentSettings.h"
 #include "engine/services/LocalServices.h"
+#include "engine/services/internal/CallRecorder.h"
 #include "support/TestWorld.h"
 
 #include <memory>

@@ -16,6 +16,31 @@ void logFault(const std::string& line) {
     Log::fault(line);
 }
 
+// A readable JSON object with a "kind" text; anything else is reported here.
+std::optional<json> readDocument(const TemplateLibrary& library, const std::filesystem::path& root,
+                                 std::string_view name) {
+    if (auto problem = internal::ContentName::problem(name)) {
+        library.report(*problem);
+        return std::nullopt;
+    }
+    std::string file = TemplateLibrary::fileLabel(name);
+    auto read = internal::JsonReader::readFile(root / file, internal::JsonReader::dataFileLimits);
+    if (read.failure == internal::JsonReader::Failure::Missing) {
+        library.report(file + ": no such data file under " + root.string());
+        return std::nullopt;
+    }
+    if (!read) {
+        library.report(file + ": " + read.error);
+        return std::nullopt;
+    }
+    json& document = *read.document;
+    if (!document.is_object() || !document.contains("kind") || !document["kind"].is_string()) {
+        library.report(file + ": expected a JSON object with a \"kind\" text");
+        return std::nullopt;
+    }
+    return std::move(read.document);
+}
+
 } // namespace
 
 TemplateLibrary::TemplateLibrary(std::filesystem::path contentRoot, Report report, References references)
@@ -84,7 +109,8 @@ std::string TemplateLibrary::fileLabel(std::string_view name) {
 }
 
 std::unique_ptr<Template> TemplateLibrary::parseTemplate(std::string_view name) {
-    std::optional<json> document = readDocument(name);
+    std::optional<json> document = readDocument(*this, root_, name);
+    ++parseCount_;
     if (!document)
         return nullptr;
     const std::string& kind = (*document)["kind"].get_ref<const std::string&>();
@@ -101,7 +127,8 @@ std::unique_ptr<Template> TemplateLibrary::parseTemplate(std::string_view name) 
 }
 
 std::optional<std::vector<std::string>> TemplateLibrary::parseBuildList(std::string_view name) {
-    std::optional<json> document = readDocument(name);
+    std::optional<json> document = readDocument(*this, root_, name);
+    ++parseCount_;
     if (!document)
         return std::nullopt;
     std::string file = fileLabel(name);
@@ -132,31 +159,6 @@ std::optional<std::vector<std::string>> TemplateLibrary::parseBuildList(std::str
     if (!fits)
         return std::nullopt;
     return names;
-}
-
-// A readable JSON object with a "kind" text; anything else is reported here.
-std::optional<json> TemplateLibrary::readDocument(std::string_view name) {
-    ++parseCount_;
-    if (auto problem = internal::ContentName::problem(name)) {
-        report(*problem);
-        return std::nullopt;
-    }
-    std::string file = fileLabel(name);
-    auto read = internal::JsonReader::readFile(root_ / file, internal::JsonReader::dataFileLimits);
-    if (read.failure == internal::JsonReader::Failure::Missing) {
-        report(file + ": no such data file under " + root_.string());
-        return std::nullopt;
-    }
-    if (!read) {
-        report(file + ": " + read.error);
-        return std::nullopt;
-    }
-    json& document = *read.document;
-    if (!document.is_object() || !document.contains("kind") || !document["kind"].is_string()) {
-        report(file + ": expected a JSON object with a \"kind\" text");
-        return std::nullopt;
-    }
-    return std::move(read.document);
 }
 
 } // namespace engine

@@ -7,7 +7,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
@@ -71,7 +70,6 @@ public:
 private:
     std::unique_ptr<Template> parseTemplate(std::string_view name);
     std::optional<std::vector<std::string>> parseBuildList(std::string_view name);
-    std::optional<nlohmann::json> readDocument(std::string_view name);
 
     std::filesystem::path root_;
     Report report_;

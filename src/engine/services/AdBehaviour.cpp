@@ -82,9 +82,7 @@ void readFormat(Reader format, AdFormatBehaviour& out) {
     format.read("format", out.format);
 }
 
-} // namespace
-
-std::optional<AdBehaviour> AdBehaviour::fromJson(const json& ads, std::string& error) {
+std::optional<AdBehaviour> fromJson(const json& ads, std::string& error) {
     error.clear();
     AdBehaviour behaviour;
     Reader root(ads, "ads", error);
@@ -110,9 +108,30 @@ std::optional<AdBehaviour> AdBehaviour::fromJson(const json& ads, std::string& e
     return behaviour;
 }
 
-AdBehaviour AdBehaviour::resolve(const json& ads, const std::filesystem::path& dataDir) {
+std::optional<json> parseObject(std::string_view text, std::string& error) {
+    auto read = engine::internal::JsonReader::parse(text, engine::internal::JsonReader::settingsLimits);
+    if (!read) {
+        error = read.error;
+        return std::nullopt;
+    }
+    if (!read.document->is_object()) {
+        error = std::string("must be a JSON object, found ") + read.document->type_name();
+        return std::nullopt;
+    }
+    return std::move(read.document);
+}
+
+} // namespace
+
+std::optional<AdBehaviour> AdBehaviour::fromText(std::string_view ads, std::string& error) {
+    const auto object = parseObject(ads, error);
+    return object ? fromJson(*object, error) : std::nullopt;
+}
+
+AdBehaviour AdBehaviour::resolve(std::string_view adsText, const std::filesystem::path& dataDir) {
     std::string error;
-    auto shipped = fromJson(ads, error);
+    const json ads = parseObject(adsText, error).value_or(json::object());
+    auto shipped = error.empty() ? fromJson(ads, error) : std::nullopt;
     if (!shipped) {
         Log::error("ad stand-ins: deployment settings: " + error + "; using the built-in behaviour");
         shipped = AdBehaviour{};

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::services {
@@ -66,11 +65,12 @@ struct AdBehaviour {
     SecondNetwork secondNetwork; // "second_network": "rewarded_interstitial", "app_open", "medium_rectangle"
     Review review;               // "review"
 
-    /// The behaviour `ads` describes; on a wrongly typed value nothing, with `error` naming the field.
-    static std::optional<AdBehaviour> fromJson(const nlohmann::json& ads, std::string& error);
-    /// The deployment's behaviour with the data directory's override file laid over it; an
-    /// unreadable or wrong override is reported with Log::error and ignored.
-    static AdBehaviour resolve(const nlohmann::json& ads, const std::filesystem::path& dataDir);
+    /// The behaviour the JSON text `ads` describes; when it is not a JSON object or holds a wrongly
+    /// typed value, nothing, with `error` naming the field.
+    static std::optional<AdBehaviour> fromText(std::string_view ads, std::string& error);
+    /// The deployment's behaviour (the JSON text `ads`) with the data directory's override file laid
+    /// over it; an unreadable or wrong override is reported with Log::error and ignored.
+    static AdBehaviour resolve(std::string_view ads, const std::filesystem::path& dataDir);
 };
 
 } // namespace engine::services

@@ -1,4 +1,5 @@
 #include "engine/services/LocalAdMediation.h"
+#include "engine/services/internal/CallRecorder.h"
 
 namespace engine::services {
 namespace {
@@ -14,6 +15,10 @@ ServiceOverlay::Kind cardKind(AdMediation::Format format) {
 template <class Callback, class... Args> void call(const Callback& callback, const Args&... args) {
     if (callback)
         callback(args...);
+}
+
+nlohmann::json what(AdMediation::Format format, std::string_view adUnit) {
+    return {{"format", formatName(format)}, {"adUnit", adUnit}};
 }
 
 } // namespace
@@ -34,11 +39,14 @@ std::string_view formatName(AdMediation::Format format) {
 
 LocalAdMediation::LocalAdMediation(const DeploymentSettings::Mediation& keys,
                                    AdBehaviour::Mediation behaviour, ServiceOverlay& overlay,
-                                   const std::filesystem::path& dataDir, CallRecorder::Clock clock,
+                                   const std::filesystem::path& dataDir, ServiceClock clock,
                                    MainThreadQueue& mainThread, BackgroundWork work, RecordLimits limits)
     : keySet_(!keys.sdkKey.empty()), behaviour_(std::move(behaviour)), overlay_(overlay),
-      mainThread_(mainThread), recorder_("mediation", dataDir, clock, mainThread, limits),
+      mainThread_(mainThread),
+      recorder_(std::make_unique<internal::CallRecorder>("mediation", dataDir, clock, mainThread, limits)),
       answers_(clock, work) {}
+
+LocalAdMediation::~LocalAdMediation() = default;
 
 const AdFormatBehaviour& LocalAdMediation::behaviourOf(Format format) const {
     switch (format) {
@@ -59,10 +67,6 @@ AdMediation::AdInfo LocalAdMediation::infoOf(Format format, std::string_view adU
     return {std::string(adUnit), behaviour.format, behaviour.network, behaviour.revenue};
 }
 
-nlohmann::json LocalAdMediation::what(Format format, std::string_view adUnit) const {
-    return {{"format", formatName(format)}, {"adUnit", adUnit}};
-}
-
 // The worker only carries the work over; it runs on the main thread, in the next frame's turn.
 void LocalAdMediation::onMainThreadAfter(double seconds, std::function<void()> work) {
     answers_.after(seconds, [this, work = std::move(work)] { mainThread_.post(work); });
@@ -73,20 +77,20 @@ void LocalAdMediation::setInitializedCallback(std::function<void()> initialized)
 }
 
 void LocalAdMediation::initialize() {
-    recorder_.record("initialize", {{"sdkKeySet", keySet_}});
+    recorder_->record("initialize", {{"sdkKeySet", keySet_}});
     onMainThreadAfter(behaviour_.initLatencyMs / 1000.0, [this] {
-        recorder_.record("initialized");
+        recorder_->record("initialized");
         call(initialized_);
     });
 }
 
 void LocalAdMediation::setCallbacks(Format format, Callbacks callbacks) {
-    recorder_.record("setCallbacks", {{"format", formatName(format)}});
+    recorder_->record("setCallbacks", {{"format", formatName(format)}});
     slot(format).callbacks = std::move(callbacks);
 }
 
 void LocalAdMediation::load(Format format, std::string_view adUnit) {
-    recorder_.record("load", what(format, adUnit));
+    recorder_->record("load", what(format, adUnit));
     startLoad(format, adUnit);
 }
 
@@ -103,7 +107,7 @@ void LocalAdMediation::finishLoad(Format format, const std::string& adUnit, int 
     nlohmann::json result = what(format, adUnit);
     result["loaded"] = code == 0;
     result["code"] = code;
-    recorder_.record("loadResult", std::move(result));
+    recorder_->record("loadResult", std::move(result));
     Slot& state = slot(format);
     state.adUnit = adUnit;
     if (code != 0) {
@@ -119,18 +123,18 @@ bool LocalAdMediation::isReady(Format format, std::string_view adUnit) {
     const bool ready = slot(format).ready;
     nlohmann::json recorded = what(format, adUnit);
     recorded["ready"] = ready;
-    recorder_.record("isReady", std::move(recorded));
+    recorder_->record("isReady", std::move(recorded));
     return ready;
 }
 
 void LocalAdMediation::show(Format format, std::string_view adUnit) {
-    recorder_.record("show", what(format, adUnit));
+    recorder_->record("show", what(format, adUnit));
     Slot& state = slot(format);
     const std::string unit(adUnit);
     if (!state.ready || behaviourOf(format).displayFails) {
         state.ready = false;
         onMainThreadAfter(0.0, [this, format, unit] {
-            recorder_.record("displayFailed", what(format, unit));
+            recorder_->record("displayFailed", what(format, unit));
             call(slot(format).callbacks.displayFailed, unit, ErrorInfo{notReadyCode, "Display failed"},
                  infoOf(format, unit));
         });
@@ -150,11 +154,11 @@ void LocalAdMediation::display(Format format, const std::string& adUnit) {
     });
     slot(format).shown = card;
     onMainThreadAfter(0.0, [this, format, adUnit, clicked = behaviour.clicked] {
-        recorder_.record("displayed", what(format, adUnit));
+        recorder_->record("displayed", what(format, adUnit));
         call(slot(format).callbacks.displayed, adUnit, infoOf(format, adUnit));
         payFor(format, adUnit);
         if (clicked) {
-            recorder_.record("clicked", what(format, adUnit));
+            recorder_->record("clicked", what(format, adUnit));
             call(slot(format).callbacks.clicked, adUnit, infoOf(format, adUnit));
         }
     });
@@ -168,10 +172,10 @@ void LocalAdMediation::dismiss(Format format, std::uint64_t card) {
     state.shown = 0;
     overlay_.close(card);
     if (format == Format::Rewarded && behaviourOf(format).rewardEarned) {
-        recorder_.record("rewardReceived", what(format, state.adUnit));
+        recorder_->record("rewardReceived", what(format, state.adUnit));
         call(state.callbacks.rewardReceived, state.adUnit, Reward{"reward", 1}, infoOf(format, state.adUnit));
     }
-    recorder_.record("hidden", what(format, state.adUnit));
+    recorder_->record("hidden", what(format, state.adUnit));
     call(state.callbacks.hidden, state.adUnit, infoOf(format, state.adUnit));
 }
 
@@ -180,12 +184,12 @@ void LocalAdMediation::payFor(Format format, const std::string& adUnit) {
     nlohmann::json recorded = what(format, adUnit);
     recorded["network"] = info.network;
     recorded["revenue"] = info.revenue;
-    recorder_.record("revenuePaid", std::move(recorded));
+    recorder_->record("revenuePaid", std::move(recorded));
     call(slot(format).callbacks.revenuePaid, adUnit, info);
 }
 
 void LocalAdMediation::createBanner(std::string_view adUnit, BannerPosition) {
-    recorder_.record("createBanner", {{"adUnit", adUnit}, {"position", "BottomCenter"}});
+    recorder_->record("createBanner", {{"adUnit", adUnit}, {"position", "BottomCenter"}});
     Slot& banner = slot(Format::Banner);
     banner.ready = false;
     if (banner.visible) {
@@ -198,16 +202,17 @@ void LocalAdMediation::createBanner(std::string_view adUnit, BannerPosition) {
 
 void LocalAdMediation::setBannerExtraParameter(std::string_view adUnit, std::string_view name,
                                                std::string_view value) {
-    recorder_.record("setBannerExtraParameter", {{"adUnit", adUnit}, {"name", name}, {"value", value}});
+    recorder_->record("setBannerExtraParameter", {{"adUnit", adUnit}, {"name", name}, {"value", value}});
 }
 
 void LocalAdMediation::setBannerBackgroundColour(std::string_view adUnit, Colour colour) {
-    recorder_.record("setBannerBackgroundColour",
-                     {{"adUnit", adUnit}, {"colour", {colour.red, colour.green, colour.blue, colour.alpha}}});
+    recorder_->record(
+        "setBannerBackgroundColour",
+        {{"adUnit", adUnit}, {"colour", {colour.red, colour.green, colour.blue, colour.alpha}}});
 }
 
 void LocalAdMediation::showBanner(std::string_view adUnit) {
-    recorder_.record("showBanner", {{"adUnit", adUnit}});
+    recorder_->record("showBanner", {{"adUnit", adUnit}});
     Slot& banner = slot(Format::Banner);
     if (!banner.ready || banner.visible)
         return;
@@ -217,7 +222,7 @@ void LocalAdMediation::showBanner(std::string_view adUnit) {
 }
 
 void LocalAdMediation::hideBanner(std::string_view adUnit) {
-    recorder_.record("hideBanner", {{"adUnit", adUnit}});
+    recorder_->record("hideBanner", {{"adUnit", adUnit}});
     Slot& banner = slot(Format::Banner);
     if (!banner.visible)
         return;
@@ -227,7 +232,7 @@ void LocalAdMediation::hideBanner(std::string_view adUnit) {
 }
 
 void LocalAdMediation::showDebugger() {
-    recorder_.record("showDebugger");
+    recorder_->record("showDebugger");
 }
 
 } // namespace engine::services

@@ -2,15 +2,23 @@
 
 #include "engine/services/AdBehaviour.h"
 #include "engine/services/AdMediation.h"
-#include "engine/services/CallRecorder.h"
 #include "engine/services/DeploymentSettings.h"
+#include "engine/services/MainThreadQueue.h"
+#include "engine/services/RecordLimits.h"
+#include "engine/services/ServiceClock.h"
 #include "engine/services/ServiceOverlay.h"
 #include "engine/services/internal/AnswerScheduler.h"
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 
 namespace engine::services {
+
+namespace internal {
+class CallRecorder;
+}
 
 // The ad mediation service on this machine. Answers come after their latency in game time and are
 // handed to the main thread, as the real service calls back. Each format follows its
@@ -29,9 +37,10 @@ namespace engine::services {
 class LocalAdMediation final : public AdMediation {
 public:
     LocalAdMediation(const DeploymentSettings::Mediation& keys, AdBehaviour::Mediation behaviour,
-                     ServiceOverlay& overlay, const std::filesystem::path& dataDir, CallRecorder::Clock clock,
+                     ServiceOverlay& overlay, const std::filesystem::path& dataDir, ServiceClock clock,
                      MainThreadQueue& mainThread, BackgroundWork work = defaultBackgroundWork,
                      RecordLimits limits = {});
+    ~LocalAdMediation() override;
 
     void setInitializedCallback(std::function<void()> initialized) override;
     void initialize() override;
@@ -52,7 +61,7 @@ public:
     /// Without a worker, hands over the answers due by the clock.
     void answerBetweenFrames() { answers_.answerBetweenFrames(); }
     /// The calls received and the answers given so far.
-    const CallRecorder& recorder() const { return recorder_; }
+    const internal::CallRecorder& recorder() const { return *recorder_; }
 
 private:
     // Main-thread state of one format.
@@ -68,7 +77,6 @@ private:
     Slot& slot(Format format) { return slots_[static_cast<size_t>(format)]; }
     const AdFormatBehaviour& behaviourOf(Format format) const;
     AdInfo infoOf(Format format, std::string_view adUnit) const;
-    nlohmann::json what(Format format, std::string_view adUnit) const;
     void onMainThreadAfter(double seconds, std::function<void()> work);
     void startLoad(Format format, std::string_view adUnit);
     void finishLoad(Format format, const std::string& adUnit, int attempt);
@@ -80,7 +88,7 @@ private:
     const AdBehaviour::Mediation behaviour_;
     ServiceOverlay& overlay_;
     MainThreadQueue& mainThread_;
-    CallRecorder recorder_;
+    std::unique_ptr<internal::CallRecorder> recorder_;
     std::function<void()> initialized_;
     std::array<Slot, 4> slots_;
     internal::AnswerScheduler answers_; // last: its worker stops before what the answers use goes

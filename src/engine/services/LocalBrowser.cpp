@@ -1,4 +1,5 @@
 #include "engine/services/LocalBrowser.h"
+#include "engine/services/internal/CallRecorder.h"
 
 #include "engine/Log.h"
 
@@ -6,9 +7,12 @@
 
 namespace engine::services {
 
-LocalBrowser::LocalBrowser(const std::filesystem::path& dataDir, CallRecorder::Clock clock,
+LocalBrowser::LocalBrowser(const std::filesystem::path& dataDir, ServiceClock clock,
                            const MainThreadQueue& mainThread, RecordLimits limits)
-    : recorder_("browser", dataDir, std::move(clock), mainThread, limits) {}
+    : recorder_(std::make_unique<internal::CallRecorder>("browser", dataDir, std::move(clock), mainThread,
+                                                         limits)) {}
+
+LocalBrowser::~LocalBrowser() = default;
 
 // An address from the settings file must not become a file path or an option of the opener: only
 // a scheme of the web, followed by printable characters without spaces, is opened.
@@ -20,7 +24,7 @@ bool LocalBrowser::webAddress(const std::string& address) {
 void LocalBrowser::openPage(const std::string& address) {
     const bool web = webAddress(address);
     const bool opened = web && opener_;
-    recorder_.record("openPage", {{"address", address}, {"opened", opened}});
+    recorder_->record("openPage", {{"address", address}, {"opened", opened}});
     if (!web)
         Log::error("not opening \"" + address + "\": not a web address");
     else if (opened)

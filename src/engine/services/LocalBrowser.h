@@ -1,11 +1,19 @@
 #pragma once
 
 #include "engine/services/Browser.h"
-#include "engine/services/CallRecorder.h"
+#include "engine/services/MainThreadQueue.h"
+#include "engine/services/RecordLimits.h"
+#include "engine/services/ServiceClock.h"
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 
 namespace engine::services {
+
+namespace internal {
+class CallRecorder;
+}
 
 // Records each page request under "browser": "openPage" with "address" and "opened". Only web
 // addresses (http or https) are handed on, to the page opener the platform layer sets (the desktop
@@ -16,8 +24,9 @@ public:
     using PageOpener = std::function<void(const std::string& address)>;
 
     /// A stand-in recording under `dataDir`.
-    LocalBrowser(const std::filesystem::path& dataDir, CallRecorder::Clock clock,
-                 const MainThreadQueue& mainThread, RecordLimits limits = {});
+    LocalBrowser(const std::filesystem::path& dataDir, ServiceClock clock, const MainThreadQueue& mainThread,
+                 RecordLimits limits = {});
+    ~LocalBrowser() override;
 
     void openPage(const std::string& address) override;
 
@@ -27,10 +36,10 @@ public:
     static bool webAddress(const std::string& address);
 
     /// The calls received so far.
-    const CallRecorder& recorder() const { return recorder_; }
+    const internal::CallRecorder& recorder() const { return *recorder_; }
 
 private:
-    CallRecorder recorder_;
+    std::unique_ptr<internal::CallRecorder> recorder_;
     PageOpener opener_;
 };
 

@@ -1,9 +1,18 @@
 #pragma once
 
-#include "engine/services/CallRecorder.h"
 #include "engine/services/EventAnalytics.h"
+#include "engine/services/MainThreadQueue.h"
+#include "engine/services/RecordLimits.h"
+#include "engine/services/ServiceClock.h"
+
+#include <filesystem>
+#include <memory>
 
 namespace engine::services {
+
+namespace internal {
+class CallRecorder;
+}
 
 // Records event-analytics calls under "event_analytics": "setCollectionEnabled" {enabled},
 // "setUserProperty" {name, value}, "logEvent" {name} or {name, parameters: [{name, value}...]}
@@ -11,8 +20,9 @@ namespace engine::services {
 class LocalEventAnalytics final : public EventAnalytics {
 public:
     /// A stand-in recording under `dataDir`.
-    LocalEventAnalytics(const std::filesystem::path& dataDir, CallRecorder::Clock clock,
+    LocalEventAnalytics(const std::filesystem::path& dataDir, ServiceClock clock,
                         const MainThreadQueue& mainThread, RecordLimits limits = {});
+    ~LocalEventAnalytics() override;
 
     void setCollectionEnabled(bool enabled) override;
     void setUserProperty(std::string_view name, std::string_view value) override;
@@ -20,10 +30,10 @@ public:
     void logEvent(std::string_view name, const EventParameters& parameters) override;
 
     /// The calls received so far.
-    const CallRecorder& recorder() const { return recorder_; }
+    const internal::CallRecorder& recorder() const { return *recorder_; }
 
 private:
-    CallRecorder recorder_;
+    std::unique_ptr<internal::CallRecorder> recorder_;
 };
 
 } // namespace engine::services

@@ -1,4 +1,5 @@
 #include "engine/services/LocalHaptics.h"
+#include "engine/services/internal/CallRecorder.h"
 
 namespace engine::services {
 
@@ -14,12 +15,15 @@ const char* hapticPulseName(HapticPulse pulse) {
     return "unknown";
 }
 
-LocalHaptics::LocalHaptics(const std::filesystem::path& dataDir, CallRecorder::Clock clock,
+LocalHaptics::LocalHaptics(const std::filesystem::path& dataDir, ServiceClock clock,
                            const MainThreadQueue& mainThread, RecordLimits limits)
-    : recorder_("haptics", dataDir, std::move(clock), mainThread, limits) {}
+    : recorder_(std::make_unique<internal::CallRecorder>("haptics", dataDir, std::move(clock), mainThread,
+                                                         limits)) {}
+
+LocalHaptics::~LocalHaptics() = default;
 
 void LocalHaptics::pulse(HapticPulse pulse) {
-    recorder_.record("pulse", {{"type", hapticPulseName(pulse)}});
+    recorder_->record("pulse", {{"type", hapticPulseName(pulse)}});
 }
 
 } // namespace engine::services

@@ -1,4 +1,5 @@
 #include "engine/services/LocalInAppReview.h"
+#include "engine/services/internal/CallRecorder.h"
 
 namespace engine::services {
 
@@ -7,7 +8,7 @@ public:
     explicit LocalManager(LocalInAppReview& service) : service_(service) {}
 
     Task<TicketAnswer> requestReviewFlow() override {
-        service_.recorder_.record("requestReviewFlow");
+        service_.recorder_->record("requestReviewFlow");
         Task<TicketAnswer> task;
         // The work holds the service, not this manager, which the game may drop meanwhile.
         service_.answers_.after(service_.behaviour_.latencyMs / 1000.0, [service = &service_,
@@ -15,8 +16,8 @@ public:
             TicketAnswer answer{static_cast<Error>(service->behaviour_.requestError), std::nullopt};
             if (answer.error == Error::NoError)
                 answer.ticket = Ticket{service->nextTicket_++};
-            service->recorder_.record("ticketResult", {{"error", static_cast<int>(answer.error)},
-                                                       {"ticket", answer.ticket ? answer.ticket->id : 0}});
+            service->recorder_->record("ticketResult", {{"error", static_cast<int>(answer.error)},
+                                                        {"ticket", answer.ticket ? answer.ticket->id : 0}});
             task.complete(answer);
         });
         return task;
@@ -24,9 +25,9 @@ public:
 
     // The card's button and its display time race to end the launch; the task keeps the first.
     Task<void> launchReviewFlow(Ticket ticket) override {
-        service_.recorder_.record("launchReviewFlow", {{"ticket", ticket.id}});
+        service_.recorder_->record("launchReviewFlow", {{"ticket", ticket.id}});
         Task<void> task;
-        auto end = [recorder = &service_.recorder_, task, ticket]() mutable {
+        auto end = [recorder = service_.recorder_.get(), task, ticket]() mutable {
             if (task.complete())
                 recorder->record("launchEnded", {{"ticket", ticket.id}});
         };
@@ -45,14 +46,17 @@ private:
 };
 
 LocalInAppReview::LocalInAppReview(AdBehaviour::Review behaviour, ServiceOverlay& overlay,
-                                   const std::filesystem::path& dataDir, CallRecorder::Clock clock,
+                                   const std::filesystem::path& dataDir, ServiceClock clock,
                                    const MainThreadQueue& mainThread, BackgroundWork work,
                                    RecordLimits limits)
-    : behaviour_(behaviour), overlay_(overlay), recorder_("review", dataDir, clock, mainThread, limits),
+    : behaviour_(behaviour), overlay_(overlay),
+      recorder_(std::make_unique<internal::CallRecorder>("review", dataDir, clock, mainThread, limits)),
       answers_(clock, work) {}
 
+LocalInAppReview::~LocalInAppReview() = default;
+
 std::shared_ptr<InAppReview::Manager> LocalInAppReview::createManager() {
-    recorder_.record("createManager");
+    recorder_->record("createManager");
     return std::make_shared<LocalManager>(*this);
 }
 

@@ -1,4 +1,5 @@
 #include "engine/services/LocalRemoteConfig.h"
+#include "engine/services/internal/CallRecorder.h"
 
 #include "engine/Log.h"
 #include "engine/internal/JsonReader.h"
@@ -27,23 +28,36 @@ std::optional<double> parseWholeNumber(const std::string& text) {
     return value;
 }
 
+json toJson(const RemoteDefault& value) {
+    return std::visit([](const auto& scalar) { return json(scalar); }, value);
+}
+
+json toJson(const FetchInfo& info) {
+    return {{"lastFetchStatus", fetchStatusName(info.lastFetchStatus)},
+            {"failureReason", fetchFailureReasonName(info.failureReason)},
+            {"throttledUntil", millisecondsSinceEpoch(info.throttledUntil)},
+            {"lastFetchTime", millisecondsSinceEpoch(info.lastFetchTime)}};
+}
+
 } // namespace
 
 LocalRemoteConfig::LocalRemoteConfig(RemoteConfigBehaviour behaviour, const std::filesystem::path& dataDir,
-                                     CallRecorder::Clock clock, const MainThreadQueue& mainThread,
+                                     ServiceClock clock, const MainThreadQueue& mainThread,
                                      BackgroundWork work, RecordLimits limits)
     : behaviour_(std::move(behaviour)), remoteFile_(behaviour_.resolvedFile(dataDir)),
-      recorder_("remote_config", dataDir, clock, mainThread, limits), answers_(clock, work) {}
+      recorder_(
+          std::make_unique<internal::CallRecorder>("remote_config", dataDir, clock, mainThread, limits)),
+      answers_(clock, work) {}
 
 LocalRemoteConfig::~LocalRemoteConfig() = default;
 
 Task<DependencyStatus> LocalRemoteConfig::checkAndFixDependencies() {
-    recorder_.record("checkDependencies");
+    recorder_->record("checkDependencies");
     Task<DependencyStatus> task;
     answerAfter(behaviour_.latencyMs.dependencies, [this, task]() mutable {
         const DependencyStatus status = behaviour_.dependencyStatus;
-        recorder_.record("dependencyResult",
-                         {{"status", dependencyStatusName(status)}, {"code", static_cast<int>(status)}});
+        recorder_->record("dependencyResult",
+                          {{"status", dependencyStatusName(status)}, {"code", static_cast<int>(status)}});
         task.complete(status);
     });
     return task;
@@ -53,7 +67,7 @@ Task<void> LocalRemoteConfig::setDefaults(const RemoteDefaults& defaults) {
     json recorded = json::object();
     for (const auto& [key, value] : defaults)
         recorded[key] = toJson(value);
-    recorder_.record("setDefaults", {{"defaults", std::move(recorded)}});
+    recorder_->record("setDefaults", {{"defaults", std::move(recorded)}});
 
     Task<void> task;
     answerAfter(behaviour_.latencyMs.defaults, [this, task, defaults]() mutable {
@@ -61,7 +75,7 @@ Task<void> LocalRemoteConfig::setDefaults(const RemoteDefaults& defaults) {
             std::lock_guard lock(mutex_);
             defaults_ = defaults;
         }
-        recorder_.record("setDefaultsResult");
+        recorder_->record("setDefaultsResult");
         task.complete();
     });
     return task;
@@ -69,7 +83,7 @@ Task<void> LocalRemoteConfig::setDefaults(const RemoteDefaults& defaults) {
 
 Task<void> LocalRemoteConfig::fetch(int cacheExpirationSeconds) {
     // The stand-in keeps no cache: every fetch goes to the remote file.
-    recorder_.record("fetch", {{"cacheExpiration", cacheExpirationSeconds}});
+    recorder_->record("fetch", {{"cacheExpiration", cacheExpirationSeconds}});
     if (behaviour_.fetchOutcome == RemoteConfigBehaviour::FetchOutcome::Pending) {
         std::lock_guard lock(mutex_);
         info_.lastFetchStatus = FetchStatus::Pending;
@@ -96,11 +110,11 @@ void LocalRemoteConfig::finishFetch(Task<void> task) {
         failFetch(task, FetchFailureReason::Invalid, "fetch invalid");
         break;
     case Outcome::Pending:
-        recorder_.record("fetchResult", {{"outcome", "pending"}, {"status", "Pending"}, {"reason", "None"}});
+        recorder_->record("fetchResult", {{"outcome", "pending"}, {"status", "Pending"}, {"reason", "None"}});
         task.complete();
         break;
     case Outcome::Cancelled:
-        recorder_.record("fetchResult", {{"outcome", "cancelled"}});
+        recorder_->record("fetchResult", {{"outcome", "cancelled"}});
         task.cancel();
         break;
     }
@@ -122,8 +136,9 @@ void LocalRemoteConfig::fetchRemoteFile(Task<void>& task) {
         info_.failureReason = FetchFailureReason::None;
         info_.lastFetchTime = system_clock::now();
     }
-    recorder_.record("fetchResult",
-                     {{"outcome", "success"}, {"status", "Success"}, {"reason", "None"}, {"keys", keyCount}});
+    recorder_->record(
+        "fetchResult",
+        {{"outcome", "success"}, {"status", "Success"}, {"reason", "None"}, {"keys", keyCount}});
     task.complete();
 }
 
@@ -135,10 +150,11 @@ void LocalRemoteConfig::failFetch(Task<void>& task, FetchFailureReason reason, s
         if (reason == FetchFailureReason::Throttled)
             info_.throttledUntil = system_clock::now() + std::chrono::seconds(behaviour_.throttleSeconds);
     }
-    recorder_.record("fetchResult", {{"outcome", RemoteConfigBehaviour::outcomeName(behaviour_.fetchOutcome)},
-                                     {"status", "Failure"},
-                                     {"reason", fetchFailureReasonName(reason)},
-                                     {"error", message}});
+    recorder_->record("fetchResult",
+                      {{"outcome", RemoteConfigBehaviour::outcomeName(behaviour_.fetchOutcome)},
+                       {"status", "Failure"},
+                       {"reason", fetchFailureReasonName(reason)},
+                       {"error", message}});
     task.fault(std::move(message));
 }
 
@@ -177,7 +193,7 @@ LocalRemoteConfig::parseRemoteValues(const std::filesystem::path& file,
 }
 
 Task<bool> LocalRemoteConfig::activate() {
-    recorder_.record("activate");
+    recorder_->record("activate");
     Task<bool> task;
     answerAfter(behaviour_.latencyMs.activate, [this, task]() mutable {
         bool changed = false;
@@ -188,7 +204,7 @@ Task<bool> LocalRemoteConfig::activate() {
                 changed = true;
             }
         }
-        recorder_.record("activateResult", {{"changed", changed}});
+        recorder_->record("activateResult", {{"changed", changed}});
         task.complete(changed);
     });
     return task;
@@ -206,16 +222,16 @@ LocalRemoteConfig::Lookup LocalRemoteConfig::lookup(std::string_view key) const 
 double LocalRemoteConfig::number(std::string_view key) {
     const Lookup found = lookup(key);
     const double value = toNumber(found.value);
-    recorder_.record("getValue",
-                     {{"key", key}, {"as", "number"}, {"value", value}, {"source", found.source}});
+    recorder_->record("getValue",
+                      {{"key", key}, {"as", "number"}, {"value", value}, {"source", found.source}});
     return value;
 }
 
 bool LocalRemoteConfig::boolean(std::string_view key) {
     const Lookup found = lookup(key);
     const bool value = toBoolean(found.value);
-    recorder_.record("getValue",
-                     {{"key", key}, {"as", "boolean"}, {"value", value}, {"source", found.source}});
+    recorder_->record("getValue",
+                      {{"key", key}, {"as", "boolean"}, {"value", value}, {"source", found.source}});
     return value;
 }
 
@@ -225,7 +241,7 @@ FetchInfo LocalRemoteConfig::info() {
         std::lock_guard lock(mutex_);
         copy = info_;
     }
-    recorder_.record("info", toJson(copy));
+    recorder_->record("info", toJson(copy));
     return copy;
 }
 
@@ -244,17 +260,6 @@ bool LocalRemoteConfig::toBoolean(const RemoteDefault& value) {
     if (const auto* text = std::get_if<std::string>(&value))
         return *text == "true" || *text == "1";
     return toNumber(value) != 0.0;
-}
-
-nlohmann::json LocalRemoteConfig::toJson(const RemoteDefault& value) {
-    return std::visit([](const auto& scalar) { return json(scalar); }, value);
-}
-
-nlohmann::json LocalRemoteConfig::toJson(const FetchInfo& info) {
-    return {{"lastFetchStatus", fetchStatusName(info.lastFetchStatus)},
-            {"failureReason", fetchFailureReasonName(info.failureReason)},
-            {"throttledUntil", millisecondsSinceEpoch(info.throttledUntil)},
-            {"lastFetchTime", millisecondsSinceEpoch(info.lastFetchTime)}};
 }
 
 void LocalRemoteConfig::answerAfter(int latencyMs, std::function<void()> work) {

@@ -2,16 +2,24 @@
 
 #include "engine/BackgroundWork.h"
 #include "engine/internal/JsonReader.h"
-#include "engine/services/CallRecorder.h"
+#include "engine/services/MainThreadQueue.h"
+#include "engine/services/RecordLimits.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/services/RemoteConfigBehaviour.h"
+#include "engine/services/ServiceClock.h"
 #include "engine/services/internal/AnswerScheduler.h"
 
 #include <chrono>
+#include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 
 namespace engine::services {
+
+namespace internal {
+class CallRecorder;
+}
 
 // A remote-configuration service on this machine. Every task is ended by one worker thread after
 // the behaviour's latency in game time (by the clock it is given), never on the caller's thread;
@@ -35,7 +43,7 @@ public:
 
     /// A stand-in answering as `behaviour` says, its remote file and records under `dataDir`.
     LocalRemoteConfig(RemoteConfigBehaviour behaviour, const std::filesystem::path& dataDir,
-                      CallRecorder::Clock clock, const MainThreadQueue& mainThread,
+                      ServiceClock clock, const MainThreadQueue& mainThread,
                       BackgroundWork work = defaultBackgroundWork, RecordLimits limits = {});
     /// Stops the worker at once; tasks not yet answered stay pending.
     ~LocalRemoteConfig() override;
@@ -63,7 +71,7 @@ public:
                                                          std::string& error);
 
     /// The calls received and the answers given so far.
-    const CallRecorder& recorder() const { return recorder_; }
+    const internal::CallRecorder& recorder() const { return *recorder_; }
     /// The file the remote values are read from.
     const std::filesystem::path& remoteFile() const { return remoteFile_; }
 
@@ -75,8 +83,6 @@ private:
 
     static double toNumber(const RemoteDefault& value);
     static bool toBoolean(const RemoteDefault& value);
-    static nlohmann::json toJson(const RemoteDefault& value);
-    static nlohmann::json toJson(const FetchInfo& info);
 
     std::optional<RemoteValues> readRemoteValues(std::string& error) const;
     Lookup lookup(std::string_view key) const;
@@ -87,7 +93,7 @@ private:
 
     const RemoteConfigBehaviour behaviour_;
     const std::filesystem::path remoteFile_;
-    CallRecorder recorder_;
+    std::unique_ptr<internal::CallRecorder> recorder_;
 
     mutable std::mutex mutex_;
     RemoteDefaults defaults_;

@@ -1,4 +1,5 @@
 #include "engine/services/LocalSecondAdNetwork.h"
+#include "engine/services/internal/CallRecorder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +48,7 @@ public:
     }
     void show(std::function<void(const Reward&)> earned) override;
     void destroy() override {
-        network_.recorder_.record("destroy", {{"format", format_}});
+        network_.recorder_->record("destroy", {{"format", format_}});
         std::lock_guard lock(mutex_);
         destroyed_ = true;
         events_ = {};
@@ -58,7 +59,7 @@ private:
         std::lock_guard lock(mutex_);
         return events_;
     }
-    void note(std::string_view call) { network_.recorder_.record(call, {{"format", format_}}); }
+    void note(std::string_view call) { network_.recorder_->record(call, {{"format", format_}}); }
     void close(std::function<void(const Reward&)> earned);
 
     LocalSecondAdNetwork& network_;
@@ -73,7 +74,7 @@ private:
 };
 
 void LocalSecondAdNetwork::LocalAd::show(std::function<void(const Reward&)> earned) {
-    network_.recorder_.record("show", {{"format", format_}, {"adUnit", adUnit_}});
+    network_.recorder_->record("show", {{"format", format_}, {"adUnit", adUnit_}});
     bool showable = false;
     {
         std::lock_guard lock(mutex_);
@@ -103,7 +104,7 @@ void LocalSecondAdNetwork::LocalAd::show(std::function<void(const Reward&)> earn
         note("impression");
         call(handlers.impression);
         const AdValue value = paidValue(behaviour_);
-        network_.recorder_.record("paid", {{"format", format_}, {"valueMicros", value.valueMicros}});
+        network_.recorder_->record("paid", {{"format", format_}, {"valueMicros", value.valueMicros}});
         call(handlers.paid, value);
         if (behaviour_.clicked) {
             note("clicked");
@@ -161,7 +162,7 @@ private:
         std::lock_guard lock(mutex_);
         return events_;
     }
-    void note(std::string_view call) { network_.recorder_.record(call, {{"adUnit", adUnit_}}); }
+    void note(std::string_view call) { network_.recorder_->record(call, {{"adUnit", adUnit_}}); }
     void hideCard() {
         std::uint64_t card = 0;
         {
@@ -190,7 +191,7 @@ void LocalSecondAdNetwork::LocalBanner::load(const AdRequest&) {
     }
     network_.answers_.after(behaviour().loadLatencyMs / 1000.0, [this, self = shared_from_this(), attempt] {
         const int code = behaviour().loadOutcome(attempt, noFillCode);
-        network_.recorder_.record(
+        network_.recorder_->record(
             "loadResult",
             {{"format", "MEDIUM_RECTANGLE"}, {"adUnit", adUnit_}, {"loaded", code == 0}, {"code", code}});
         {
@@ -230,25 +231,27 @@ void LocalSecondAdNetwork::LocalBanner::show() {
         note("impression");
         call(handlers.impression);
         const AdValue value = paidValue(behaviour());
-        network_.recorder_.record("paid",
-                                  {{"format", "MEDIUM_RECTANGLE"}, {"valueMicros", value.valueMicros}});
+        network_.recorder_->record("paid",
+                                   {{"format", "MEDIUM_RECTANGLE"}, {"valueMicros", value.valueMicros}});
         call(handlers.paid, value);
     });
 }
 
 LocalSecondAdNetwork::LocalSecondAdNetwork(AdBehaviour::SecondNetwork behaviour, ServiceOverlay& overlay,
-                                           const std::filesystem::path& dataDir, CallRecorder::Clock clock,
+                                           const std::filesystem::path& dataDir, ServiceClock clock,
                                            const MainThreadQueue& mainThread, BackgroundWork work,
                                            RecordLimits limits)
     : behaviour_(std::move(behaviour)), overlay_(overlay),
-      recorder_("second_network", dataDir, clock, mainThread, limits), answers_(clock, work) {}
+      recorder_(
+          std::make_unique<internal::CallRecorder>("second_network", dataDir, clock, mainThread, limits)),
+      answers_(clock, work) {}
 
 LocalSecondAdNetwork::~LocalSecondAdNetwork() = default;
 
 void LocalSecondAdNetwork::initialize(std::function<void()> done) {
-    recorder_.record("initialize");
+    recorder_->record("initialize");
     answers_.after(behaviour_.initLatencyMs / 1000.0, [this, done = std::move(done)] {
-        recorder_.record("initialized");
+        recorder_->record("initialized");
         call(done);
     });
 }
@@ -267,7 +270,7 @@ void LocalSecondAdNetwork::loadAppOpen(std::string_view adUnit, const AdRequest&
 void LocalSecondAdNetwork::load(std::string_view call, std::string_view format,
                                 const AdFormatBehaviour& behaviour, std::string_view adUnit,
                                 LoadCallback loaded, int& loads) {
-    recorder_.record(call, {{"adUnit", adUnit}});
+    recorder_->record(call, {{"adUnit", adUnit}});
     int attempt = 0;
     {
         std::lock_guard lock(mutex_);
@@ -277,8 +280,8 @@ void LocalSecondAdNetwork::load(std::string_view call, std::string_view format,
                                                       unit = std::string(adUnit), loaded = std::move(loaded),
                                                       attempt] {
         const int code = behaviour.loadOutcome(attempt, noFillCode);
-        recorder_.record("loadResult",
-                         {{"format", format}, {"adUnit", unit}, {"loaded", code == 0}, {"code", code}});
+        recorder_->record("loadResult",
+                          {{"format", format}, {"adUnit", unit}, {"loaded", code == 0}, {"code", code}});
         if (code != 0)
             loaded(nullptr, AdError{code, code == noFillCode ? "No fill" : "Load failed"});
         else
@@ -288,8 +291,8 @@ void LocalSecondAdNetwork::load(std::string_view call, std::string_view format,
 
 std::shared_ptr<SecondAdNetwork::BannerView>
 LocalSecondAdNetwork::createBannerView(std::string_view adUnit, BannerSize, BannerPosition) {
-    recorder_.record("createBannerView",
-                     {{"adUnit", adUnit}, {"size", "MediumRectangle"}, {"position", "Center"}});
+    recorder_->record("createBannerView",
+                      {{"adUnit", adUnit}, {"size", "MediumRectangle"}, {"position", "Center"}});
     return std::make_shared<LocalBanner>(*this, std::string(adUnit));
 }
 

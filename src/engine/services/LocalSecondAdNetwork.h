@@ -1,14 +1,22 @@
 #pragma once
 
 #include "engine/services/AdBehaviour.h"
-#include "engine/services/CallRecorder.h"
+#include "engine/services/MainThreadQueue.h"
+#include "engine/services/RecordLimits.h"
 #include "engine/services/SecondAdNetwork.h"
+#include "engine/services/ServiceClock.h"
 #include "engine/services/ServiceOverlay.h"
 #include "engine/services/internal/AnswerScheduler.h"
 
+#include <filesystem>
+#include <memory>
 #include <mutex>
 
 namespace engine::services {
+
+namespace internal {
+class CallRecorder;
+}
 
 // The second ad network on this machine. Every callback comes from the stand-in's own worker
 // thread after its latency in game time, never from the caller's thread (in a build without
@@ -27,7 +35,7 @@ namespace engine::services {
 class LocalSecondAdNetwork final : public SecondAdNetwork {
 public:
     LocalSecondAdNetwork(AdBehaviour::SecondNetwork behaviour, ServiceOverlay& overlay,
-                         const std::filesystem::path& dataDir, CallRecorder::Clock clock,
+                         const std::filesystem::path& dataDir, ServiceClock clock,
                          const MainThreadQueue& mainThread, BackgroundWork work = defaultBackgroundWork,
                          RecordLimits limits = {});
     ~LocalSecondAdNetwork() override;
@@ -44,7 +52,7 @@ public:
     /// Without a worker, makes the callbacks due by the clock on the calling thread.
     void answerBetweenFrames() { answers_.answerBetweenFrames(); }
     /// The calls received and the callbacks made so far.
-    const CallRecorder& recorder() const { return recorder_; }
+    const internal::CallRecorder& recorder() const { return *recorder_; }
 
     class LocalAd;
     class LocalBanner;
@@ -55,7 +63,7 @@ private:
 
     const AdBehaviour::SecondNetwork behaviour_;
     ServiceOverlay& overlay_;
-    CallRecorder recorder_;
+    std::unique_ptr<internal::CallRecorder> recorder_;
     std::mutex mutex_;
     int rewardedLoads_ = 0, appOpenLoads_ = 0, bannerLoads_ = 0;
     internal::AnswerScheduler answers_; // last: its worker stops before what the answers use goes

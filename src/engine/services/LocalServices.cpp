@@ -3,10 +3,8 @@
 namespace engine::services {
 
 LocalServices::LocalServices(const DeploymentSettings& settings, const std::filesystem::path& dataDir,
-                             CallRecorder::Clock clock, MainThreadQueue& mainThread, BackgroundWork work)
-    : settings_(settings),
-      ads_(AdBehaviour::resolve(nlohmann::json::parse(settings.ads, nullptr, false), dataDir)),
-      overlay_(ads_.draw),
+                             ServiceClock clock, MainThreadQueue& mainThread, BackgroundWork work)
+    : settings_(settings), ads_(AdBehaviour::resolve(settings.ads, dataDir)), overlay_(ads_.draw),
       productAnalytics_(settings.productAnalytics, dataDir, clock, mainThread, settings.records),
       eventAnalytics_(dataDir, clock, mainThread, settings.records),
       appMetrics_(dataDir, clock, mainThread, settings.records),

@@ -25,7 +25,7 @@ public:
     /// Builds every stand-in; `clock` gives the game time of each record and may be called from the
     /// remote-configuration worker.
     LocalServices(const DeploymentSettings& settings, const std::filesystem::path& dataDir,
-                  CallRecorder::Clock clock, MainThreadQueue& mainThread,
+                  ServiceClock clock, MainThreadQueue& mainThread,
                   BackgroundWork work = defaultBackgroundWork);
 
     /// Waits, a moment at most, until every service answer due by the clock has been given.
@@ -49,29 +49,29 @@ public:
     const DeploymentSettings& settings() override { return settings_; }
 
     /// The calls the product-analytics stand-in received.
-    const CallRecorder& productAnalyticsCalls() const { return productAnalytics_.recorder(); }
+    const internal::CallRecorder& productAnalyticsCalls() const { return productAnalytics_.recorder(); }
     /// The calls the event-analytics stand-in received.
-    const CallRecorder& eventAnalyticsCalls() const { return eventAnalytics_.recorder(); }
+    const internal::CallRecorder& eventAnalyticsCalls() const { return eventAnalytics_.recorder(); }
     /// The calls the app-metrics stand-in received.
-    const CallRecorder& appMetricsCalls() const { return appMetrics_.recorder(); }
+    const internal::CallRecorder& appMetricsCalls() const { return appMetrics_.recorder(); }
     /// The calls the attribution stand-in received.
-    const CallRecorder& attributionCalls() const { return attribution_.recorder(); }
+    const internal::CallRecorder& attributionCalls() const { return attribution_.recorder(); }
     /// The calls and answers of the remote-configuration stand-in.
-    const CallRecorder& remoteConfigCalls() const { return remoteConfig_.recorder(); }
+    const internal::CallRecorder& remoteConfigCalls() const { return remoteConfig_.recorder(); }
     /// The pulses the haptics stand-in received.
-    const CallRecorder& hapticsCalls() const { return haptics_.recorder(); }
+    const internal::CallRecorder& hapticsCalls() const { return haptics_.recorder(); }
     /// The calls the vibration stand-in received.
-    const CallRecorder& vibrationCalls() const { return vibration_.recorder(); }
+    const internal::CallRecorder& vibrationCalls() const { return vibration_.recorder(); }
     /// The calls and answers of the ad mediation stand-in.
-    const CallRecorder& mediationCalls() const { return adMediation_.recorder(); }
+    const internal::CallRecorder& mediationCalls() const { return adMediation_.recorder(); }
     /// The calls and callbacks of the second ad network stand-in.
-    const CallRecorder& secondNetworkCalls() const { return secondAdNetwork_.recorder(); }
+    const internal::CallRecorder& secondNetworkCalls() const { return secondAdNetwork_.recorder(); }
     /// The browser stand-in, to which the platform layer gives its page opener.
     LocalBrowser& localBrowser() { return browser_; }
     /// The pages the browser stand-in was asked to open.
-    const CallRecorder& browserCalls() const { return browser_.recorder(); }
+    const internal::CallRecorder& browserCalls() const { return browser_.recorder(); }
     /// The calls and answers of the in-app review stand-in.
-    const CallRecorder& reviewCalls() const { return inAppReview_.recorder(); }
+    const internal::CallRecorder& reviewCalls() const { return inAppReview_.recorder(); }
 
 private:
     const DeploymentSettings settings_;

@@ -1,9 +1,18 @@
 #pragma once
 
-#include "engine/services/CallRecorder.h"
+#include "engine/services/MainThreadQueue.h"
+#include "engine/services/RecordLimits.h"
+#include "engine/services/ServiceClock.h"
 #include "engine/services/Vibration.h"
 
+#include <filesystem>
+#include <memory>
+
 namespace engine::services {
+
+namespace internal {
+class CallRecorder;
+}
 
 // Records vibration calls under "vibration": "prepare"; "vibrate" with "milliseconds" (absent
 // for the default vibration); "vibratePattern" with "pattern", "repeat" and, when given,
@@ -12,8 +21,9 @@ namespace engine::services {
 class LocalVibration final : public Vibration {
 public:
     /// A stand-in recording under `dataDir`, for a device with or without a vibrator.
-    LocalVibration(const std::filesystem::path& dataDir, CallRecorder::Clock clock,
+    LocalVibration(const std::filesystem::path& dataDir, ServiceClock clock,
                    const MainThreadQueue& mainThread, bool hasVibrator = true, RecordLimits limits = {});
+    ~LocalVibration() override;
 
     void prepare() override;
     void vibrate() override;
@@ -25,10 +35,10 @@ public:
     bool hasVibrator() override;
 
     /// The calls received so far.
-    const CallRecorder& recorder() const { return recorder_; }
+    const internal::CallRecorder& recorder() const { return *recorder_; }
 
 private:
-    CallRecorder recorder_;
+    std::unique_ptr<internal::CallRecorder> recorder_;
     const bool hasVibrator_;
 };
 

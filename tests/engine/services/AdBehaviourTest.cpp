@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
 namespace {
@@ -17,7 +18,7 @@ TEST(AdBehaviourTest, TheShippedSettingsDescribeEveryFormat) {
     std::string error;
     const auto settings = DeploymentSettings::load(DeploymentSettings::shippedFile(), error);
     ASSERT_TRUE(settings) << error;
-    const auto behaviour = AdBehaviour::fromJson(json::parse(settings->ads), error);
+    const auto behaviour = AdBehaviour::fromText(settings->ads, error);
     ASSERT_TRUE(behaviour) << error;
     EXPECT_EQ(behaviour->mediation.interstitial.format, "INTER");
     EXPECT_GT(behaviour->mediation.interstitial.revenue, 0.0);
@@ -29,7 +30,7 @@ TEST(AdBehaviourTest, AFileInTheDataDirectoryOverridesPartsOfTheDeployment) {
     std::ofstream(data / "ads.json")
         << R"({"draw": false, "mediation": {"interstitial": {"fill": false, "load_failures": [2, 3]}}})";
     const json deployment = {{"mediation", {{"interstitial", {{"revenue", 0.5}, {"fill", true}}}}}};
-    const AdBehaviour behaviour = AdBehaviour::resolve(deployment, data.path());
+    const AdBehaviour behaviour = AdBehaviour::resolve(deployment.dump(), data.path());
     EXPECT_FALSE(behaviour.draw);
     EXPECT_FALSE(behaviour.mediation.interstitial.fill);
     EXPECT_EQ(behaviour.mediation.interstitial.loadFailures, (std::vector<int>{2, 3}));
@@ -39,10 +40,10 @@ TEST(AdBehaviourTest, AFileInTheDataDirectoryOverridesPartsOfTheDeployment) {
 TEST(AdBehaviourTest, AWronglyTypedOverrideIsIgnoredAsAWhole) {
     testing_support::TempDir data;
     std::ofstream(data / "ads.json") << R"({"draw": false, "review": {"latency_ms": "soon"}})";
-    const AdBehaviour behaviour = AdBehaviour::resolve(json::object(), data.path());
+    const AdBehaviour behaviour = AdBehaviour::resolve("{}", data.path());
     EXPECT_TRUE(behaviour.draw);
     std::string error;
-    EXPECT_FALSE(AdBehaviour::fromJson({{"review", {{"latency_ms", "soon"}}}}, error));
+    EXPECT_FALSE(AdBehaviour::fromText(R"({"review": {"latency_ms": "soon"}})", error));
     EXPECT_EQ(error, "field \"ads.review.latency_ms\" must be a 32-bit integer, found string");
 }
 
@@ -67,7 +68,7 @@ TEST_P(HostileOverrideTest, IsReportedAndIgnoredWithoutWaiting) {
         std::ofstream(file) << row.text;
     const json deployment = {{"mediation", {{"interstitial", {{"load_failures", {7}}, {"revenue", 0.5}}}}}};
     engine::LogCapture log;
-    const AdBehaviour behaviour = AdBehaviour::resolve(deployment, data.path());
+    const AdBehaviour behaviour = AdBehaviour::resolve(deployment.dump(), data.path());
     EXPECT_EQ(behaviour.mediation.interstitial.loadFailures, (std::vector<int>{7}));
     EXPECT_EQ(behaviour.mediation.interstitial.revenue, 0.5);
     EXPECT_TRUE(log.contains(row.loggedError)) << "expected a line containing: " << row.loggedError;

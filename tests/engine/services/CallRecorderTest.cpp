@@ -1,4 +1,4 @@
-#include "engine/services/CallRecorder.h"
+#include "engine/services/internal/CallRecorder.h"
 
 #include "engine/Log.h"
 #include "support/TempDir.h"
@@ -14,11 +14,12 @@
 namespace engine::services {
 namespace {
 
+using internal::CallRecorder;
 using nlohmann::json;
 
 class CallRecorderTest : public testing::Test {
 protected:
-    CallRecorder::Clock clock() {
+    ServiceClock clock() {
         return [this] { return gameTime_.load(); };
     }
 

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/services/MainThreadQueue.h"
+#include "engine/services/internal/CallRecorder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

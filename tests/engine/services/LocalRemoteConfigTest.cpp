@@ -1,6 +1,7 @@
 #include "engine/services/LocalRemoteConfig.h"
 
 #include "engine/Log.h"
+#include "engine/services/internal/CallRecorder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ protected:
         return *service_;
     }
 
-    CallRecorder::Clock clock() {
+    ServiceClock clock() {
         return [this] { return gameTime_.load(); };
     }
 

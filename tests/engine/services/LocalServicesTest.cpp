@@ -1,5 +1,6 @@
 #include "engine/services/LocalServices.h"
 
+#include "engine/services/internal/CallRecorder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ class LocalServicesTest : public testing::Test {
 protected:
     LocalServicesTest() {
         settings_.productAnalytics = {"game-key", "secret-key", "1.2.3"};
-        const CallRecorder::Clock clock = [this] { return gameTime_.load(); };
+        const ServiceClock clock = [this] { return gameTime_.load(); };
         services_.emplace(settings_, dataDir_, clock, queue_);
     }
 

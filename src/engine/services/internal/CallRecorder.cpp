@@ -1,4 +1,4 @@
-#include "engine/services/CallRecorder.h"
+#include "engine/services/internal/CallRecorder.h"
 
 #include "engine/Log.h"
 
@@ -6,9 +6,9 @@
 #include <cassert>
 #include <system_error>
 
-namespace engine::services {
+namespace engine::services::internal {
 
-CallRecorder::CallRecorder(std::string service, const std::filesystem::path& dataDir, Clock clock,
+CallRecorder::CallRecorder(std::string service, const std::filesystem::path& dataDir, ServiceClock clock,
                            const MainThreadQueue& mainThread, RecordLimits limits)
     : service_(std::move(service)), file_(dataDir / "records" / (service_ + ".jsonl")),
       clock_(std::move(clock)), mainThread_(mainThread), limits_(limits) {
@@ -108,4 +108,4 @@ std::vector<nlohmann::json> CallRecorder::callsNamed(std::string_view call) cons
     return named;
 }
 
-} // namespace engine::services
+} // namespace engine::services::internal

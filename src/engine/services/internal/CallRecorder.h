@@ -3,6 +3,7 @@
 #include "engine/OutputFile.h"
 #include "engine/services/MainThreadQueue.h"
 #include "engine/services/RecordLimits.h"
+#include "engine/services/ServiceClock.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,13 +11,12 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
-#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace engine::services {
+namespace engine::services::internal {
 
 // Keeps the calls a stand-in service receives: the latest in memory for tests, and every one as a
 // JSON line appended to DATA_DIR/records/<service>.jsonl. A record is an object with "call", the
@@ -27,14 +27,10 @@ namespace engine::services {
 // "<service>.1.jsonl" and a new one starts. Thread-safe.
 class CallRecorder {
 public:
-    // Game time in seconds. Called on whichever thread records, so it must be safe to call from
-    // any thread.
-    using Clock = std::function<double()>;
-
     /// Records for `service` under `dataDir`, telling main-thread calls by `mainThread`; a file that
     /// cannot be opened (or is not a regular file) is reported once with Log::fault and the records
     /// stay in memory only.
-    CallRecorder(std::string service, const std::filesystem::path& dataDir, Clock clock,
+    CallRecorder(std::string service, const std::filesystem::path& dataDir, ServiceClock clock,
                  const MainThreadQueue& mainThread, RecordLimits limits = {});
     CallRecorder(const CallRecorder&) = delete;
     CallRecorder& operator=(const CallRecorder&) = delete;
@@ -60,7 +56,7 @@ private:
 
     const std::string service_;
     const std::filesystem::path file_;
-    const Clock clock_;
+    const ServiceClock clock_;
     const MainThreadQueue& mainThread_;
     const RecordLimits limits_;
 
@@ -71,4 +67,4 @@ private:
     bool diskShort_ = false;
 };
 
-} // namespace engine::services
+} // namespace engine::services::internal
