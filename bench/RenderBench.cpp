@@ -57,7 +57,7 @@ fs::path contentWithTenCharacters(const fs::path& root) {
     for (int i = 0; i < characters; ++i) {
         nlohmann::json character = first;
         character["name"] = "Character " + std::to_string(i + 1);
-        character["pose"]["position"] = {-3.2f + 1.6f * static_cast<float>(i % 5), -0.9f,
+        character["pose"]["position"] = {-1.4f + 0.7f * static_cast<float>(i % 5), -0.9f,
                                          i < 5 ? 0.0f : 2.0f};
         old["children"].push_back(character);
         nlohmann::json reference = {

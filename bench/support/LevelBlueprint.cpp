@@ -1,6 +1,7 @@
 #include "support/LevelBlueprint.h"
 
 #include "engine/animation/AnimationController.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game_flow/LevelData.h"
 #include "ragdoll/characterscript.h"
@@ -82,7 +83,7 @@ void LevelBlueprint::addCharacter(int parent, int index) {
     int body = add(
         {.name = "Character " + std::to_string(index + 1),
          .parent = parent,
-         .position = {1.5f * static_cast<float>(index % 5 - 2), 0.0f, 1.5f * static_cast<float>(index / 5)},
+         .position = {0.7f * static_cast<float>(index % 5 - 2), 0.0f, 1.5f * static_cast<float>(index / 5)},
          .rotationDegrees = {0.0f, 180.0f, 0.0f},
          .character = true,
          .look = MeshLook{"capsule", "skin", {0.85f, 0.3f, 0.25f, 1.0f}}});
@@ -91,6 +92,7 @@ void LevelBlueprint::addCharacter(int parent, int index) {
          .tag = "head",
          .position = {0.0f, 1.25f, 0.0f},
          .scale = {0.5f, 0.5f, 0.5f},
+         .sphereCollider = true,
          .look = MeshLook{"sphere", "head", {0.95f, 0.78f, 0.62f, 1.0f}}});
 }
 
@@ -158,6 +160,8 @@ json LevelBlueprint::nodeJson(int index, const std::vector<std::vector<int>>& ch
              {"fields",
               {{"mesh", node.look->mesh},
                {"material", {{"name", node.look->material}, {"color", vectorJson(node.look->color)}}}}}});
+    if (node.sphereCollider)
+        components.push_back({{"type", "SphereCollider"}});
     if (!components.empty())
         out["components"] = components;
     json nested = json::array();
@@ -218,6 +222,8 @@ SceneObject* LevelBlueprint::construct(engine::Host& world, SceneObject* parent)
             renderer.mesh = node.look->mesh;
             renderer.material = {node.look->material, node.look->color};
         }
+        if (node.sphereCollider)
+            addRegistered<engine::SphereCollider>(object);
         made.push_back(&object);
     }
     levelData->Ragdolls = std::make_shared<game::CharacterList>(characters);

@@ -26,7 +26,8 @@ struct LevelNode {
     glm::vec3 position{0.0f};
     glm::vec3 rotationDegrees{0.0f};
     glm::vec3 scale{1.0f};
-    bool character = false; // carries a characterscript and its AnimationController
+    bool character = false;      // carries a characterscript and its AnimationController
+    bool sphereCollider = false; // carries a SphereCollider of the default radius
     std::optional<MeshLook> look{};
 };
 
