@@ -10,7 +10,7 @@
 #include "desktop/Renderer.h"
 #include "engine/Log.h"
 #include "engine/services/DeploymentSettings.h"
-#include "game_flow/BuildIndex.h"
+#include "game_core/BuildIndex.h"
 #include "support/RatioReporter.h"
 
 #include <SDL.h>

@@ -10,7 +10,7 @@
 #include "engine/data/TemplateLibrary.h"
 #include "engine/services/DeploymentSettings.h"
 #include "engine/services/LocalServices.h"
-#include "game_flow/BuildIndex.h"
+#include "game_core/BuildIndex.h"
 #include "game_flow/GameTypes.h"
 #include "game_flow/UIManager.h"
 

@@ -10,8 +10,8 @@
 #include "engine/services/DeploymentSettings.h"
 #include "engine/services/ServiceDirectory.h"
 #include "engine/services/ServiceOverlay.h"
+#include "game_core/GlobalConstant.h"
 #include "game_flow/GamePlayManager.h"
-#include "game_flow/GlobalConstant.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "engine/services/DeploymentSettings.h"
 #include "engine/services/ServiceDirectory.h"
 #include "engine/services/ServiceOverlay.h"
-#include "game_flow/GlobalConstant.h"
+#include "game_core/GlobalConstant.h"
 
 #include <utility>
 

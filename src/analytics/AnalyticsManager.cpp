@@ -10,7 +10,7 @@
 #include "engine/services/EventAnalytics.h"
 #include "engine/services/ProductAnalytics.h"
 #include "engine/services/ServiceDirectory.h"
-#include "game_flow/GlobalConstant.h"
+#include "game_core/GlobalConstant.h"
 
 #include <thread>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ads/AdFormat.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/services/AdMediation.h"
+#include "game_core/AdFormat.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "app/AuthoringLoop.h"
 
 #include "app/GameSession.h"
-#include "game_flow/BuildIndex.h"
+#include "game_core/BuildIndex.h"
 #include "game_flow/UIManager.h"
 
 namespace app {

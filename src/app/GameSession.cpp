@@ -2,7 +2,7 @@
 
 #include "app/EngineHost.h"
 #include "engine/animation/AnimationLibrary.h"
-#include "game_flow/BuildIndex.h"
+#include "game_core/BuildIndex.h"
 #include "game_flow/GameTypes.h"
 
 namespace app {

@@ -3,7 +3,7 @@
 #include "app/GameSession.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
-#include "game_flow/BuildIndex.h"
+#include "game_core/BuildIndex.h"
 #include "game_flow/UIManager.h"
 
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include "engine/World.h"
 #include "engine/services/ServiceDirectory.h"
 #include "engine/services/Vibration.h"
-#include "game_flow/StoredKeys.h"
+#include "game_core/StoredKeys.h"
 
 namespace game {
 namespace {

@@ -4,9 +4,9 @@
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
 #include "engine/render/MeshRenderer.h"
+#include "game_core/GlobalThread.h"
+#include "game_core/StoredKeys.h"
 #include "game_flow/GamePlayManager.h"
-#include "game_flow/GlobalThread.h"
-#include "game_flow/StoredKeys.h"
 #include "ragdoll/characterscript.h"
 
 namespace game {

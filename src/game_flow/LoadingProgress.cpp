@@ -2,7 +2,7 @@
 
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
-#include "game_flow/BuildIndex.h"
+#include "game_core/BuildIndex.h"
 
 namespace game {
 namespace {

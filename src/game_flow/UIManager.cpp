@@ -10,11 +10,11 @@
 #include "engine/animation/AnimationController.h"
 #include "engine/data/Template.h"
 #include "engine/render/Camera.h"
-#include "game_flow/BuildIndex.h"
+#include "game_core/BuildIndex.h"
+#include "game_core/GlobalConstant.h"
+#include "game_core/GlobalThread.h"
+#include "game_core/StoredKeys.h"
 #include "game_flow/GamePlayManager.h"
-#include "game_flow/GlobalConstant.h"
-#include "game_flow/GlobalThread.h"
-#include "game_flow/StoredKeys.h"
 #include "selection/GunRoster.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
-#include "game_flow/StoredKeys.h"
+#include "game_core/StoredKeys.h"
 #include "player/Bullet.h"
 #include "player/PlayerController.h"
 

@@ -6,8 +6,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiEvents.h"
+#include "game_core/StoredKeys.h"
 #include "game_flow/GamePlayManager.h"
-#include "game_flow/StoredKeys.h"
 #include "ragdoll/animatorIl.h"
 #include "ragdoll/characterscript.h"
 

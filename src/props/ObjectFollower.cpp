@@ -2,7 +2,7 @@
 
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
-#include "game_flow/GlobalThread.h"
+#include "game_core/GlobalThread.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "selection/CoinsManager.h"
 
 #include "engine/TypeRegistry.h"
-#include "game_flow/GlobalThread.h"
+#include "game_core/GlobalThread.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game_flow/StoredKeys.h"
+#include "game_core/StoredKeys.h"
 
 #include <span>
 

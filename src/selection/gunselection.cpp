@@ -3,7 +3,7 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
-#include "game_flow/GlobalThread.h"
+#include "game_core/GlobalThread.h"
 #include "player/PlayerController.h"
 #include "selection/GunRoster.h"
 #include "selection/buttonhandler.h"
@@ -26,21 +26,9 @@ const char* word(bool value) {
 
 } // namespace
 
-int gunselection::characterSkin() {
-    return readStored(keys::SelectedSkin);
-}
+STORED_PROPERTY(gunselection, characterSkin, keys::SelectedSkin)
 
-void gunselection::characterSkin(int skin) {
-    writeStored(keys::SelectedSkin, skin);
-}
-
-int gunselection::gunNumber() {
-    return readStored(keys::GunNumber);
-}
-
-void gunselection::gunNumber(int skin) {
-    writeStored(keys::GunNumber, skin);
-}
+STORED_PROPERTY(gunselection, gunNumber, keys::GunNumber)
 
 std::string gunselection::pickLine() {
     return std::string("First Gun --") + word(firstgun) + "--second gun --" + word(secondgun) +

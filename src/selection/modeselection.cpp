@@ -5,21 +5,15 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
-#include "game_flow/GlobalThread.h"
-#include "game_flow/StoredKeys.h"
+#include "game_core/GlobalThread.h"
+#include "game_core/StoredKeys.h"
 #include "selection/modeselectionbuttonhandleer.h"
 
 #include <string>
 
 namespace game {
 
-int modeselection::modeselectionno() {
-    return readStored(keys::ModeSelectionNo);
-}
-
-void modeselection::modeselectionno(int mode) {
-    writeStored(keys::ModeSelectionNo, mode);
-}
+STORED_PROPERTY(modeselection, modeselectionno, keys::ModeSelectionNo)
 
 bool modeselection::handPending() {
     return firebasecall::mode_test && GlobalThread::ismodetestpanelshowed() == 0;

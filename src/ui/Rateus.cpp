@@ -7,9 +7,9 @@
 #include "engine/World.h"
 #include "engine/services/ProductAnalytics.h"
 #include "engine/services/ServiceDirectory.h"
+#include "game_core/GlobalThread.h"
+#include "game_core/StoredKeys.h"
 #include "game_flow/GamePlayManager.h"
-#include "game_flow/GlobalThread.h"
-#include "game_flow/StoredKeys.h"
 #include "game_flow/UIManager.h"
 
 #include <array>

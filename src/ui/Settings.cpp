@@ -7,8 +7,8 @@
 #include "engine/services/Browser.h"
 #include "engine/services/DeploymentSettings.h"
 #include "engine/services/ServiceDirectory.h"
+#include "game_core/GlobalThread.h"
 #include "game_flow/GamePlayManager.h"
-#include "game_flow/GlobalThread.h"
 #include "game_flow/UIManager.h"
 
 namespace game {

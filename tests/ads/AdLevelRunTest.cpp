@@ -1,5 +1,5 @@
 #include "engine/Host.h"
-#include "game_flow/BuildIndex.h"
+#include "game_core/BuildIndex.h"
 #include "game_flow/GamePlayManager.h"
 #include "support/GameWorld.h"
 #include "support/LoadBackOff.h"

@@ -2,9 +2,9 @@
 #include "analytics/AnalyticsManager.h"
 #include "analytics/firebasecall.h"
 #include "engine/services/ServiceOverlay.h"
+#include "game_core/GlobalConstant.h"
+#include "game_core/GlobalThread.h"
 #include "game_flow/GamePlayManager.h"
-#include "game_flow/GlobalConstant.h"
-#include "game_flow/GlobalThread.h"
 #include "support/CaseNames.h"
 
 #include <gtest/gtest.h>

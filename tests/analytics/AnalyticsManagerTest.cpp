@@ -1,7 +1,7 @@
 #include "analytics/AnalyticsManager.h"
 #include "analytics/firebasecall.h"
 #include "engine/SceneObject.h"
-#include "game_flow/GlobalThread.h"
+#include "game_core/GlobalThread.h"
 #include "support/GameWorld.h"
 #include "support/JournalServices.h"
 

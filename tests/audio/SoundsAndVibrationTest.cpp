@@ -6,8 +6,8 @@
 #include "engine/Audio.h"
 #include "engine/Host.h"
 #include "engine/Log.h"
+#include "game_core/GlobalThread.h"
 #include "game_flow/GamePlayManager.h"
-#include "game_flow/GlobalThread.h"
 #include "support/GameWorld.h"
 
 #include <gtest/gtest.h>

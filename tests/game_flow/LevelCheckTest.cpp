@@ -1,6 +1,6 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
-#include "game_flow/GlobalThread.h"
+#include "game_core/GlobalThread.h"
 #include "game_flow/UIManager.h"
 #include "support/GameWorld.h"
 #include "support/TempDir.h"

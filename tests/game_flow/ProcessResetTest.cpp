@@ -1,8 +1,8 @@
 #include "analytics/AnalyticsManager.h"
 #include "analytics/firebasecall.h"
+#include "game_core/GlobalConstant.h"
+#include "game_core/GlobalThread.h"
 #include "game_flow/GamePlayManager.h"
-#include "game_flow/GlobalConstant.h"
-#include "game_flow/GlobalThread.h"
 #include "support/GameWorld.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "engine/data/DataSceneSource.h"
 #include "engine/data/TemplateLibrary.h"
 #include "engine/services/LocalServices.h"
-#include "game_flow/BuildIndex.h"
+#include "game_core/BuildIndex.h"
 #include "game_flow/GamePlayManager.h"
 #include "game_flow/GameTypes.h"
 

@@ -12,7 +12,7 @@
 #include "engine/render/DecalProjector.h"
 #include "engine/render/Light.h"
 #include "engine/services/DeploymentSettings.h"
-#include "game_flow/BuildIndex.h"
+#include "game_core/BuildIndex.h"
 
 #include <cstdio>
 #include <glm/gtc/quaternion.hpp>

@@ -1,7 +1,7 @@
 #include "engine/Audio.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
-#include "game_flow/GlobalThread.h"
+#include "game_core/GlobalThread.h"
 #include "ragdoll/animatorIl.h"
 #include "support/WeaponFixture.h"
 

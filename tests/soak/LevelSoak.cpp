@@ -8,8 +8,8 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/services/DeploymentSettings.h"
+#include "game_core/GlobalThread.h"
 #include "game_flow/GamePlayManager.h"
-#include "game_flow/GlobalThread.h"
 #include "game_flow/UIManager.h"
 #include "support/GameWorld.h"
 

@@ -2,10 +2,10 @@
 
 #include "engine/Log.h"
 #include "engine/TypeRegistry.h"
-#include "game_flow/BuildIndex.h"
+#include "game_core/BuildIndex.h"
+#include "game_core/GlobalThread.h"
 #include "game_flow/GamePlayManager.h"
 #include "game_flow/GameTypes.h"
-#include "game_flow/GlobalThread.h"
 #include "game_flow/UIManager.h"
 
 #include <cassert>

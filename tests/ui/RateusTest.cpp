@@ -2,8 +2,8 @@
 #include "analytics/firebasecall.h"
 #include "engine/SceneObject.h"
 #include "engine/services/ServiceOverlay.h"
-#include "game_flow/GlobalThread.h"
-#include "game_flow/StoredKeys.h"
+#include "game_core/GlobalThread.h"
+#include "game_core/StoredKeys.h"
 #include "game_flow/UIManager.h"
 #include "support/GameWorld.h"
 

@@ -1,6 +1,6 @@
-#include "game_flow/GlobalThread.h"
+#include "game_core/GlobalThread.h"
 #include "engine/Log.h"
-#include "game_flow/StoredKeys.h"
+#include "game_core/StoredKeys.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>

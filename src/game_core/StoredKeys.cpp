@@ -1,4 +1,4 @@
-#include "game_flow/StoredKeys.h"
+#include "game_core/StoredKeys.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"

@@ -78,3 +78,13 @@ int readStored(StoredKey key);
 void writeStored(StoredKey key, int value);
 
 } // namespace game
+
+// Defines the static pair that reads and writes `key`: `Class::Name()` reads, `Class::Name(int)`
+// writes. Used inside namespace game.
+#define STORED_PROPERTY(Class, Name, key)                                                                    \
+    int Class::Name() {                                                                                      \
+        return readStored(key);                                                                              \
+    }                                                                                                        \
+    void Class::Name(int value) {                                                                            \
+        writeStored(key, value);                                                                             \
+    }
