@@ -4,15 +4,14 @@
 #include "desktop/AppIcon.h"
 #include "desktop/AudioDevice.h"
 #include "desktop/CaptionBand.h"
-#include "desktop/FailureScreen.h"
 #include "desktop/FramePacer.h"
 #include "desktop/FrameTimeOverlay.h"
 #include "desktop/Letterbox.h"
-#include "desktop/NoticeScreen.h"
 #include "desktop/PausePolicy.h"
 #include "desktop/PauseScreen.h"
 #include "desktop/PointerRouter.h"
 #include "desktop/Renderer.h"
+#include "desktop/ReportScreen.h"
 #include "engine/Audio.h"
 #include "engine/FrameStage.h"
 #include "engine/Host.h"
@@ -368,10 +367,11 @@ void DesktopApp::Impl::draw() {
     renderer->render(world, letterbox);
     renderer->paintOverlay([this](OverlayMesh& mesh, const TextRenderer& text) {
         if (options.notices)
-            NoticeScreen::paint(mesh, text, options.notices());
+            if (const std::vector<std::string> notices = options.notices(); !notices.empty())
+                ReportScreen::paint(mesh, text, ReportScreen::notice, notices);
         PauseScreen::paint(mesh, text, pause);
         if (world.sceneLoadFailed())
-            FailureScreen::paint(mesh, text, world.sceneLoadFaults());
+            ReportScreen::paint(mesh, text, ReportScreen::failure, world.sceneLoadFaults());
         frameTimes.paint(mesh, text);
     });
 }

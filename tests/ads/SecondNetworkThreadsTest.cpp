@@ -91,21 +91,34 @@ private:
     std::thread::id mainThread_;
 };
 
-TEST(SecondNetworkThreadsTest, EveryCallbackFromEightThreadsIsHandledOnceOnTheMainThreadWhileFramesRun) {
-    constexpr int threads = 8, callbacksPerThread = 12'500, total = threads * callbacksPerThread;
+// A world whose second network initialises and loads a rewarded ad, each answer coming from a
+// thread of its own.
+class SecondNetworkThreadsTest : public testing::Test {
+protected:
+    SecondNetworkThreadsTest() { game.world().setServices(&services); }
+
+    /// Adds the controller and lets the network initialise and load `ad` for it.
+    game::GoogleAdMobController& loadRewardedAd() {
+        auto* controller =
+            game.world().createObject("Second Ad Network").addComponent<game::GoogleAdMobController>();
+        game.test().step();
+        std::thread([&] { network.initialized(); }).join();
+        game.test().step();
+        std::thread([&] { network.rewardedLoaded(ad, std::nullopt); }).join();
+        game.test().step();
+        return *controller;
+    }
+
     testing_support::GameWorld game;
     HandMadeNetwork network;
-    CountingServices services(game.services(), network, std::this_thread::get_id());
-    game.world().setServices(&services);
-    game.world().createObject("Analytics").addComponent<game::AnalyticsManager>();
-    game.world().createObject("Second Ad Network").addComponent<game::GoogleAdMobController>();
-    game.test().step();
+    CountingServices services{game.services(), network, std::this_thread::get_id()};
+    std::shared_ptr<HandMadeNetwork::Ad> ad = std::make_shared<HandMadeNetwork::Ad>();
+};
 
-    std::thread([&] { network.initialized(); }).join();
-    game.test().step();
-    auto ad = std::make_shared<HandMadeNetwork::Ad>();
-    std::thread([&] { network.rewardedLoaded(ad, std::nullopt); }).join();
-    game.test().step();
+TEST_F(SecondNetworkThreadsTest, EveryCallbackFromEightThreadsIsHandledOnceOnTheMainThreadWhileFramesRun) {
+    constexpr int threads = 8, callbacksPerThread = 12'500, total = threads * callbacksPerThread;
+    game.world().createObject("Analytics").addComponent<game::AnalyticsManager>();
+    loadRewardedAd();
     const SecondAdNetwork::FullScreenEvents events = ad->handlers();
     ASSERT_TRUE(events.paid) << "the loaded ad got its handlers on the main thread";
 
@@ -138,19 +151,9 @@ TEST(SecondNetworkThreadsTest, EveryCallbackFromEightThreadsIsHandledOnceOnTheMa
 
 // The reward may come after the controller is gone (a scene change destroys it while the ad shows):
 // it reaches the controller on the main thread only, and only while the controller lives.
-TEST(SecondNetworkThreadsTest, ARewardFromTheNetworksThreadReachesOnlyALiveControllerOnTheMainThread) {
-    testing_support::GameWorld game;
-    HandMadeNetwork network;
-    CountingServices services(game.services(), network, std::this_thread::get_id());
-    game.world().setServices(&services);
-    engine::SceneObject& holder = game.world().createObject("Second Ad Network");
-    auto* controller = holder.addComponent<game::GoogleAdMobController>();
-    game.test().step();
-    std::thread([&] { network.initialized(); }).join();
-    game.test().step();
-    auto ad = std::make_shared<HandMadeNetwork::Ad>();
-    std::thread([&] { network.rewardedLoaded(ad, std::nullopt); }).join();
-    game.test().step();
+TEST_F(SecondNetworkThreadsTest, ARewardFromTheNetworksThreadReachesOnlyALiveControllerOnTheMainThread) {
+    game::GoogleAdMobController* controller = &loadRewardedAd();
+    engine::SceneObject& holder = controller->object();
 
     int rewards = 0;
     for (bool destroyFirst : {false, true}) {

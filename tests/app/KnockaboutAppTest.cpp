@@ -170,6 +170,16 @@ std::string stateHashOf(const AppRun& run) {
     return at == std::string::npos ? "" : run.output.substr(at, 27);
 }
 
+// A headless run that prints its state hash, keeping its data under `data`.
+AppRun runHeadless(const std::filesystem::path& data, const std::string& options,
+                   const std::string& prefix = "") {
+    return runApp("--headless --print-state-hash --data-dir " + quoted(data) + " " + options, prefix);
+}
+
+std::string storeOf(const std::filesystem::path& data) {
+    return runApp("--print-store --data-dir " + quoted(data)).output;
+}
+
 TEST(KnockaboutAppTest, ARecordedRunReplaysToTheSameHashStoreAndRecords) {
     TempDir work;
     std::ofstream(work / "taps.jsonl") << R"({"screen": [540, 960]}
@@ -181,9 +191,8 @@ TEST(KnockaboutAppTest, ARecordedRunReplaysToTheSameHashStoreAndRecords) {
 {"frame": 201, "finger": 0, "phase": "Ended", "x": 100, "y": 100}
 {"frame": 201, "finger": 1, "phase": "Ended", "x": 400, "y": 800}
 )";
-    const std::string run = "--headless --frames 240 --print-state-hash --data-dir ";
-    AppRun recorded = runApp(run + quoted(work / "first") + " --replay " + quoted(work / "taps.jsonl") +
-                             " --record " + quoted(work / "recorded.jsonl"));
+    AppRun recorded = runHeadless(work / "first", "--frames 240 --replay " + quoted(work / "taps.jsonl") +
+                                                      " --record " + quoted(work / "recorded.jsonl"));
     ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
     ASSERT_FALSE(stateHashOf(recorded).empty()) << recorded.output;
     std::ifstream tape(work / "recorded.jsonl");
@@ -195,11 +204,11 @@ TEST(KnockaboutAppTest, ARecordedRunReplaysToTheSameHashStoreAndRecords) {
     EXPECT_EQ(lines[8], (nlohmann::json{{"end", 240}}));
     EXPECT_EQ(lines[1]["x"], 540.0) << "kept on the headless game area";
 
-    AppRun replayed = runApp(run + quoted(work / "second") + " --replay " + quoted(work / "recorded.jsonl"));
+    AppRun replayed =
+        runHeadless(work / "second", "--frames 240 --replay " + quoted(work / "recorded.jsonl"));
     ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
     EXPECT_EQ(stateHashOf(replayed), stateHashOf(recorded));
-    EXPECT_EQ(runApp("--print-store --data-dir " + quoted(work / "second")).output,
-              runApp("--print-store --data-dir " + quoted(work / "first")).output);
+    EXPECT_EQ(storeOf(work / "second"), storeOf(work / "first"));
     EXPECT_EQ(gameTimeRecords(work / "second"), gameTimeRecords(work / "first"));
 }
 
@@ -207,7 +216,7 @@ TEST(KnockaboutAppTest, AutoplayWinsTheLevelsAskedForFromAFreshStore) {
     TempDir work;
     AppRun played = runApp("--headless --autoplay --levels 3 --data-dir " + quoted(work / "data"));
     ASSERT_EQ(played.exitCode, 0) << played.output;
-    std::string store = runApp("--print-store --data-dir " + quoted(work / "data")).output;
+    std::string store = storeOf(work / "data");
     EXPECT_NE(store.find("LevelIndex_toshow=4\n"), std::string::npos) << store;
     EXPECT_NE(store.find("KilledRagdolls=6\n"), std::string::npos) << "one, two and three characters\n"
                                                                    << store;
@@ -218,7 +227,7 @@ TEST(KnockaboutAppTest, AutoplayAskedForALockedModeSaysSoAndFails) {
     AppRun played = runApp("--headless --autoplay --mode 4 --levels 1 --data-dir " + quoted(work / "data"));
     EXPECT_NE(played.exitCode, 0);
     EXPECT_NE(played.output.find("autoplay: mode 4 is locked"), std::string::npos) << played.output;
-    std::string store = runApp("--print-store --data-dir " + quoted(work / "data")).output;
+    std::string store = storeOf(work / "data");
     EXPECT_NE(store.find("modeselectionno=0\n"), std::string::npos) << store;
 }
 
@@ -342,9 +351,8 @@ TEST_F(KnockaboutAdRecordsTest, WithEveryLoadFailingTheLevelsStillCompleteAndLoa
 
 TEST(KnockaboutAppTest, AnAutoplayRunRecordsItsTouchesAndTheirReplayEndsTheSame) {
     TempDir work;
-    const std::string run = "--headless --frames 600 --print-state-hash --data-dir ";
-    AppRun played = runApp(run + quoted(work / "first") + " --autoplay --levels 9 --record " +
-                           quoted(work / "autoplay.jsonl"));
+    AppRun played = runHeadless(work / "first", "--frames 600 --autoplay --levels 9 --record " +
+                                                    quoted(work / "autoplay.jsonl"));
     ASSERT_EQ(played.exitCode, 0) << played.output;
     std::ifstream tape(work / "autoplay.jsonl");
     int touches = -1; // the screen line
@@ -352,25 +360,24 @@ TEST(KnockaboutAppTest, AnAutoplayRunRecordsItsTouchesAndTheirReplayEndsTheSame)
         ++touches;
     EXPECT_GT(touches, 2) << "the player pressed and released at least once";
 
-    AppRun replayed = runApp(run + quoted(work / "second") + " --replay " + quoted(work / "autoplay.jsonl"));
+    AppRun replayed =
+        runHeadless(work / "second", "--frames 600 --replay " + quoted(work / "autoplay.jsonl"));
     ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
     EXPECT_EQ(stateHashOf(replayed), stateHashOf(played));
-    EXPECT_EQ(runApp("--print-store --data-dir " + quoted(work / "second")).output,
-              runApp("--print-store --data-dir " + quoted(work / "first")).output);
+    EXPECT_EQ(storeOf(work / "second"), storeOf(work / "first"));
 }
 
 // The recorded run stops after its second win, long before its frame limit; the replay stops at
 // the same frame, whether it is given that limit or none.
 TEST(KnockaboutAppTest, AReplayStopsWhereItsRecordingStopped) {
     TempDir work;
-    const std::string run = "--headless --print-state-hash --data-dir ";
-    AppRun played = runApp(run + quoted(work / "first") + " --frames 100000 --autoplay --levels 2 --record " +
-                           quoted(work / "autoplay.jsonl"));
+    AppRun played = runHeadless(work / "first", "--frames 100000 --autoplay --levels 2 --record " +
+                                                    quoted(work / "autoplay.jsonl"));
     ASSERT_EQ(played.exitCode, 0) << played.output;
     for (const std::string& limit : {std::string(" --frames 100000"), std::string()}) {
         const std::filesystem::path data = work / ("replay" + std::to_string(limit.size()));
-        AppRun replayed = runApp(run + quoted(data) + limit + " --replay " + quoted(work / "autoplay.jsonl"),
-                                 "timeout -s KILL 120");
+        AppRun replayed =
+            runHeadless(data, limit + " --replay " + quoted(work / "autoplay.jsonl"), "timeout -s KILL 120");
         ASSERT_EQ(replayed.exitCode, 0) << "limit" << limit << ": " << replayed.output;
         EXPECT_EQ(stateHashOf(replayed), stateHashOf(played)) << "limit" << limit;
         EXPECT_EQ(gameTimeRecords(data), gameTimeRecords(work / "first")) << "limit" << limit;
@@ -391,9 +398,7 @@ TEST(KnockaboutAppTest, EveryStopSignalEndsTheRunCleanlyAndSaves) {
         while (std::getline(tape, line))
             last = line;
         EXPECT_TRUE(nlohmann::json::parse(last).contains("end")) << signal << ": the tape is closed";
-        EXPECT_NE(runApp("--print-store --data-dir " + quoted(work / "data")).output.find("Vibration=1"),
-                  std::string::npos)
-            << signal;
+        EXPECT_NE(storeOf(work / "data").find("Vibration=1"), std::string::npos) << signal;
     }
 }
 
@@ -645,7 +650,7 @@ TEST_F(KnockaboutWindowTest, AClickOnAHeadFiresWithASoundAndKnocksTheCharacterOu
     AppRun run = play("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + quoted(data / "audio.raw"), 60);
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
-    std::string store = runApp("--print-store --data-dir " + quoted(played)).output;
+    std::string store = storeOf(played);
     EXPECT_NE(store.find("KilledRagdolls=1\n"), std::string::npos) << store;
     EXPECT_NE(store.find("LevelIndex=1\n"), std::string::npos) << "the level was won\n" << store;
     std::ifstream audio(data / "audio.raw", std::ios::binary);
