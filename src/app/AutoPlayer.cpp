@@ -3,6 +3,7 @@
 #include "engine/Host.h"
 #include "engine/KeyValueStore.h"
 #include "engine/SceneObject.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiRect.h"
@@ -72,8 +73,8 @@ std::span<const engine::Touch> AutoPlayer::frameTouches(long, std::span<const en
         return {};
     if (!picker_.done() || !picker_.failure().empty())
         return pick(*manager, screenSize);
-    if (dragging(*manager)) {
-        if (!bodyPoint(*manager, screenSize, point))
+    if (const game::WebHandInputManager* drag = activeDrag(*manager)) {
+        if (!grabPoint(*manager, *drag, screenSize, point))
             return {};
         nextShotAt_ = now + secondsBetweenShots;
         ++shots_;
@@ -111,11 +112,11 @@ std::span<const engine::Touch> AutoPlayer::pick(const game::GamePlayManager& man
     return {};
 }
 
-bool AutoPlayer::dragging(const game::GamePlayManager& manager) const {
+const game::WebHandInputManager* AutoPlayer::activeDrag(const game::GamePlayManager& manager) {
     for (const auto& drag : {manager._webControllerr, manager._ropeController})
         if (drag && drag->activeAndEnabled())
-            return true;
-    return false;
+            return drag.get();
+    return nullptr;
 }
 
 std::span<const engine::Touch> AutoPlayer::dragStep() {
@@ -138,15 +139,22 @@ void AutoPlayer::noteLevelStart() {
     nextShotAt_ = levelStart_ + secondsBeforeFirstShot;
     played_.push_back({shownLevel(), std::string(), storedValue(game::keys::ModeSelectionNo)});
     shotsAtStart_ = shots_;
-    knockoutsAtStart_ = storedValue(game::keys::KilledRagdolls);
+    characters_ = nullptr;
 }
 
 // The level is built in the scene's first frame, after the load; the completion sequence's start
-// is the win.
+// is the win. Only knock-outs take characters off the level's list (a drop as well as a hit, while
+// the stored count grows by hits only), so what leaves the list is counted.
 void AutoPlayer::noteProgress(const game::GamePlayManager& manager) {
     if (played_.empty())
         return;
     LevelPlayed& level = played_.back();
+    const game::CharacterList* characters = manager.RagDollsData.get();
+    const size_t listed = characters ? characters->size() : 0;
+    if (characters == characters_ && listed < listed_ && !level.won)
+        level.knockouts += static_cast<int>(listed_ - listed);
+    characters_ = characters;
+    listed_ = listed;
     const game::UIManager* ui = manager._uiManager.get();
     if (level.name.empty() && ui && ui->_templevel)
         level.name = ui->_templevel->name;
@@ -159,9 +167,9 @@ void AutoPlayer::closeLevel(bool won) {
         return;
     LevelPlayed& level = played_.back();
     level.won = won;
+    level.mode = storedValue(game::keys::ModeSelectionNo); // the first level's is picked after its start
     level.seconds = world_.time().time() - levelStart_;
     level.shots = shots_ - shotsAtStart_;
-    level.knockouts = storedValue(game::keys::KilledRagdolls) - knockoutsAtStart_;
 }
 
 std::span<const engine::Touch> AutoPlayer::tap(glm::vec2 point) {
@@ -196,19 +204,45 @@ bool AutoPlayer::headPoint(const game::GamePlayManager& manager, glm::vec2 scree
     return characterPoint(manager, screenSize, point, &headCentre);
 }
 
-bool AutoPlayer::bodyPoint(const game::GamePlayManager& manager, glm::vec2 screenSize,
-                           glm::vec2& point) const {
+// A person presses where a character shows: the first body of a listed character that the drag's
+// ray meets before anything else (a rider's hips sit inside the saddle, a wall may hide the legs).
+// When none shows, the press goes to the first body in view and drags away what is in front of it.
+bool AutoPlayer::grabPoint(const game::GamePlayManager& manager, const game::WebHandInputManager& drag,
+                           glm::vec2 screenSize, glm::vec2& point) const {
+    engine::Camera* camera = engine::Camera::main(world_);
+    if (!camera || !manager.RagDollsData)
+        return false;
+    const glm::vec3 eye = camera->object().pose.position();
+    for (const auto& character : *manager.RagDollsData) {
+        if (!character)
+            continue;
+        for (const auto& body : character->Ragdoll_Rb) {
+            if (!body)
+                continue;
+            const glm::vec3 centre = game::LevelCheck::aimPoint(body->object());
+            const glm::vec3 screenPoint = camera->worldToScreenPoint(centre, screenSize);
+            if (!game::LevelCheck::inAimArea(screenPoint, screenSize))
+                continue;
+            std::optional<engine::CastHit> hit = world_.physics().rayCast(
+                eye, glm::normalize(centre - eye), drag.MaxDistanceFromCamera, drag.Mask);
+            if (hit && hit->collider->object().findInParents<game::characterscript>() == character.get()) {
+                point = glm::vec2(screenPoint);
+                return true;
+            }
+        }
+    }
     return characterPoint(manager, screenSize, point, &bodyCentre);
 }
 
-// The first character in the list whose `aimAt` point shows in the playable part of the screen.
+// The first active character in the list whose `aimAt` point shows in the playable part of the screen.
 bool AutoPlayer::characterPoint(const game::GamePlayManager& manager, glm::vec2 screenSize, glm::vec2& point,
                                 std::optional<glm::vec3> (*aimAt)(const engine::SceneObject&)) const {
     engine::Camera* camera = engine::Camera::main(world_);
     if (!camera || !manager.RagDollsData)
         return false;
     for (const auto& character : *manager.RagDollsData) {
-        std::optional<glm::vec3> target = character ? aimAt(character->object()) : std::nullopt;
+        const bool shown = character && character->object().activeInHierarchy();
+        std::optional<glm::vec3> target = shown ? aimAt(character->object()) : std::nullopt;
         if (!target)
             continue;
         glm::vec3 screenPoint = camera->worldToScreenPoint(*target, screenSize);

@@ -2,6 +2,7 @@
 
 #include "app/PanelPicker.h"
 #include "engine/Input.h"
+#include "engine/Ref.h"
 #include "engine/input/TouchFeed.h"
 
 #include <optional>
@@ -16,6 +17,8 @@ class Host;
 namespace game {
 class GamePlayManager;
 class PlayerController;
+class characterscript;
+class WebHandInputManager;
 struct StoredKey;
 } // namespace game
 
@@ -85,12 +88,13 @@ private:
     std::span<const engine::Touch> lift();
     // The next touch of a drag: the press, the slide up, the release.
     std::span<const engine::Touch> dragStep();
-    bool dragging(const game::GamePlayManager& manager) const;
+    static const game::WebHandInputManager* activeDrag(const game::GamePlayManager& manager);
     static game::PlayerController* activeController(const game::GamePlayManager& manager);
     std::span<const engine::Touch> pick(const game::GamePlayManager& manager, glm::vec2 screenSize);
     bool winPanelPoint(const game::GamePlayManager& manager, glm::vec2 screenSize, glm::vec2& point) const;
     bool headPoint(const game::GamePlayManager& manager, glm::vec2 screenSize, glm::vec2& point) const;
-    bool bodyPoint(const game::GamePlayManager& manager, glm::vec2 screenSize, glm::vec2& point) const;
+    bool grabPoint(const game::GamePlayManager& manager, const game::WebHandInputManager& drag,
+                   glm::vec2 screenSize, glm::vec2& point) const;
     bool characterPoint(const game::GamePlayManager& manager, glm::vec2 screenSize, glm::vec2& point,
                         std::optional<glm::vec3> (*aimAt)(const engine::SceneObject&)) const;
     int shownLevel() const;
@@ -109,7 +113,8 @@ private:
     int shots_ = 0;
     std::vector<LevelPlayed> played_;
     int shotsAtStart_ = 0;
-    int knockoutsAtStart_ = 0;
+    const std::vector<engine::Ref<game::characterscript>>* characters_ = nullptr; // the list last seen
+    size_t listed_ = 0;
     engine::Touch touch_;
     PanelPicker picker_;
     std::string failure_;

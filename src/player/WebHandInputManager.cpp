@@ -87,10 +87,19 @@ bool WebHandInputManager::IsInValidTouchArea() {
     return inside;
 }
 
+// A level that brings its own camera switches the scene's off; the finger is then seen through the
+// level's camera, or the drag would aim and move through a view nobody sees.
+engine::Camera* WebHandInputManager::viewCamera() const {
+    if (PlayerCamera && PlayerCamera->activeAndEnabled())
+        return PlayerCamera.get();
+    return engine::Camera::main(world());
+}
+
 void WebHandInputManager::PointToTouchDirection() {
-    if (!PlayerCamera)
+    engine::Camera* camera = viewCamera();
+    if (!camera)
         return;
-    engine::Ray ray = PlayerCamera->screenPointToRay(touchPosition, screenSize());
+    engine::Ray ray = camera->screenPointToRay(touchPosition, screenSize());
     aimHit_ = world().physics().rayCast(ray.origin, ray.direction, MaxDistanceFromCamera, Mask);
     if (aimHit_) {
         pointIn3D = aimHit_->point;
@@ -191,9 +200,9 @@ void WebHandInputManager::attachHandle(glm::vec3 positionOfTouch) {
     spring->setActive(true);
     spring->pose.setPosition(InPointerObject->pose.position());
     HandSpringObject->connect(InPointerObject->find<engine::RigidBody>());
-    glm::vec3 onScreen = PlayerCamera
-                             ? PlayerCamera->worldToScreenPoint(spring->pose.position(), screenSize())
-                             : glm::vec3(0.0f);
+    engine::Camera* camera = viewCamera();
+    glm::vec3 onScreen =
+        camera ? camera->worldToScreenPoint(spring->pose.position(), screenSize()) : glm::vec3(0.0f);
     PointerPosition = positionOfTouch - onScreen;
 }
 
@@ -227,10 +236,11 @@ void WebHandInputManager::MovingWebLine(glm::vec3 PositionOfTouch) {
         return;
     attachHandle(PositionOfTouch);
     engine::SceneObject* spring = handle();
-    if (!spring || !PlayerCamera)
+    engine::Camera* camera = viewCamera();
+    if (!spring || !camera)
         return;
     glm::vec3 screenPoint = PositionOfTouch - PointerPosition;
-    spring->pose.setPosition(PlayerCamera->screenToWorldPoint(screenPoint, screenSize()));
+    spring->pose.setPosition(camera->screenToWorldPoint(screenPoint, screenSize()));
 }
 
 void WebHandInputManager::ThrowWebBall() {

@@ -92,6 +92,7 @@ private:
     void showGrabModel(engine::SceneObject& grabbed) const;
     void holdCharacter(engine::SceneObject& grabbed);
     glm::vec2 screenSize() const;
+    engine::Camera* viewCamera() const;
 
     std::optional<engine::CastHit> aimHit_;
 };

@@ -158,6 +158,10 @@ TEST_P(AutoPlayerModeTest, WinsThreeLevelsInTheSelectedMode) {
         EXPECT_EQ(hits, 0) << "drops, not hits, knocked the characters out";
     else
         EXPECT_GE(hits, 1 + 2 + 3) << "a shot that misses may still knock out the third level's dummy";
+    int knockedOut = 0;
+    for (const app::AutoPlayer::LevelPlayed& level : player.levelsPlayed())
+        knockedOut += level.knockouts;
+    EXPECT_EQ(knockedOut, 1 + 2 + 3) << "each level's characters, counted as they leave its list";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, AutoPlayerModeTest,

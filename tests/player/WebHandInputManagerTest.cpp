@@ -150,6 +150,25 @@ TEST_F(WebHandTest, AGrabOnAForearmDragsTheFirstBodyOfTheCharacter) {
     EXPECT_EQ(drag().InPointerObject.get(), &character().Ragdoll_Rb[0]->object());
 }
 
+// A level with a camera of its own switches the scene's camera off: the press is seen through the
+// camera that shows the level.
+TEST_F(WebHandTest, APressIsSeenThroughTheLevelsOwnCamera) {
+    startDrag();
+    engine::SceneObject& sceneCamera = drag().PlayerCamera->object();
+    engine::SceneObject& levelCamera = world().createObject("Level Camera");
+    levelCamera.addComponent<engine::Camera>();
+    levelCamera.pose.setPosition(sceneCamera.pose.position() + glm::vec3(1.5f, 1.0f, -2.0f));
+    levelCamera.pose.setRotation(sceneCamera.pose.rotation());
+    sceneCamera.setActive(false);
+    ASSERT_EQ(engine::Camera::main(world()), levelCamera.find<engine::Camera>());
+    engine::SceneObject& hips = bone("mixamorig:Hips");
+    glm::vec3 start = hips.pose.position();
+    glm::vec2 press = onScreen(hips);
+    pressAndSlide(press, press + glm::vec2(0.0f, 300.0f), 30);
+    EXPECT_EQ(drag().InPointerObject.get(), &hips);
+    EXPECT_GT(hips.pose.position().y, start.y + 0.3f) << "the body rose with the finger";
+}
+
 TEST_F(WebHandTest, LeavingTheTouchAreaWithTheWebOutDropsTheCharacter) {
     startDrag();
     glm::vec2 press = onScreen(bone("mixamorig:Hips"));
