@@ -153,7 +153,8 @@ void Renderer::Impl::drawScene(engine::Host& world, const engine::Camera& camera
     glEnable(GL_SCISSOR_TEST);
 
     const glm::mat4 viewProjection = camera.viewProjection(glm::vec2(area.size));
-    drawCalls += surfacePass.render(surfaces, viewProjection, shadows, light);
+    const glm::vec3 eye(camera.object().pose.worldMatrix()[3]);
+    drawCalls += surfacePass.render(surfaces, viewProjection, eye, shadows, light);
     drawCalls += decals.render(world, surfaces, viewProjection, light);
     drawEffects(world, camera, viewProjection);
     drawCalls += outlines.render(surfaces, viewProjection);

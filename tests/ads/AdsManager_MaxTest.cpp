@@ -119,7 +119,16 @@ TEST_F(InterstitialTest, AShownAdResetsTheTimerAtTheShowAndAtTheDismissal) {
     EXPECT_TRUE(AdsManager_Max::isInterstialAdPresent);
     ASSERT_EQ(world.game.services().overlay().cards().back().placement, "LevelComplete3");
     GamePlayManager::Interstitial_TimeCount = 5;
-    world.game.test().stepSeconds(1.1f);
+    // Up to the frame of the dismissal only: the game scene may have begun and counts on after it.
+    auto shown = [&] {
+        for (const auto& card : world.game.services().overlay().cards())
+            if (card.placement == "LevelComplete3")
+                return true;
+        return false;
+    };
+    for (int frame = 0; frame < 120 && shown(); ++frame)
+        world.game.test().step();
+    ASSERT_FALSE(shown());
     EXPECT_EQ(GamePlayManager::Interstitial_TimeCount, 0.0f) << "dismissed after its display time";
     EXPECT_EQ(world.designCount("Max_Interstitial_Closed_LevelComplete3"), 1u);
     EXPECT_EQ(world.mediationCount("load", "Interstitial"), 2u) << "a dismissal loads the next one";

@@ -570,11 +570,11 @@ struct KnockOutPicture {
     }
 };
 
-// The autoplay on a fresh store at frame 400: the shot has just knocked the character out, and the
+// The autoplay on a fresh store at frame 175: the shot has just knocked the character out, and the
 // win panel leaves it in view with its shadow and the puffs of the hit.
 TEST_F(KnockaboutWindowTest, AnAutoplayPictureShowsTheKnockedOutCharacterItsShadowAndTheHit) {
     AppRun run = runApp("--autoplay --levels 1 --screenshot " + quoted(data / "play.png") +
-                            " --at-frame 400 --data-dir " + quoted(data / "fresh"),
+                            " --at-frame 175 --data-dir " + quoted(data / "fresh"),
                         testing_support::virtualDisplay);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const testing_support::Picture shot = testing_support::Picture::load(data / "play.png");

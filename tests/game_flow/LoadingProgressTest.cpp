@@ -33,15 +33,17 @@ protected:
     float highestBar = 0.0f;
 };
 
-TEST_F(LoadingProgressTest, TheBarFillsInFiveSecondsThenOpensTheGameScene) {
+// The shipped bar runs four times as fast as the bare component, so the first shot comes soon.
+TEST_F(LoadingProgressTest, TheBarFillsInFiveSecondsOfItsSpeedThenOpensTheGameScene) {
+    EXPECT_EQ(loading->multiplaxer, 4.0f);
     double took = runUntilGameScene();
-    EXPECT_NEAR(took, 5.0, 2.0 / 60.0);
+    EXPECT_NEAR(took, 5.0 / 4.0, 2.0 / 60.0);
     EXPECT_EQ(game.world().sceneIndex(), 1);
     EXPECT_LE(highestBar, 1.0f);
     EXPECT_GT(highestBar, 0.99f);
 }
 
-TEST_F(LoadingProgressTest, TheSpeedFactorShortensTheWait) {
+TEST_F(LoadingProgressTest, TheSpeedFactorSetsTheWait) {
     loading->multiplaxer = 2.0f;
     EXPECT_NEAR(runUntilGameScene(), 2.5, 2.0 / 60.0);
 }

@@ -17,9 +17,11 @@ uniform mat4 lightViewProjection;
 out vec3 worldNormal;
 out vec4 lightSpace;
 out vec4 tint;
+out vec3 worldPosition;
 flat out float mirrored;
 void main() {
     vec4 world = model * vec4(position, 1.0);
+    worldPosition = world.xyz;
     worldNormal = transpose(inverse(mat3(model))) * normal;
     // A mirroring scale turns the winding over; the front face must follow it for lighting.
     mirrored = determinant(mat3(model)) < 0.0 ? 1.0 : 0.0;
@@ -33,7 +35,9 @@ constexpr const char* fragmentShader = R"(#version 330 core
 in vec3 worldNormal;
 in vec4 lightSpace;
 in vec4 tint;
+in vec3 worldPosition;
 flat in float mirrored;
+uniform vec3 eye;
 uniform vec3 toLight;
 uniform vec3 lightColor;
 uniform float shadowed;
@@ -57,7 +61,12 @@ void main() {
     vec3 normal = normalize(front ? worldNormal : -worldNormal);
     float facing = max(dot(normal, toLight), 0.0);
     float diffuse = facing * lightReaching(facing);
-    fragment = vec4(tint.rgb * (0.4 + 0.65 * diffuse * lightColor), tint.a);
+    // Sky light from above, bounce from the floor below, and a rim on upright surfaces turned away
+    // from the eye, so characters and props stand out from the floor they stand on.
+    vec3 ambient = mix(vec3(0.24, 0.23, 0.22), vec3(0.42), normal.y * 0.5 + 0.5);
+    float edge = 1.0 - max(dot(normal, normalize(eye - worldPosition)), 0.0);
+    float rim = edge * edge * edge * (1.0 - abs(normal.y)) * 0.35;
+    fragment = vec4(tint.rgb * (ambient + 0.7 * diffuse * lightColor) + rim * (0.4 + 0.6 * lightColor), tint.a);
 }
 )";
 
@@ -67,7 +76,7 @@ SurfacePass::SurfacePass() : program_(surfaceVertexShader(vertexShader).c_str(),
     program_.require("surface");
 }
 
-int SurfacePass::render(const SurfaceBatches& surfaces, const glm::mat4& viewProjection,
+int SurfacePass::render(const SurfaceBatches& surfaces, const glm::mat4& viewProjection, glm::vec3 eye,
                         const ShadowPass& shadows, const SceneLight& light) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -77,6 +86,7 @@ int SurfacePass::render(const SurfaceBatches& surfaces, const glm::mat4& viewPro
     glUniformMatrix4fv(program_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniformMatrix4fv(program_.uniform("lightViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(light.viewProjection));
+    glUniform3fv(program_.uniform("eye"), 1, glm::value_ptr(eye));
     glUniform3fv(program_.uniform("toLight"), 1, glm::value_ptr(light.toLight));
     glUniform3fv(program_.uniform("lightColor"), 1, glm::value_ptr(light.color));
     glUniform1f(program_.uniform("shadowed"), light.shadows ? 1.0f : 0.0f);

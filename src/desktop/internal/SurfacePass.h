@@ -16,10 +16,10 @@ class SurfacePass {
 public:
     SurfacePass();
 
-    /// Draws `surfaces` through `viewProjection`, lit by `light`, shadowed by the map of `shadows`
-    /// when the light casts shadows; returns the number of draws.
-    int render(const SurfaceBatches& surfaces, const glm::mat4& viewProjection, const ShadowPass& shadows,
-               const SceneLight& light);
+    /// Draws `surfaces` through `viewProjection` from `eye`, lit by `light`, shadowed by the map of
+    /// `shadows` when the light casts shadows; returns the number of draws.
+    int render(const SurfaceBatches& surfaces, const glm::mat4& viewProjection, glm::vec3 eye,
+               const ShadowPass& shadows, const SceneLight& light);
 
 private:
     GlProgram program_;

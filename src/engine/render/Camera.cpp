@@ -26,9 +26,18 @@ glm::mat4 Camera::view() const {
     return glm::inverse(glm::translate(glm::mat4(1.0f), pose.position()) * glm::mat4_cast(pose.rotation()));
 }
 
+float Camera::verticalFieldOfView(glm::vec2 screenSize) const {
+    float aspect = screenSize.x / std::max(screenSize.y, 1.0f);
+    if (aspect >= framedAspect)
+        return fieldOfView;
+    float halfWidth = std::tan(glm::radians(fieldOfView) * 0.5f) * framedAspect;
+    return glm::degrees(2.0f * std::atan(halfWidth / aspect));
+}
+
 glm::mat4 Camera::viewProjection(glm::vec2 screenSize) const {
     float aspect = screenSize.x / std::max(screenSize.y, 1.0f);
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearPlane, farPlane) * view();
+    return glm::perspectiveLH_NO(glm::radians(verticalFieldOfView(screenSize)), aspect, nearPlane, farPlane) *
+           view();
 }
 
 Ray Camera::screenPointToRay(glm::vec2 screenPoint, glm::vec2 screenSize) const {

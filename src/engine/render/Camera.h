@@ -11,10 +11,14 @@ class World;
 
 // A perspective view from its object's pose, looking along the object's +z axis. Screen points
 // are pixels of the game area from its bottom left, as the world's input counts them; the window
-// maps its own points into the game area before they reach the engine.
+// maps its own points into the game area before they reach the engine. The view is framed for a
+// 9:16 portrait screen: a taller one (a phone) keeps its width of view and sees more above and
+// below, so nothing framed at the sides is cut.
 class Camera : public Component {
 public:
-    float fieldOfView = 60.0f; // vertical, degrees
+    static constexpr float framedAspect = 9.0f / 16.0f;
+
+    float fieldOfView = 60.0f; // vertical, degrees, on a screen of the framed aspect or wider
     float nearPlane = 0.1f;
     float farPlane = 500.0f;
     glm::vec4 background{0.45f, 0.7f, 0.95f, 1.0f};
@@ -22,6 +26,8 @@ public:
     /// The first active camera of the world, depth first from the roots, or nullptr.
     static Camera* main(const World& world);
 
+    /// The vertical field of view, in degrees, on a game area `screenSize` pixels large.
+    float verticalFieldOfView(glm::vec2 screenSize) const;
     /// World to clip space for a game area `screenSize` pixels large.
     glm::mat4 viewProjection(glm::vec2 screenSize) const;
     /// The ray from the near plane through `screenPoint` of a game area `screenSize` large.

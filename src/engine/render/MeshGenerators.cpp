@@ -1,5 +1,7 @@
 #include "engine/render/MeshGenerators.h"
 
+#include "engine/render/WeaponMeshes.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -301,6 +303,17 @@ std::shared_ptr<Mesh> named(std::string_view name) {
         {"cylinder", cylinder},
         {"humanoidBody", humanoidBody},
         {"humanoidHead", humanoidHead},
+        {"pistol", pistol},
+        {"shotgun", shotgun},
+        {"ak47", ak47},
+        {"m416", m416},
+        {"cannon", cannon},
+        {"bow", bow},
+        {"slingshot", slingshot},
+        {"shuriken", shuriken},
+        {"knife", knife},
+        {"webHand", webHand},
+        {"ropeHand", ropeHand},
     };
     static std::map<std::string, std::shared_ptr<Mesh>, std::less<>> built;
     if (auto found = built.find(name); found != built.end())

@@ -14,7 +14,8 @@ namespace engine {
 // a unit "box", a "sphere" of diameter 1, a "capsule" 2 tall along y with radius 0.5, a "cylinder"
 // 2 tall with radius 0.5 (all centred on the origin), a 10 x 10 "plane" in x-z facing +y, and the
 // low-poly "humanoidBody" and "humanoidHead" of a 1.8 m character standing on the origin and
-// facing +z, skinned to the bones of humanoidBones(). Triangles run counter-clockwise seen from
+// facing +z, skinned to the bones of humanoidBones(); the weapons and hands of WeaponMeshes.h
+// are named as their functions there. Triangles run counter-clockwise seen from
 // outside in the engine's left-handed frame.
 namespace meshes {
 

@@ -54,8 +54,8 @@ class CameraRoundTripTest : public CameraTest, public ::testing::WithParamInterf
 // A world point projected onto the screen lies on the ray back through that screen point, at the
 // distance the projection gives, and converts back to itself, on the letterboxed game area of any size.
 TEST_P(CameraRoundTripTest, WorldToScreenAndBackMeetAtThePoint) {
-    for (glm::vec2 screen :
-         {glm::vec2(1080.0f, 1920.0f), glm::vec2(540.0f, 960.0f), glm::vec2(405.0f, 720.0f)}) {
+    for (glm::vec2 screen : {glm::vec2(1080.0f, 1920.0f), glm::vec2(540.0f, 960.0f),
+                             glm::vec2(405.0f, 720.0f), glm::vec2(390.0f, 844.0f)}) {
         glm::vec3 onScreen = camera_->worldToScreenPoint(GetParam().world, screen);
         engine::Ray ray = camera_->screenPointToRay(glm::vec2(onScreen), screen);
         glm::vec3 toPoint = GetParam().world - ray.origin;
@@ -79,6 +79,17 @@ TEST_F(CameraTest, TheSameFractionOfAnyGameAreaMapsToTheSamePoint) {
     glm::vec3 small = camera_->worldToScreenPoint({1.0f, 2.0f, 3.0f}, {540.0f, 960.0f});
     EXPECT_NEAR(big.x / 2.0f, small.x, 1e-3f);
     EXPECT_NEAR(big.y / 2.0f, small.y, 1e-3f);
+}
+
+// A phone taller than 9:16 sees the same width of the diorama, and more above and below it; a
+// wider screen keeps the height of view and sees more at the sides.
+TEST_F(CameraTest, ATallerScreenKeepsTheWidthOfViewAndAWiderOneItsHeight) {
+    glm::vec3 leftEdge = camera_->screenPointToRay({0.0f, 960.0f}, {1080.0f, 1920.0f}).direction;
+    glm::vec3 phoneLeftEdge = camera_->screenPointToRay({0.0f, 422.0f}, {390.0f, 844.0f}).direction;
+    expectNear(phoneLeftEdge, leftEdge, 1e-4f);
+    EXPECT_GT(camera_->verticalFieldOfView({390.0f, 844.0f}), camera_->fieldOfView + 5.0f);
+    EXPECT_FLOAT_EQ(camera_->verticalFieldOfView({540.0f, 960.0f}), camera_->fieldOfView);
+    EXPECT_FLOAT_EQ(camera_->verticalFieldOfView({960.0f, 540.0f}), camera_->fieldOfView);
 }
 
 TEST_F(CameraTest, APointBehindTheCameraHasANegativeDepth) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <ostream>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -17,28 +19,34 @@ void PrintTo(const Shape& value, std::ostream* out) {
     *out << value.name;
 }
 
-class MeshGeneratorsShapeTest : public ::testing::TestWithParam<Shape> {
+const std::vector<std::string> weaponNames = {"pistol",    "shotgun",  "ak47",  "m416",    "cannon",  "bow",
+                                              "slingshot", "shuriken", "knife", "webHand", "ropeHand"};
+
+std::vector<std::string> everyMeshName() {
+    std::vector<std::string> names = {"box",      "plane",        "sphere",      "capsule",
+                                      "cylinder", "humanoidBody", "humanoidHead"};
+    names.insert(names.end(), weaponNames.begin(), weaponNames.end());
+    return names;
+}
+
+class MeshGeneratorsSurfaceTest : public ::testing::TestWithParam<std::string> {
 protected:
-    const Mesh& mesh() const { return *engine::meshes::named(GetParam().name); }
+    const Mesh& mesh() const { return *engine::meshes::named(GetParam()); }
 };
 
-TEST_P(MeshGeneratorsShapeTest, HasUnitNormalsAndItsDocumentedSize) {
+TEST_P(MeshGeneratorsSurfaceTest, HasUnitNormalsForEveryVertex) {
     const Mesh& shape = mesh();
     ASSERT_FALSE(shape.triangles.empty());
     ASSERT_EQ(shape.triangles.size() % 3, 0u);
     ASSERT_EQ(shape.normals.size(), shape.vertices.size());
     for (const glm::vec3& normal : shape.normals)
         EXPECT_NEAR(glm::length(normal), 1.0f, 1e-4f);
-    for (int axis = 0; axis < 3; ++axis) {
-        EXPECT_NEAR(shape.bounds.min()[axis], GetParam().boundsMin[axis], 1e-4f) << "axis " << axis;
-        EXPECT_NEAR(shape.bounds.max()[axis], GetParam().boundsMax[axis], 1e-4f) << "axis " << axis;
-    }
 }
 
 // The renderer lights a face by whether it faces the camera, so every triangle must run the same
 // way: counter-clockwise on screen when seen from outside, in the engine's left-handed frame,
 // which makes the plain cross product point inwards.
-TEST_P(MeshGeneratorsShapeTest, EveryTriangleWindsTheSameWayAgainstItsNormals) {
+TEST_P(MeshGeneratorsSurfaceTest, EveryTriangleWindsTheSameWayAgainstItsNormals) {
     const Mesh& shape = mesh();
     int wrong = 0, degenerate = 0;
     for (size_t i = 0; i < shape.triangles.size(); i += 3) {
@@ -58,7 +66,7 @@ TEST_P(MeshGeneratorsShapeTest, EveryTriangleWindsTheSameWayAgainstItsNormals) {
 }
 
 // Recomputed normals agree with the generated ones wherever a vertex belongs to a flat face.
-TEST_P(MeshGeneratorsShapeTest, RecalculatedNormalsPointOutwardsLikeTheGeneratedOnes) {
+TEST_P(MeshGeneratorsSurfaceTest, RecalculatedNormalsPointOutwardsLikeTheGeneratedOnes) {
     Mesh copy = mesh();
     std::vector<glm::vec3> generated = copy.normals;
     copy.recalculateNormals();
@@ -67,6 +75,19 @@ TEST_P(MeshGeneratorsShapeTest, RecalculatedNormalsPointOutwardsLikeTheGenerated
         if (glm::length(copy.normals[v]) > 0.0f && glm::dot(copy.normals[v], generated[v]) < 0.0f)
             ++opposite;
     EXPECT_EQ(opposite, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, MeshGeneratorsSurfaceTest, ::testing::ValuesIn(everyMeshName()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+class MeshGeneratorsShapeTest : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(MeshGeneratorsShapeTest, HasItsDocumentedSize) {
+    const Mesh& shape = *engine::meshes::named(GetParam().name);
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(shape.bounds.min()[axis], GetParam().boundsMin[axis], 1e-4f) << "axis " << axis;
+        EXPECT_NEAR(shape.bounds.max()[axis], GetParam().boundsMax[axis], 1e-4f) << "axis " << axis;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,6 +100,30 @@ INSTANTIATE_TEST_SUITE_P(
                       Shape{"humanoidBody", {-0.295f, 0.0f, -0.11f}, {0.295f, 1.51f, 0.11f}},
                       Shape{"humanoidHead", {-0.12f, 1.55f, -0.12f}, {0.12f, 1.82f, 0.12f}}),
     [](const ::testing::TestParamInfo<Shape>& info) { return info.param.name; });
+
+// A weapon is held at the origin and points along +z: whatever fires reaches z 0.6, where the
+// spawn points of the weapon objects begin, and nothing pokes far behind the hand or out sideways.
+// Its parts show in their own colours.
+TEST(MeshGeneratorsTest, WeaponsPointForwardFromTheGripInSeveralColours) {
+    for (const std::string& name : weaponNames) {
+        const Mesh& weapon = *engine::meshes::named(name);
+        SCOPED_TRACE(name);
+        ASSERT_EQ(weapon.colors.size(), weapon.vertices.size());
+        std::set<std::tuple<float, float, float>> colours;
+        for (const glm::vec4& colour : weapon.colors)
+            colours.insert({colour.r, colour.g, colour.b});
+        EXPECT_GE(colours.size(), 2u);
+        EXPECT_TRUE(weapon.boneIndices.empty());
+        glm::vec3 low = weapon.bounds.min(), high = weapon.bounds.max();
+        EXPECT_LE(high.z, 0.6f + 1e-4f);
+        EXPECT_GT(high.z, 0.1f);
+        EXPECT_GT(low.z, -0.6f);
+        EXPECT_LT(glm::max(-low, high).x, 0.31f);
+        EXPECT_LT(glm::max(-low, high).y, 0.5f);
+    }
+    for (const char* firing : {"pistol", "shotgun", "ak47", "m416", "cannon", "bow", "knife"})
+        EXPECT_NEAR(engine::meshes::named(firing)->bounds.max().z, 0.6f, 1e-4f) << firing;
+}
 
 TEST(MeshGeneratorsTest, AnUnknownNameHasNoMeshAndAKnownOneIsSharedBetweenUsers) {
     EXPECT_EQ(engine::meshes::named("teapot"), nullptr);
