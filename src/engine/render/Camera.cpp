@@ -67,7 +67,7 @@ glm::vec3 Camera::worldToScreenPoint(const glm::vec3& point) const {
 glm::vec3 Camera::screenToWorldPoint(const glm::vec3& screenPoint, glm::vec2 screenSize) const {
     glm::vec2 size = glm::max(screenSize, glm::vec2(1.0f));
     glm::vec2 ndc = glm::vec2(screenPoint) / size * 2.0f - 1.0f;
-    float halfHeight = std::tan(glm::radians(fieldOfView) * 0.5f) * screenPoint.z;
+    float halfHeight = std::tan(glm::radians(verticalFieldOfView(size)) * 0.5f) * screenPoint.z;
     glm::vec4 inView(ndc.x * halfHeight * size.x / size.y, ndc.y * halfHeight, screenPoint.z, 1.0f);
     return glm::vec3(glm::inverse(view()) * inView);
 }
