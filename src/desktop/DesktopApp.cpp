@@ -409,6 +409,8 @@ bool DesktopApp::Impl::frame() {
     std::optional<double> physics;
     if (stepped)
         physics = world.physics().bulletStepSeconds() - physicsBefore;
+    if (frameNumber > 1)
+        pacer.frameInterval(secondsBetween(previousStart, start));
     frameTimes.record({frameNumber == 1 ? 0.0 : secondsBetween(previousStart, start),
                        secondsBetween(start, SDL_GetPerformanceCounter()), physics, renderer->drawCalls()});
     previousStart = start;
@@ -432,9 +434,9 @@ bool DesktopApp::Impl::frame() {
 void DesktopApp::Impl::pace(Uint64 frameStart) {
     if (picturing())
         return;
-    double elapsed = secondsBetween(frameStart, SDL_GetPerformanceCounter());
-    SDL_Delay(static_cast<Uint32>(pacer.waitSeconds(elapsed, world.time().targetFrameRate(), world.paused()) *
-                                  1000.0));
+    const double now = secondsBetween(0, SDL_GetPerformanceCounter());
+    FramePacer::sleepFor(pacer.waitSeconds(secondsBetween(0, frameStart), now, world.time().targetFrameRate(),
+                                           world.paused()));
 }
 
 int DesktopApp::Impl::finish() {

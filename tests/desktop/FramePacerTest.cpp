@@ -20,8 +20,8 @@ class FramePacerTest : public ::testing::TestWithParam<PacingCase> {};
 
 TEST_P(FramePacerTest, SleepsOnlyWhereVsyncDoesNotPaceToTheTarget) {
     const PacingCase& c = GetParam();
-    EXPECT_NEAR(FramePacer(c.vsync, c.refreshRate).waitSeconds(c.elapsed, c.targetRate, c.paused), c.wait,
-                1e-9);
+    EXPECT_NEAR(FramePacer(c.vsync, c.refreshRate).waitSeconds(0.0, c.elapsed, c.targetRate, c.paused),
+                c.wait, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -35,5 +35,37 @@ INSTANTIATE_TEST_SUITE_P(
                       PacingCase{"ALateFrameDoesNotWait", false, 60, 60, 0.050, 0.0},
                       PacingCase{"PausedSleepsEvenWithVsync", true, 60, 60, 0.010, 1.0 / 20 - 0.010, true}),
     [](const ::testing::TestParamInfo<PacingCase>& info) { return std::string(info.param.name); });
+
+// Frames that take 4 ms, after sleeps that each overrun by 1.2 ms (a busy machine): the frames
+// still start one sixtieth of a second apart on average, since each wait aims at the schedule
+// rather than at a full period after the overrun.
+TEST(FramePacerScheduleTest, OverrunSleepsAreMadeUpAndTheRateHolds) {
+    FramePacer pacer(false, 60);
+    double start = 0.0;
+    for (int frame = 0; frame < 120; ++frame) {
+        double wait = pacer.waitSeconds(start, start + 0.004, 60);
+        start += 0.004 + wait + 0.0012;
+    }
+    EXPECT_NEAR(start, 2.0, 0.002);
+
+    // A frame far over its time starts the schedule again rather than rushing the next ones.
+    double late = start + 0.2;
+    EXPECT_EQ(pacer.waitSeconds(start, late, 60), 0.0);
+    EXPECT_NEAR(pacer.waitSeconds(late, late + 0.004, 60), 1.0 / 60 - 0.004, 1e-9);
+}
+
+// A driver that accepts vsync but whose swaps come back at once: after a second of such frames the
+// sleep paces them; swaps that do wait are left alone.
+TEST(FramePacerScheduleTest, VsyncThatDoesNotWaitIsFoundOutAndTheSleepTakesOver) {
+    FramePacer waiting(true, 60), notWaiting(true, 60);
+    for (int frame = 0; frame < 60; ++frame) {
+        waiting.frameInterval(1.0 / 60);
+        notWaiting.frameInterval(0.005);
+    }
+    EXPECT_FALSE(waiting.capping(60));
+    EXPECT_EQ(waiting.waitSeconds(0.0, 0.004, 60), 0.0);
+    EXPECT_TRUE(notWaiting.capping(60));
+    EXPECT_NEAR(notWaiting.waitSeconds(0.0, 0.004, 60), 1.0 / 60 - 0.004, 1e-9);
+}
 
 } // namespace
