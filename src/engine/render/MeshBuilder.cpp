@@ -18,11 +18,10 @@ glm::vec3 transformNormal(const glm::mat4& placement, glm::vec3 normal) {
     return glm::normalize(glm::transpose(glm::inverse(glm::mat3(placement))) * normal);
 }
 
-// Two unit vectors at right angles to `axis` and to each other.
-std::pair<glm::vec3, glm::vec3> across(glm::vec3 axis) {
+// A unit vector at right angles to `axis`.
+glm::vec3 across(glm::vec3 axis) {
     glm::vec3 helper = std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
-    glm::vec3 u = glm::normalize(glm::cross(axis, helper));
-    return {u, glm::cross(axis, u)};
+    return glm::normalize(glm::cross(axis, helper));
 }
 
 } // namespace
@@ -75,7 +74,7 @@ void MeshBuilder::tube(glm::vec3 from, glm::vec3 to, float radiusFrom, float rad
     glm::vec3 axis = to - from;
     float length = glm::length(axis);
     axis /= length;
-    auto [u, v] = across(axis);
+    const glm::vec3 u = across(axis), v = glm::cross(axis, u);
     // The side leans by the change of radius over the length.
     float slope = (radiusFrom - radiusTo) / length;
     auto around = [&](int segment) {
