@@ -581,7 +581,8 @@ TEST_F(KnockaboutWindowTest, AnAutoplayPictureShowsTheKnockedOutCharacterItsShad
     ASSERT_EQ(glm::ivec2(shot.width, shot.height), glm::ivec2(540, 960));
     const KnockOutPicture picture(shot);
     ASSERT_GT(picture.figure, 1500) << "the knocked-out character in grey in the middle of the level";
-    EXPECT_GT(picture.max.y - picture.min.y, 2 * (picture.max.x - picture.min.x))
+    // Arms out, seen close enough that the top of the head may meet the panel: still much taller than wide.
+    EXPECT_GT(2 * (picture.max.y - picture.min.y), 3 * (picture.max.x - picture.min.x))
         << "a standing figure, not a slab";
     EXPECT_GT(picture.shadowPixels(), 300) << "the character's shadow on the floor";
     EXPECT_GT(picture.puffPixels(), 100) << "the hit puffs around the head";

@@ -8,7 +8,8 @@ namespace engine::meshes {
 // weapon object's spawn points sit just past the muzzle at z 0.6 to 0.65. Each carries its own
 // palette in vertex colours (steel, wood, grip, cloth), which a white material shows as built and
 // a coloured one tints; the pistol's slide and the shotgun's pump, stock and grip are near white,
-// so their material gives them its colour (the colour variants of those two guns). Seen from behind and above, as the weapon appears at the foot of the view.
+// so their material gives them its colour (the colour variants of those two guns). Seen from behind and
+// above, as the weapon appears at the foot of the view.
 Mesh pistol();
 Mesh shotgun();
 Mesh ak47();
