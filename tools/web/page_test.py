@@ -311,6 +311,21 @@ def check_follows_screen(page):
     page.call("Emulation.clearDeviceMetricsOverride")
 
 
+def phone_frame_rate(page, scale, seconds=4):
+    """Frames per second the page draws on a 390 x 844 phone screen at a device scale, after a
+    second to settle, with the drawing buffer it took there."""
+    page.call("Emulation.setDeviceMetricsOverride",
+              {"width": 390, "height": 844, "deviceScaleFactor": scale, "mobile": True})
+    time.sleep(1.0)
+    count = ("new Promise((done) => { let frames = 0; const start = performance.now();"
+             " function tick(now) { frames++; if (now - start < %d) requestAnimationFrame(tick);"
+             " else done(frames * 1000 / (now - start)); } requestAnimationFrame(tick); })" % (seconds * 1000))
+    fps = page.evaluate(count, wait_for_promise=True)
+    buffer = page.evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]")
+    page.call("Emulation.clearDeviceMetricsOverride")
+    return fps, buffer
+
+
 def check_first_tap(page):
     """Sound waits for the player's first tap and starts with it; a finger's tap goes full screen."""
     audio_state = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"
@@ -415,6 +430,9 @@ def open_again(page, url, level, sessions):
     print("a hidden tab pauses the game and showing it again resumes")
     check_follows_screen(page)
     print("the canvas follows a phone screen upright and turned")
+    for scale in (3, 1):
+        fps, buffer = phone_frame_rate(page, scale)
+        print(f"frames per second at 390 x 844, device scale {scale}: {fps:.0f} (drawing {buffer[0]} x {buffer[1]})")
     check_first_tap(page)
     print("sound starts with the first tap, which on a touch screen also goes full screen")
 

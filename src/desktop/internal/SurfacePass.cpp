@@ -63,10 +63,10 @@ void main() {
     float diffuse = facing * lightReaching(facing);
     // Sky light from above, bounce from the floor below, and a rim on upright surfaces turned away
     // from the eye, so characters and props stand out from the floor they stand on.
-    vec3 ambient = mix(vec3(0.24, 0.23, 0.22), vec3(0.42), normal.y * 0.5 + 0.5);
+    vec3 ambient = mix(vec3(0.24, 0.23, 0.22), vec3(0.38), normal.y * 0.5 + 0.5);
     float edge = 1.0 - max(dot(normal, normalize(eye - worldPosition)), 0.0);
     float rim = edge * edge * edge * (1.0 - abs(normal.y)) * 0.35;
-    fragment = vec4(tint.rgb * (ambient + 0.7 * diffuse * lightColor) + rim * (0.4 + 0.6 * lightColor), tint.a);
+    fragment = vec4(tint.rgb * (ambient + 0.75 * diffuse * lightColor) + rim * (0.4 + 0.6 * lightColor), tint.a);
 }
 )";
 
