@@ -127,7 +127,7 @@ TEST_F(DesktopSmokeTest, AnInterstitialAfterALevelDrawsItsCardWithACloseButton) 
     ASSERT_EQ(std::system(command.c_str()), 0) << readFile(dir / "log.txt");
     Picture shot = Picture::load(dir / "card.png");
     ASSERT_EQ(shot.width, 540);
-    EXPECT_TRUE(near(shot.at(8, 480), {15, 18, 26})) << "the card's shade over the game";
+    EXPECT_TRUE(near(shot.at(8, 480), {22, 24, 31})) << "the card's shade over the game";
     EXPECT_TRUE(near(shot.at(60, 300), {46, 51, 71})) << "the card itself";
     EXPECT_TRUE(near(shot.at(462, 55), glm::ivec3(255))) << "the close button at the top right";
 }

@@ -115,6 +115,9 @@ INSTANTIATE_TEST_SUITE_P(Modes, DragAndDropTest,
 
 TEST_F(WebHandTest, APressOnTheSkyGrabsNothingAndAimsAtTheFarEndOfTheRay) {
     startDrag();
+    // The game camera looks down on the stage; tilted up, the top of the view shows open sky.
+    engine::Camera::main(world())->object().pose.setRotation(
+        glm::quat(glm::radians(glm::vec3(-10.0f, 0.0f, 0.0f))));
     glm::vec2 sky{540.0f, 1800.0f};
     touch(sky, TouchPhase::Began);
     EXPECT_FALSE(drag().InPointerObject);
