@@ -10,6 +10,7 @@
 // timed by the same clock around each frame or step, and each run of 240 frames starts from a
 // fresh copy, so both are always the same age.
 #include "app/EngineHost.h"
+#include "app/GameTypes.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
@@ -23,7 +24,6 @@
 #include "game_core/BuildIndex.h"
 #include "game_core/StoredKeys.h"
 #include "game_flow/GamePlayManager.h"
-#include "game_flow/GameTypes.h"
 #include "game_flow/UIManager.h"
 #include "player/Bullet.h"
 #include "ragdoll/animatorIl.h"
@@ -269,7 +269,7 @@ void measure(const fs::path& directory, int characters) {
 int main() {
     fs::path directory = fs::temp_directory_path() / ("knockabout-FrameBench-" + std::to_string(::getpid()));
     fs::create_directories(directory);
-    game::registerGameTypes();
+    app::registerGameTypes();
     engine::Log::setEnabled(false);
     measure(directory, 10);
     measure(directory, 40);

@@ -2,11 +2,11 @@
 // well beyond the L3) and over a 2,000-vertex prop, against a pass that only reads the same
 // vertices: a dent reads every vertex once and moves the few near the hit, so reading is the bar.
 #include "app/EngineHost.h"
+#include "app/GameTypes.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
-#include "game_flow/GameTypes.h"
 #include "props/deformablemesh.h"
 #include "support/RatioReporter.h"
 
@@ -112,7 +112,7 @@ BENCHMARK(ReadProp)->MinTime(0.2)->Repetitions(7);
 } // namespace
 
 int main(int argc, char** argv) {
-    game::registerGameTypes();
+    app::registerGameTypes();
     engine::Log::setEnabled(false); // each dent logs its duration
     fs::path directory =
         fs::temp_directory_path() / ("knockabout-MeshDentBench-" + std::to_string(::getpid()));

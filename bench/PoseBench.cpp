@@ -4,9 +4,9 @@
 // changed, and a few bones here and there moved. Also prints how many matrices the cache
 // recomputed per pass.
 #include "app/EngineHost.h"
+#include "app/GameTypes.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Pose.h"
-#include "game_flow/GameTypes.h"
 #include "support/LevelBlueprint.h"
 #include "support/RatioReporter.h"
 
@@ -118,7 +118,7 @@ void reportRecomputedMatrices() {
 } // namespace
 
 int main(int argc, char** argv) {
-    game::registerGameTypes();
+    app::registerGameTypes();
     fs::path directory = fs::temp_directory_path() / ("knockabout-PoseBench-" + std::to_string(::getpid()));
     fs::create_directories(directory);
     bool ran = false;

@@ -6,6 +6,7 @@
 // and from hand-written construction on the other. The content is the repository's data/ with
 // levels/level1 replaced by a generated level; it is parsed once, before timing.
 #include "app/EngineHost.h"
+#include "app/GameTypes.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/TypeRegistry.h"
@@ -14,7 +15,6 @@
 #include "engine/services/DeploymentSettings.h"
 #include "engine/services/LocalServices.h"
 #include "game_core/BuildIndex.h"
-#include "game_flow/GameTypes.h"
 #include "game_flow/LevelData.h"
 #include "game_flow/UIManager.h"
 #include "support/LevelBlueprint.h"
@@ -199,7 +199,7 @@ bool sameScenes() {
 } // namespace
 
 int main(int argc, char** argv) {
-    game::registerGameTypes();
+    app::registerGameTypes();
     engine::Log::setEnabled(false); // the level manager logs its level number at every start
     Setup content(fs::temp_directory_path() / ("knockabout-SceneReloadBench-" + std::to_string(::getpid())));
     setup = &content;

@@ -1,14 +1,14 @@
 // The data loader: any bytes as a scene or template file beside copies of the shipped content, so
 // that nested templates and references have real files to reach.
 #include "FuzzFile.h"
+#include "app/GameTypes.h"
 #include "engine/Log.h"
 #include "engine/data/TemplateLibrary.h"
-#include "game_flow/GameTypes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static FuzzFile file("fuzz.json");
     static const bool prepared = [] {
-        game::registerGameTypes();
+        app::registerGameTypes();
         engine::Log::setEnabled(false);
         std::filesystem::copy(KNOCKABOUT_CONTENT_DIR, file.directory(),
                               std::filesystem::copy_options::recursive |

@@ -3,6 +3,7 @@
 // being authored.
 #include "FuzzFile.h"
 #include "app/EngineHost.h"
+#include "app/GameTypes.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/TypeRegistry.h"
@@ -11,13 +12,12 @@
 #include "engine/services/DeploymentSettings.h"
 #include "engine/services/LocalServices.h"
 #include "game_core/BuildIndex.h"
-#include "game_flow/GameTypes.h"
 #include "game_flow/UIManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static FuzzFile file("content/levels/fuzz.json");
     static const bool prepared = [] {
-        game::registerGameTypes();
+        app::registerGameTypes();
         engine::Log::setEnabled(false);
         std::filesystem::copy(KNOCKABOUT_CONTENT_DIR, file.directory() / "content",
                               std::filesystem::copy_options::recursive |

@@ -1,16 +1,16 @@
 #include "app/GameSession.h"
 
 #include "app/EngineHost.h"
+#include "app/GameTypes.h"
 #include "engine/animation/AnimationLibrary.h"
 #include "game_core/BuildIndex.h"
-#include "game_flow/GameTypes.h"
 
 namespace app {
 GameSession::GameSession(const std::filesystem::path& dataDirectory,
                          const std::filesystem::path& contentDirectory,
                          const engine::services::DeploymentSettings& settings)
     : contentDirectory_(contentDirectory) {
-    game::registerGameTypes();
+    app::registerGameTypes();
     store_ = std::make_unique<engine::KeyValueStore>(dataDirectory / "store.json");
     library_ = std::make_unique<engine::TemplateLibrary>(contentDirectory);
     engine::AnimationLibrary::useContent(contentDirectory);

@@ -3,6 +3,7 @@
 #include "app/DataDirectory.h"
 #include "app/DataDirectoryLock.h"
 #include "app/GameSession.h"
+#include "app/GameTypes.h"
 #include "app/HeadlessLoop.h"
 #include "app/LevelReport.h"
 #include "app/LevelSheet.h"
@@ -17,7 +18,6 @@
 #include "engine/data/ContentValidator.h"
 #include "engine/input/TouchTape.h"
 #include "engine/services/DeploymentSettings.h"
-#include "game_flow/GameTypes.h"
 #include "game_flow/UIManager.h"
 
 #include <CLI/CLI.hpp>
@@ -96,7 +96,7 @@ int printStore(const std::filesystem::path& dataDirectory) {
 
 // The files first; the levels are built and checked once every file reads.
 int validate(const std::string& directory, const std::string& configFile) {
-    game::registerGameTypes();
+    app::registerGameTypes();
     std::vector<std::string> problems = engine::ContentValidator(directory).validate();
     if (problems.empty()) {
         std::string error;

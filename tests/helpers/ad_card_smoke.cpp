@@ -2,6 +2,7 @@
 // interstitial its end asks for. Given a screenshot path it writes a picture of the card; given
 // "-" it runs paced frames until the player (xdotool) quits it, half a minute at most.
 #include "app/EngineHost.h"
+#include "app/GameTypes.h"
 #include "desktop/DesktopApp.h"
 #include "engine/Host.h"
 #include "engine/KeyValueStore.h"
@@ -10,7 +11,6 @@
 #include "engine/services/LocalServices.h"
 #include "game_core/BuildIndex.h"
 #include "game_flow/GamePlayManager.h"
-#include "game_flow/GameTypes.h"
 
 #include <cstdio>
 #include <fstream>
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    game::registerGameTypes();
+    app::registerGameTypes();
     engine::KeyValueStore store(data / "store.json");
     engine::TemplateLibrary library(KNOCKABOUT_CONTENT_DIR);
     engine::DataSceneSource scenes(library);

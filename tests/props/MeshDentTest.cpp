@@ -1,10 +1,10 @@
+#include "app/GameTypes.h"
 #include "engine/Host.h"
 #include "engine/Log.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
-#include "game_flow/GameTypes.h"
 #include "props/MeshDeformer.h"
 #include "props/deformablemesh.h"
 #include "props/demomeshdeformer.h"
@@ -41,7 +41,7 @@ Contact contactWith(SceneObject& other, std::vector<glm::vec3> points, glm::vec3
 
 class MeshDentTest : public ::testing::Test {
 protected:
-    MeshDentTest() { game::registerGameTypes(); }
+    MeshDentTest() { app::registerGameTypes(); }
 
     // A prop with the line mesh, turned and scaled as given, carrying component T.
     template <class T>

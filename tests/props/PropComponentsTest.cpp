@@ -1,3 +1,4 @@
+#include "app/GameTypes.h"
 #include "engine/Host.h"
 #include "engine/SceneObject.h"
 #include "engine/animation/AnimationController.h"
@@ -7,7 +8,6 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game_core/GlobalThread.h"
-#include "game_flow/GameTypes.h"
 #include "props/AppleManager.h"
 #include "props/AutoRotater.h"
 #include "props/ObjectFollower.h"
@@ -28,7 +28,7 @@ using engine::SceneObject;
 
 class PropComponentTest : public testing_support::PhysicsFixture {
 protected:
-    PropComponentTest() { game::registerGameTypes(); }
+    PropComponentTest() { app::registerGameTypes(); }
 
     float frames(float seconds) { return seconds / testing_support::TestWorld::frameSeconds; }
 };
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Spins, AutoRotaterTest,
 // The push repeats every frame for 2 s, so a body above it gathers more at a higher frame rate.
 // Two worlds in turn, so not on the fixture's.
 TEST(PropBlastRateTest, TheBlastPushesEveryFrameForTwoSeconds) {
-    game::registerGameTypes();
+    app::registerGameTypes();
     auto gathered = [](float frameSeconds) {
         testing_support::TestWorld run;
         SceneObject& pad = run.world().createObject("Pad");

@@ -1,8 +1,8 @@
+#include "app/GameTypes.h"
 #include "engine/Host.h"
 #include "engine/SceneObject.h"
 #include "engine/data/DataSceneSource.h"
 #include "engine/data/DataTestSupport.h"
-#include "game_flow/GameTypes.h"
 #include "props/AutoRotater.h"
 #include "props/ObjectFollower.h"
 #include "support/TestWorld.h"
@@ -17,7 +17,7 @@ using engine::SceneObject;
 // Plain records in data: members by name, references into the same instance, defaults for the rest.
 class PropRecordsTest : public ::testing::Test {
 protected:
-    PropRecordsTest() { game::registerGameTypes(); }
+    PropRecordsTest() { app::registerGameTypes(); }
 
     engine::data_test::TestContent content;
     engine::DataSceneSource source{content.library()};

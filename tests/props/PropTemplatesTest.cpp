@@ -1,3 +1,4 @@
+#include "app/GameTypes.h"
 #include "engine/Host.h"
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
@@ -9,7 +10,6 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleEffect.h"
-#include "game_flow/GameTypes.h"
 #include "props/GeneralScript.h"
 #include "props/animatorson.h"
 #include "props/brickallrb.h"
@@ -66,7 +66,7 @@ void PrintTo(const PropCase& propCase, std::ostream* out) {
 class PropScene {
 public:
     explicit PropScene(const char* prop) {
-        game::registerGameTypes();
+        app::registerGameTypes();
         SceneObject& floor = world().createObject("Floor");
         floor.pose.setLocalPosition({0.0f, -0.5f, 0.0f});
         floor.addComponent<engine::BoxCollider>()->setSize({40.0f, 1.0f, 40.0f});

@@ -1,3 +1,4 @@
+#include "app/GameTypes.h"
 #include "engine/Host.h"
 #include "engine/Log.h"
 #include "engine/animation/AnimationController.h"
@@ -9,7 +10,6 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshGenerators.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "game_flow/GameTypes.h"
 #include "ragdoll/RagDollData.h"
 #include "ragdoll/RagdollStabilizer.h"
 #include "ragdoll/characterscript.h"
@@ -34,7 +34,7 @@ struct StabiliseCase {
 
 class RagdollStabilizerTest : public ::testing::TestWithParam<StabiliseCase> {
 protected:
-    RagdollStabilizerTest() { game::registerGameTypes(); }
+    RagdollStabilizerTest() { app::registerGameTypes(); }
 
     testing_support::TestWorld test;
     engine::Host& world = test.world();
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
 class RagdollTemplateTest : public ::testing::Test {
 protected:
     RagdollTemplateTest() {
-        game::registerGameTypes();
+        app::registerGameTypes();
         SceneObject& floor = world.createObject("Floor");
         floor.pose.setLocalPosition({0.0f, -0.5f, 0.0f});
         floor.addComponent<engine::BoxCollider>()->setSize({20.0f, 1.0f, 20.0f});

@@ -1,10 +1,10 @@
 #include "ragdoll/characterscript.h"
+#include "app/GameTypes.h"
 #include "engine/Host.h"
 #include "engine/animation/AnimationController.h"
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/render/MeshGenerators.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "game_flow/GameTypes.h"
 #include "ragdoll/RandomEyeVal.h"
 #include "support/CaseNames.h"
 #include "support/TestWorld.h"
@@ -30,7 +30,7 @@ void addBlendController() {
 class CharacterTest : public ::testing::Test {
 protected:
     CharacterTest() {
-        game::registerGameTypes();
+        app::registerGameTypes();
         addBlendController();
         world.beginConstruction();
         animator = character.addComponent<engine::AnimationController>();

@@ -1,11 +1,11 @@
 #include "support/GameWorld.h"
 
+#include "app/GameTypes.h"
 #include "engine/Log.h"
 #include "engine/TypeRegistry.h"
 #include "game_core/BuildIndex.h"
 #include "game_core/GlobalThread.h"
 #include "game_flow/GamePlayManager.h"
-#include "game_flow/GameTypes.h"
 #include "game_flow/UIManager.h"
 
 #include <cassert>
@@ -23,7 +23,7 @@ engine::services::DeploymentSettings GameWorld::quickServices() {
 GameWorld::GameWorld(engine::services::DeploymentSettings settings,
                      const std::filesystem::path& contentDirectory)
     : library_(contentDirectory), scenes_(library_), test_(std::make_unique<TestWorld>(&scenes_)) {
-    game::registerGameTypes();
+    app::registerGameTypes();
     engine::TypeRegistry::instance().resetProcessState();
     engine::Log::setEnabled(true);
     engine::Host* world = &test_->world();
