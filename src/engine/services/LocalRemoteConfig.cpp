@@ -1,5 +1,6 @@
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/internal/CallRecorder.h"
+#include "engine/services/internal/RemoteValuesFile.h"
 
 #include "engine/Log.h"
 #include "engine/internal/JsonReader.h"
@@ -163,33 +164,7 @@ std::optional<LocalRemoteConfig::RemoteValues> LocalRemoteConfig::readRemoteValu
         engine::internal::JsonReader::readFile(remoteFile_, engine::internal::JsonReader::remoteValuesLimits);
     if (read.failure == engine::internal::JsonReader::Failure::Missing)
         return RemoteValues{};
-    return parseRemoteValues(remoteFile_, read, error);
-}
-
-std::optional<LocalRemoteConfig::RemoteValues>
-LocalRemoteConfig::parseRemoteValues(const std::filesystem::path& file,
-                                     const engine::internal::JsonReader::Result& read, std::string& error) {
-    const std::string prefix = file.string() + ": ";
-    if (!read) {
-        error = prefix + "the remote values: " + read.error;
-        return std::nullopt;
-    }
-    if (!read.document->is_object()) {
-        error = prefix + "the remote values must be a JSON object, found " + read.document->type_name();
-        return std::nullopt;
-    }
-    RemoteValues values;
-    for (const auto& [key, value] : read.document->items()) {
-        if (value.is_boolean())
-            values[key] = value.get<bool>();
-        else if (value.is_number())
-            values[key] = value.get<double>();
-        else {
-            error = prefix + "key \"" + key + "\" must be a number or a boolean, found " + value.type_name();
-            return std::nullopt;
-        }
-    }
-    return values;
+    return internal::RemoteValuesFile::parse(remoteFile_, read, error);
 }
 
 Task<bool> LocalRemoteConfig::activate() {

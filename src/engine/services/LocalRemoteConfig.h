@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/BackgroundWork.h"
-#include "engine/internal/JsonReader.h"
 #include "engine/services/MainThreadQueue.h"
 #include "engine/services/RecordLimits.h"
 #include "engine/services/RemoteConfig.h"
@@ -63,12 +62,6 @@ public:
     void awaitDueAnswers();
     /// Without a worker, gives the answers due by the clock on the calling thread; with one, nothing.
     void answerBetweenFrames();
-
-    /// The values a remote file holds, from what reading it gave; on failure nothing, with `error`
-    /// naming `file` and the reason.
-    static std::optional<RemoteValues> parseRemoteValues(const std::filesystem::path& file,
-                                                         const engine::internal::JsonReader::Result& read,
-                                                         std::string& error);
 
     /// The calls received and the answers given so far.
     const internal::CallRecorder& recorder() const { return *recorder_; }
