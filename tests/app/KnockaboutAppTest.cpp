@@ -158,7 +158,6 @@ std::map<std::string, std::vector<nlohmann::json>> gameTimeRecords(const std::fi
         std::string service = entry.path().stem().string();
         for (nlohmann::json record : records(data, service)) {
             record.erase("lastFetchTime");
-            record.erase("sequence"); // worker threads interleave with the main thread differently each run
             all[service].push_back(record);
         }
     }
@@ -365,6 +364,31 @@ TEST(KnockaboutAppTest, AnAutoplayRunRecordsItsTouchesAndTheirReplayEndsTheSame)
     ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
     EXPECT_EQ(stateHashOf(replayed), stateHashOf(played));
     EXPECT_EQ(storeOf(work / "second"), storeOf(work / "first"));
+}
+
+// Unfilled ads answer every load with a failure the game retries at once, so answers come in most
+// frames: each one must land in the same frame, and in the same order among the services, as when
+// the tape was recorded, whichever thread of the stand-ins was quicker.
+TEST(KnockaboutAppTest, ReplaysWithEveryAdUnfilledKeepTheRecordsOfTheRecording) {
+    TempDir work;
+    const std::string unfilled =
+        R"({"mediation": {"interstitial": {"fill": false}, "rewarded": {"fill": false},
+        "banner": {"fill": false}, "app_open": {"fill": false}}, "second_network": {
+        "rewarded_interstitial": {"fill": false}, "app_open": {"fill": false}, "medium_rectangle": {"fill": false}}})";
+    for (const char* run : {"recorded", "replay1", "replay2"}) {
+        std::filesystem::create_directories(work / run);
+        std::ofstream(work / run / "ads.json") << unfilled;
+    }
+    const std::string run = "--headless --print-state-hash --data-dir ";
+    AppRun played = runApp(run + quoted(work / "recorded") + " --autoplay --levels 10 --record " +
+                           quoted(work / "tape.jsonl"));
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    for (const char* replay : {"replay1", "replay2"}) {
+        AppRun replayed = runApp(run + quoted(work / replay) + " --replay " + quoted(work / "tape.jsonl"));
+        ASSERT_EQ(replayed.exitCode, 0) << replay << ": " << replayed.output;
+        EXPECT_EQ(stateHashOf(replayed), stateHashOf(played)) << replay;
+        EXPECT_EQ(gameTimeRecords(work / replay), gameTimeRecords(work / "recorded")) << replay;
+    }
 }
 
 // The recorded run stops after its second win, long before its frame limit; the replay stops at

@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     const std::string screenshot = argv[1];
     options.maxFrames = screenshot == "-" ? 1800 : 3;
     options.pauseOnFocusLoss = false;
+    options.betweenFrames = [&services] { services.answerBetweenFrames(); };
     if (screenshot != "-")
         options.screenshotPath = screenshot;
     const int status = desktop::DesktopApp(world, options).run();

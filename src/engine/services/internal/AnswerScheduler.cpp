@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace engine::services::internal {
 
@@ -45,8 +46,13 @@ void AnswerScheduler::runWorker() {
             wake_.wait(lock);
             continue;
         }
-        // The clock is game time, which no event announces: look at it every millisecond.
-        if (clock_() < queue_.front().due) {
+        if (releasedUntil_) {
+            if (*releasedUntil_ < queue_.front().due) {
+                wake_.wait(lock);
+                continue;
+            }
+        } else if (clock_() < queue_.front().due) {
+            // The clock is game time, which no event announces: look at it every millisecond.
             wake_.wait_for(lock, std::chrono::milliseconds(1));
             continue;
         }
@@ -87,8 +93,13 @@ void AnswerScheduler::runDue() {
 }
 
 void AnswerScheduler::answerBetweenFrames() {
-    if (!worker_.joinable())
+    if (!worker_.joinable()) {
         runDue();
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    if (std::exchange(releasedUntil_, std::nullopt))
+        wake_.notify_all();
 }
 
 void AnswerScheduler::awaitDue() {
@@ -97,9 +108,10 @@ void AnswerScheduler::awaitDue() {
         return;
     }
     std::unique_lock lock(mutex_);
+    releasedUntil_ = clock_();
     wake_.notify_all();
     ran_.wait_for(lock, std::chrono::milliseconds(200), [this] {
-        return stopping_ || (!running_ && (queue_.empty() || queue_.front().due > clock_()));
+        return stopping_ || (!running_ && (queue_.empty() || queue_.front().due > *releasedUntil_));
     });
 }
 

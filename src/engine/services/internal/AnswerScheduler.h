@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -15,6 +16,10 @@ namespace engine::services::internal {
 // latency has passed in game time, so a headless run at full speed sees them after as many
 // frames as a windowed one. Without threads (BackgroundWork::BetweenFrames) the work runs when the
 // main loop calls answerBetweenFrames() or awaitDue().
+//
+// Once awaitDue() has been called, the worker runs only the work due by the time of the latest call,
+// so a loop that awaits the answers between frames gets them between frames, in the same order on
+// every run, and never while a frame is running; answerBetweenFrames() lets it follow the clock again.
 class AnswerScheduler {
 public:
     // Game time in seconds; called on the worker.
@@ -30,9 +35,10 @@ public:
     /// means never. Work due at the same time runs in the order it was given.
     void after(double delaySeconds, std::function<void()> work);
     /// Waits, a moment at most, until every piece of work due by the clock has run; without a
-    /// worker, runs it on the calling thread.
+    /// worker, runs it on the calling thread. From then on the worker waits for the next call.
     void awaitDue();
-    /// Without a worker, runs the work due by the clock on the calling thread; with one, nothing.
+    /// Without a worker, runs the work due by the clock on the calling thread; with one, lets it
+    /// answer on the clock by itself.
     void answerBetweenFrames();
 
 private:
@@ -55,6 +61,7 @@ private:
     std::uint64_t nextSequence_ = 0;
     bool running_ = false; // the worker is running work outside the lock
     bool stopping_ = false;
+    std::optional<double> releasedUntil_; // the clock at the latest awaitDue()
     std::thread worker_;
 };
 
