@@ -1,5 +1,6 @@
 #include "audio/AudioTypes.h"
 
+#include "audio/ImpactSurface.h"
 #include "audio/SoundToPlay.h"
 #include "audio/SoundsManager.h"
 #include "audio/VibrationManager.h"
@@ -11,6 +12,7 @@ namespace game {
 void registerAudioTypes() {
     SoundsManager::registerType();
     SoundToPlay::registerType();
+    ImpactSurface::registerType();
     soundscript::registerType();
     playswordsound::registerType();
     VibrationManager::registerType();

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/TypeRegistry.h"
 
+#include <algorithm>
 #include <string>
 
 namespace game {
@@ -39,6 +40,15 @@ void SoundsManager::startLoop(SoundType sound) {
     LoopAudioSource_1->play();
 }
 
+void SoundsManager::playImpact(SurfaceKind surface, float impulse) {
+    auto index = static_cast<size_t>(surface);
+    if (!ImpactAudioSource || index >= ImpactClips.size())
+        return;
+    float volume =
+        ImpactForFullVolume > 0.0f ? std::clamp(impulse / ImpactForFullVolume, QuietestImpact, 1.0f) : 1.0f;
+    ImpactAudioSource->playOneShot(ImpactClips[index], volume);
+}
+
 void SoundsManager::registerType() {
     engine::TypeRegistry::instance()
         .add<SoundsManager>("SoundsManager")
@@ -46,6 +56,10 @@ void SoundsManager::registerType() {
         .ENGINE_FIELD(HurdleAudioSource)
         .ENGINE_FIELD(LoopAudioSource_1)
         .ENGINE_FIELD(SoundClips)
+        .ENGINE_FIELD(ImpactAudioSource)
+        .ENGINE_FIELD(ImpactClips)
+        .ENGINE_FIELD(ImpactForFullVolume)
+        .ENGINE_FIELD(QuietestImpact)
         .method("RagdollAudioClipMethod", &SoundsManager::RagdollAudioClipMethod)
         .method("HurdleAudioClipMethod", &SoundsManager::HurdleAudioClipMethod)
         .method("PlayLoopAudioClipMethod", &SoundsManager::PlayLoopAudioClipMethod);

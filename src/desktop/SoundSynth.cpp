@@ -210,6 +210,88 @@ Samples click(const Variation& variation) {
     return out;
 }
 
+float noteHz(int semitonesFromA4) {
+    return 440.0f * std::pow(2.0f, static_cast<float>(semitonesFromA4) / 12.0f);
+}
+
+// Inharmonic partials, each {ratio to the fundamental, level, decay in seconds}: struck metal, glass.
+Samples ring(float frequency, float duration, std::initializer_list<std::array<float, 3>> partials) {
+    Samples out = silence(duration);
+    for (size_t i = 0; i < out.size(); ++i) {
+        float t = seconds(i), sum = 0.0f;
+        for (const auto& [ratio, level, decay] : partials)
+            sum += level * std::sin(twoPi * frequency * ratio * t) * std::exp(-t / decay);
+        out[i] = sum;
+    }
+    return out;
+}
+
+// The blow of a strike: noise through a low pass, dying away within about `decay` seconds.
+struct Blow {
+    float cutoffHz;
+    float decay;
+    float level;
+};
+
+// What was struck sounding, under the blow that struck it.
+Samples struck(Samples sounding, Blow blow, const Variation& variation) {
+    Noise noise(variation.seed);
+    LowPass filter(blow.cutoffHz);
+    for (size_t i = 0; i < sounding.size(); ++i)
+        sounding[i] += blow.level * filter.process(noise.next()) * std::exp(-seconds(i) / blow.decay);
+    return sounding;
+}
+
+// A low pitch that falls as it dies, as a blow into something soft or heavy.
+Samples dullThump(float duration, float frequency, float decay) {
+    Samples out = silence(duration);
+    for (size_t i = 0; i < out.size(); ++i) {
+        float t = seconds(i);
+        out[i] = std::sin(twoPi * frequency * t * (1.0f - 0.5f * std::min(t / duration, 1.0f))) *
+                 std::exp(-t / decay);
+    }
+    return out;
+}
+
+Samples bodyImpact(const Variation& v) {
+    return struck(dullThump(0.22f, 130.0f * v.pitch, 0.05f), {700.0f, 0.025f, 2.0f}, v);
+}
+Samples woodImpact(const Variation& v) {
+    return struck(tone(520.0f * v.pitch, 0.2f, 0.035f, {1.0f, 0.0f, 0.35f, 0.0f, 0.1f}),
+                  {3500.0f, 0.004f, 0.6f}, v);
+}
+Samples metalImpact(const Variation& v) {
+    return struck(ring(740.0f * v.pitch, 0.8f,
+                       {{1.0f, 1.0f, 0.5f}, {2.76f, 0.6f, 0.3f}, {5.4f, 0.4f, 0.18f}, {8.93f, 0.25f, 0.1f}}),
+                  {6000.0f, 0.003f, 0.5f}, v);
+}
+Samples glassImpact(const Variation& v) {
+    return struck(
+        ring(2600.0f * v.pitch, 0.35f, {{1.0f, 1.0f, 0.12f}, {2.32f, 0.5f, 0.07f}, {4.25f, 0.3f, 0.04f}}),
+        {9000.0f, 0.002f, 0.3f}, v);
+}
+Samples wallImpact(const Variation& v) {
+    return struck(dullThump(0.3f, 70.0f * v.pitch, 0.04f), {1800.0f, 0.06f, 2.5f}, v);
+}
+
+// C, E, G rising to the octave, the last held over the chord.
+Samples fanfare(const Variation& v) {
+    Samples out = silence(1.6f);
+    const std::array<int, 4> notes{3, 7, 10, 15};
+    for (size_t step = 0; step < notes.size(); ++step) {
+        bool last = step + 1 == notes.size();
+        size_t start = static_cast<size_t>(static_cast<float>(step) * 0.13f * rate);
+        Samples note = tone(noteHz(notes[step]) * v.pitch, last ? 1.2f : 0.4f, last ? 0.45f : 0.15f,
+                            {1.0f, 0.5f, 0.3f, 0.15f});
+        note.resize(std::min(note.size(), out.size() - start));
+        mixInto(out, note, start, last ? 0.5f : 0.4f);
+        if (last)
+            for (int chordNote : {-2, 3, 7})
+                mixInto(out, tone(noteHz(chordNote) * v.pitch, 1.2f, 0.5f, {1.0f, 0.3f}), start, 0.2f);
+    }
+    return out;
+}
+
 // Band-passed noise whose centre sweeps, shaped as one swing.
 Samples swish(float duration, float fromHz, float toHz, const Variation& variation) {
     Samples out = silence(duration);
@@ -238,10 +320,6 @@ Samples thwip(const Variation& variation) {
     Samples air = swish(0.18f, 4000.0f, 1500.0f, variation);
     mixInto(out, air, 0, 0.8f);
     return out;
-}
-
-float noteHz(int semitonesFromA4) {
-    return 440.0f * std::pow(2.0f, static_cast<float>(semitonesFromA4) / 12.0f);
 }
 
 struct Progression {
@@ -389,6 +467,13 @@ constexpr std::array recipes{
     Recipe{"knife", blade, 0.7f, false},
     Recipe{"web", thwip, 0.7f, false},
     Recipe{"rope", thwip, 0.7f, false},
+    Recipe{"impactbody", bodyImpact, 0.85f, false},
+    Recipe{"impactwood", woodImpact, 0.8f, false},
+    Recipe{"impactmetal", metalImpact, 0.75f, false},
+    Recipe{"impactglass", glassImpact, 0.7f, false},
+    Recipe{"impactwall", wallImpact, 0.85f, false},
+    Recipe{"win", fanfare, 0.7f, false},
+    Recipe{"fanfare", fanfare, 0.7f, false},
     Recipe{"click", click, 0.6f, false},
     Recipe{"uiclick", click, 0.6f, false},
     Recipe{"button", click, 0.6f, false},

@@ -13,8 +13,9 @@ namespace desktop {
 // Weapons: "pistol", "shotgun", "ak47one", "m416one", "cannon", "bow", and the automatic-fire loops
 // "ak47" and "m4". Hits: "die" / "ragdolldie" / "knockout" / "thud" (knock-out thuds),
 // "generichurdle" / "hit" / "punch", "explosion", "glassbreak", "sword" / "swish" / "shuriken" /
-// "knife", "web" / "rope". UI: "click" / "uiclick" / "button". Loops: "backgroundmusic" / "music",
-// "dancingmusic", "santaclauth", "dirtbikesound", "computertyping".
+// "knife", "web" / "rope". Strikes on a surface: "impact_body", "impact_wood", "impact_metal",
+// "impact_glass", "impact_wall". UI: "click" / "uiclick" / "button", "win" / "fanfare". Loops:
+// "backgroundmusic" / "music", "dancingmusic", "santaclauth", "dirtbikesound", "computertyping".
 class SoundSynth {
 public:
     static constexpr int sampleRate = 44100;

@@ -1,5 +1,6 @@
 #include "ragdoll/CollisionDetector.h"
 
+#include "audio/ImpactSurface.h"
 #include "audio/SoundToPlay.h"
 #include "audio/SoundsManager.h"
 #include "engine/Log.h"
@@ -27,6 +28,7 @@
 #include "ragdoll/Tagtype.h"
 #include "ragdoll/characterscript.h"
 
+#include <algorithm>
 #include <string>
 
 namespace game {
@@ -48,6 +50,51 @@ GamePlayManager& manager() {
     return *GamePlayManager::Instance;
 }
 
+bool bodyPart(Tagtype role) {
+    switch (role) {
+    case Tagtype::Ragdoll:
+    case Tagtype::head:
+    case Tagtype::stomach:
+    case Tagtype::leg:
+    case Tagtype::Hand:
+    case Tagtype::rightforearm:
+    case Tagtype::leftforearm:
+    case Tagtype::righthand:
+    case Tagtype::lefthand:
+    case Tagtype::rightknee:
+    case Tagtype::leftknee:
+    case Tagtype::rightfoot:
+    case Tagtype::leftfoot:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A character is a body wherever it sits (a toilet, a horse); anything else is what it or an
+// ancestor says it is made of, else what its role implies: walls and floors are walls, glass
+// panes glass, helmets metal, any other prop with a role wood. Without either it is silent.
+std::optional<SurfaceKind> surfaceOf(const engine::SceneObject& hit, std::optional<Tagtype> role) {
+    if (role && bodyPart(*role))
+        return SurfaceKind::body;
+    if (const ImpactSurface* surface = hit.findInParents<ImpactSurface>())
+        return surface->surface;
+    if (!role || *role == Tagtype::didnotcollide)
+        return std::nullopt;
+    switch (*role) {
+    case Tagtype::wall:
+    case Tagtype::newwall:
+    case Tagtype::general:
+        return SurfaceKind::wall;
+    case Tagtype::sheesha:
+        return SurfaceKind::glass;
+    case Tagtype::helmet:
+        return SurfaceKind::metal;
+    default:
+        return SurfaceKind::wood;
+    }
+}
+
 } // namespace
 
 void CollisionDetector::onFirstFrame() {
@@ -60,18 +107,35 @@ void CollisionDetector::onFirstFrame() {
 }
 
 void CollisionDetector::onContactBegin(const engine::Contact& contact) {
-    if (engine::SceneObject* hit = contact.other.get())
-        dispatch(*hit, contact);
+    engine::SceneObject* hit = contact.other.get();
+    if (!hit)
+        return;
+    // The role is read before any reaction runs: the hurdle and explosive reactions retag to
+    // "Untagged", which no later row of the table tests.
+    std::optional<Tagtype> role = roleOf(hit->tag);
+    soundImpact(*hit, role, contact);
+    if (role)
+        dispatch(*hit, *role, contact);
 }
 
-// A scene object has one tag, so one role; only the wall has two rows, decal first. The role is
-// read before any reaction runs, and the hurdle and explosive reactions retag to "Untagged",
-// which no later row of the table tests.
-void CollisionDetector::dispatch(engine::SceneObject& hit, const engine::Contact& contact) {
-    std::optional<Tagtype> role = roleOf(hit.tag);
-    if (!role)
+// A swept strike reports no impulse and a solved one leaves the striker slowed, so the strike is
+// the larger of the contact's impulse and the momentum the striker still carries.
+void CollisionDetector::soundImpact(const engine::SceneObject& hit, std::optional<Tagtype> role,
+                                    const engine::Contact& contact) const {
+    std::optional<SurfaceKind> surface = surfaceOf(hit, role);
+    GamePlayManager* level = GamePlayManager::Instance.get();
+    SoundsManager* sounds = level ? level->_soundManager.get() : nullptr;
+    if (!surface || !sounds)
         return;
-    switch (*role) {
+    float strike = glm::length(contact.impulse);
+    if (const engine::RigidBody* body = object().find<engine::RigidBody>())
+        strike = std::max(strike, body->mass() * glm::length(body->velocity()));
+    sounds->playImpact(*surface, strike);
+}
+
+// A scene object has one tag, so one role; only the wall has two rows, decal first.
+void CollisionDetector::dispatch(engine::SceneObject& hit, Tagtype role, const engine::Contact& contact) {
+    switch (role) {
     case Tagtype::wall:
         wallDecal(hit, contact);
         wallHit();

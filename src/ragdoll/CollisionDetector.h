@@ -7,9 +7,11 @@
 #include "engine/render/DecalProjector.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleEffect.h"
+#include "ragdoll/Tagtype.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +33,7 @@ class toiletoff;
 // hurdles and explosives react once because their reaction retags them "Untagged".
 //
 //   onFirstFrame    takes the surface-dirt effect; cannon, bow and gun strikers end in 1.5 s;
-//   onContactBegin  the dispatch over the hit table.
+//   onContactBegin  the struck surface's impact sound, then the dispatch over the hit table.
 class CollisionDetector : public engine::Component {
 public:
     /// How long a cannon, bow or gun striker lives, in game seconds.
@@ -107,7 +109,9 @@ public:
     static void registerType();
 
 private:
-    void dispatch(engine::SceneObject& hit, const engine::Contact& contact);
+    void dispatch(engine::SceneObject& hit, Tagtype role, const engine::Contact& contact);
+    void soundImpact(const engine::SceneObject& hit, std::optional<Tagtype> role,
+                     const engine::Contact& contact) const;
     void wallDecal(engine::SceneObject& hit, const engine::Contact& contact);
     void wallHit();
     void newWallHit();

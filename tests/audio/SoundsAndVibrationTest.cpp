@@ -6,6 +6,9 @@
 #include "engine/Audio.h"
 #include "engine/Host.h"
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Button.h"
 #include "game_core/GlobalThread.h"
 #include "game_flow/GamePlayManager.h"
 #include "support/GameWorld.h"
@@ -88,10 +91,45 @@ TEST_F(SoundsTest, TheLastObjectToStartALevelSoundIsHeardOnTheLoopChannel) {
         SoundType::Explosion;
     game.test().step();
     engine::AudioSource& loop = *sounds().LoopAudioSource_1;
-    EXPECT_EQ(clipsPlayedBy(&loop), (std::vector<std::string>{"DancingMusic", "DirtBikeSound"}));
+    EXPECT_EQ(clipsPlayedBy(&loop),
+              (std::vector<std::string>{"backgroundmusic", "DancingMusic", "DirtBikeSound"}))
+        << "the stage's music, then the two props";
     EXPECT_EQ(loop.clip.name, "DirtBikeSound");
     EXPECT_TRUE(loop.playing());
     EXPECT_TRUE(loop.loop);
+}
+
+TEST_F(SoundsTest, TheLevelsStageStartsItsMusicOnTheLoopChannel) {
+    start();
+    game.test().step();
+    engine::AudioSource& loop = *sounds().LoopAudioSource_1;
+    EXPECT_EQ(loop.clip.name, "backgroundmusic");
+    EXPECT_TRUE(loop.playing());
+    EXPECT_TRUE(loop.loop);
+}
+
+// One source on the canvas clicks every button of the scene, whichever panel it sits in.
+TEST_F(SoundsTest, EveryButtonSoundsTheClickWhenTapped) {
+    start();
+    std::vector<engine::Button*> buttons;
+    game.world().forEachRoot([&](engine::SceneObject* root) {
+        for (engine::Button* button : root->findAllInChildren<engine::Button>(true))
+            buttons.push_back(button);
+    });
+    ASSERT_GE(buttons.size(), 20u);
+    for (engine::Button* button : buttons) {
+        engine::AudioSource* source = button->object().findInParents<engine::AudioSource>();
+        ASSERT_NE(source, nullptr) << button->object().name;
+        EXPECT_EQ(source->clip.name, "click") << button->object().name;
+    }
+    engine::Button& settings = *game.world()
+                                    .findRoot("Canvas")
+                                    ->findChild("Gameplay")
+                                    ->findChild("Settings Button")
+                                    ->find<engine::Button>();
+    settings.click();
+    EXPECT_EQ(clipsPlayedBy(settings.object().findInParents<engine::AudioSource>()),
+              (std::vector<std::string>{"click"}));
 }
 
 TEST_F(SoundsTest, APropSoundStartsAtTheFirstBulletContactOnly) {

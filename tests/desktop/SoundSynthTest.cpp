@@ -73,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Sound{"ak47", true}, Sound{"m4", true}, Sound{"die1", false}, Sound{"knockout", false},
                       Sound{"GenericHurdle", false}, Sound{"Explosion", false}, Sound{"GlassBreak", false},
                       Sound{"sword", false}, Sound{"web", false}, Sound{"click", false},
+                      Sound{"impact_body", false}, Sound{"impact_wood", false}, Sound{"impact_metal", false},
+                      Sound{"impact_glass", false}, Sound{"impact_wall", false}, Sound{"win", false},
                       Sound{"backgroundmusic", true}, Sound{"DancingMusic", true}, Sound{"SantaClauth", true},
                       Sound{"DirtBikeSound", true}, Sound{"ComputerTyping", true}),
     [](const ::testing::TestParamInfo<Sound>& info) { return info.param.name; });
@@ -91,7 +93,7 @@ TEST(SoundSynthTest, NamesIgnoreCaseAndSeparatorsAndTrailingDigitsPickVariants) 
 const std::map<std::string, std::set<std::string>> soundFields{
     {"GamePlayManager",
      {"pistol", "shotgun", "ak47one", "m416one", "cannon", "bow", "m4", "ak47", "ragdollDie"}},
-    {"SoundsManager", {"SoundClips"}},
+    {"SoundsManager", {"SoundClips", "ImpactClips"}},
     {"AudioSource", {"clip"}},
     {"playswordsound", {"swordSound"}},
 };

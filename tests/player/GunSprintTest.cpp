@@ -25,10 +25,7 @@ TEST_P(GunSkinTest, EachSkinFiresItsOwnVolleyWithItsSound) {
     start();
     tap();
     EXPECT_EQ(projectiles().size(), GetParam().projectiles);
-    std::vector<std::string> clips;
-    for (const auto& play : world().audio().plays())
-        clips.push_back(play.start.clip);
-    EXPECT_EQ(clips,
+    EXPECT_EQ(oneShotsPlayed(),
               GetParam().sound ? std::vector<std::string>{GetParam().sound} : std::vector<std::string>{});
 }
 

@@ -25,12 +25,6 @@ protected:
         image.addComponent<engine::Image>();
         return image;
     }
-    std::vector<std::string> clipsPlayed() {
-        std::vector<std::string> clips;
-        for (const auto& play : world().audio().plays())
-            clips.push_back(play.start.clip);
-        return clips;
-    }
 };
 
 TEST_F(PlayerControllerTest, ATapAtAHeadFiresAShotThatKnocksTheCharacterOutAndCompletesTheLevel) {
@@ -41,7 +35,7 @@ TEST_F(PlayerControllerTest, ATapAtAHeadFiresAShotThatKnocksTheCharacterOutAndCo
     ASSERT_EQ(projectiles().size(), 1u) << "the pistol fires one bullet";
     EXPECT_TRUE(controller().muzzle->activeSelf()) << "the muzzle flash shows at the shot";
     EXPECT_TRUE(controller().Punchanimator->enabled()) << "the firing animation plays";
-    EXPECT_EQ(clipsPlayed(), std::vector<std::string>{"pistol"});
+    EXPECT_EQ(oneShotsPlayed(), std::vector<std::string>{"pistol"});
     EXPECT_NEAR(glm::distance(controller().dirtpos, game.levelManager().Pointer->pose.position()), 0.0f,
                 1e-4f);
     game.test().stepSeconds(0.5f);
@@ -191,7 +185,7 @@ TEST_F(PlayerControllerTest, TheSecondArmWaitsAfterAShotAndHandlesNoReleaseMeanw
     game.test().touch({{0, playPoint, TouchPhase::Ended}, {1, {700.0f, 1200.0f}, TouchPhase::Stationary}});
     world().input().setTouches({});
     EXPECT_EQ(arm.Punchpos->pose.localScale().z, length) << "the arm waits";
-    EXPECT_TRUE(clipsPlayed().empty()) << "no release is handled during the wait";
+    EXPECT_TRUE(oneShotsPlayed().empty()) << "no release is handled during the wait";
     game.test().stepSeconds(0.1f);
     EXPECT_GT(arm.Punchpos->pose.localScale().z, length);
 }

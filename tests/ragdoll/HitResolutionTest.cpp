@@ -1,3 +1,4 @@
+#include "audio/ImpactSurface.h"
 #include "audio/SoundsManager.h"
 #include "engine/Audio.h"
 #include "engine/Host.h"
@@ -43,7 +44,8 @@ std::string kindName(Kind kind) {
 // without characters is kept from completing, so that it is not reloaded under the test.
 class HitScene {
 public:
-    explicit HitScene(const std::string& level) {
+    explicit HitScene(const std::string& level, int soundSetting = 1) {
+        game.store().write("isSoundon", soundSetting);
         game.startGameSceneWithLevel("levels/hit-table/" + level);
         if (game.uiManager()._leveldata->Ragdolls->empty())
             manager().once = false;
@@ -276,6 +278,81 @@ INSTANTIATE_TEST_SUITE_P(
                 }}),
     caseName);
 
+// The impacts a scene played on the sound manager's impact channel, with their volumes.
+std::vector<std::pair<std::string, float>> impactsPlayed(HitScene& scene) {
+    std::vector<std::pair<std::string, float>> impacts;
+    const void* channel = scene.manager()._soundManager->ImpactAudioSource.get();
+    for (const engine::Audio::Play& play : scene.game.world().audio().plays())
+        if (play.start.source == channel)
+            impacts.emplace_back(play.start.clip, play.start.volume);
+    return impacts;
+}
+
+struct ImpactCase {
+    const char* level;
+    const char* target;
+    glm::vec3 local;
+    const char* clip;
+    bool saysMetal = false; // the target carries a surface of its own, over its role's
+};
+
+class ImpactSoundTest : public ::testing::TestWithParam<ImpactCase> {};
+
+// The first thing a striker meets is the target, so the first impact is the target's surface.
+TEST_P(ImpactSoundTest, AStrikeSoundsTheStruckSurface) {
+    const ImpactCase& hit = GetParam();
+    HitScene scene(hit.level);
+    if (hit.saysMetal)
+        scene.at(hit.target).addComponent<game::ImpactSurface>()->surface = game::SurfaceKind::metal;
+    scene.fire(Kind::Gun, worldPoint(scene.at(hit.target), hit.local));
+    scene.stepSeconds(0.25f);
+    std::vector<std::pair<std::string, float>> impacts = impactsPlayed(scene);
+    ASSERT_FALSE(impacts.empty());
+    EXPECT_EQ(impacts[0].first, hit.clip);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Surfaces, ImpactSoundTest,
+    ::testing::Values(ImpactCase{"head",
+                                 "Character/mixamorig:Hips/mixamorig:Spine/mixamorig:Spine1/mixamorig:Head",
+                                 {0, 0.15f, 0},
+                                 "impact_body"},
+                      ImpactCase{"Ragdoll", "Ragdoll Body", {0, 1.2f, 0}, "impact_body"},
+                      ImpactCase{"addforce", "Box", centre, "impact_wood"},
+                      ImpactCase{"addforce", "Box", centre, "impact_metal", true},
+                      ImpactCase{"helmet", "Stand/Helmet", centre, "impact_metal"},
+                      ImpactCase{"sheesha", "Glass", centre, "impact_glass"},
+                      ImpactCase{"wall", "Wall", {0, 3, -3.9f}, "impact_wall"},
+                      ImpactCase{"general", "Ground", centre, "impact_wall"}),
+    [](const auto& info) {
+        return std::string(info.param.level) + (info.param.saysMetal ? "_SaysMetal" : "");
+    });
+
+// A strike's volume follows its momentum, between the quietest impact and full; with the sound
+// setting off the impact still plays, unheard.
+TEST(ImpactVolumeTest, HarderStrikesSoundLouderAndTheSettingSilencesThem) {
+    std::vector<float> volumes;
+    for (float speed : {2.0f, 4.0f, 30.0f}) {
+        HitScene scene("wall");
+        CollisionDetector& striker = scene.fire(Kind::Gun, worldPoint(scene.at("Wall"), {0, 3, -3.9f}));
+        striker.object().find<RigidBody>()->setVelocity({0.0f, 0.0f, speed});
+        scene.stepSeconds(1.0f);
+        std::vector<std::pair<std::string, float>> impacts = impactsPlayed(scene);
+        ASSERT_FALSE(impacts.empty()) << speed;
+        volumes.push_back(impacts[0].second);
+    }
+    EXPECT_LT(volumes[0], volumes[1]);
+    EXPECT_GE(volumes[0], 0.2f) << "the quietest impact";
+    EXPECT_FLOAT_EQ(volumes[2], 1.0f);
+
+    HitScene silent("wall", 0);
+    silent.fire(Kind::Gun, worldPoint(silent.at("Wall"), {0, 3, -3.9f}));
+    silent.stepSeconds(0.25f);
+    ASSERT_FALSE(impactsPlayed(silent).empty());
+    for (const engine::Audio::Play& play : silent.game.world().audio().plays())
+        EXPECT_FALSE(play.audible()) << play.start.clip;
+}
+
 class KnockOutTest : public ::testing::Test {
 protected:
     SceneObject& headOf(HitScene& scene) {
@@ -306,6 +383,20 @@ TEST_F(KnockOutTest, AHeadHitKnocksTheCharacterOutAndCompletesTheLevelInThatFram
     EXPECT_EQ(manager.diesound >= 0 && manager.diesound <= 4, true);
     EXPECT_TRUE(scene.log.contains("vibration 1"));
     EXPECT_EQ(scene.game.services().hapticsCalls().calls().size(), 1u);
+}
+
+// The blow on the head, the knock-out thud and, with the win panel, the fanfare.
+TEST_F(KnockOutTest, AKnockOutSoundsTheBlowTheThudAndTheWin) {
+    HitScene scene("head");
+    scene.fire(Kind::Gun, headCentre(scene));
+    game::GamePlayManager& manager = scene.manager();
+    for (int frame = 0; frame < 30 && !manager.RagDollsData->empty(); ++frame)
+        scene.game.test().step();
+    scene.game.test().step();
+    ASSERT_TRUE(scene.game.uiManager().WinPanel->activeInHierarchy());
+    EXPECT_TRUE(scene.played("impact_body"));
+    EXPECT_TRUE(scene.played(manager.ragdollDie.at(static_cast<size_t>(manager.diesound)).name));
+    EXPECT_TRUE(scene.played("win"));
 }
 
 // The character lets go of everything it holds or is held by, and its level's extras take over.

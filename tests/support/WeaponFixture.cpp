@@ -1,6 +1,7 @@
 #include "support/WeaponFixture.h"
 
 #include "app/AutoPlayer.h"
+#include "engine/Audio.h"
 #include "engine/render/Camera.h"
 #include "ragdoll/characterscript.h"
 
@@ -21,6 +22,14 @@ void WeaponFixture::tap(glm::vec2 point, int heldFrames) {
         test.touch({{0, point, engine::TouchPhase::Stationary}});
     test.touch({{0, point, engine::TouchPhase::Ended}});
     world().input().setTouches({});
+}
+
+std::vector<std::string> WeaponFixture::oneShotsPlayed() {
+    std::vector<std::string> clips;
+    for (const engine::Audio::Play& play : world().audio().plays())
+        if (!play.start.loop)
+            clips.push_back(play.start.clip);
+    return clips;
 }
 
 std::vector<game::Bullet*> WeaponFixture::projectiles() {

@@ -11,6 +11,7 @@
 #include "support/GameWorld.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
 
     /// Presses at `point`, holds for `heldFrames` frames, releases.
     void tap(glm::vec2 point = playPoint, int heldFrames = 0);
+    /// The one-shot clips played since keepPlays, oldest first: the level's music left out.
+    std::vector<std::string> oneShotsPlayed();
     /// The live projectiles.
     std::vector<game::Bullet*> projectiles();
     /// Where the head of the level's first character appears on the screen.

@@ -17,13 +17,15 @@ struct ButtonAction {
     int argument = 0;
 };
 
-// A tappable element: a tap inside its UiRect calls its actions in order.
+// A tappable element: a tap inside its UiRect sounds the clip of the nearest audio source on it or
+// above it (one on the canvas clicks every button) and calls its actions in order.
 class Button : public Component {
 public:
     std::vector<ButtonAction> onClick;
     bool interactable = true;
 
-    /// Calls every action whose target still lives, when the button is interactable and active.
+    /// Sounds the click and calls every action whose target still lives, when the button is
+    /// interactable and active.
     void click();
 };
 
