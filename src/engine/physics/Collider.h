@@ -53,6 +53,7 @@ private:
     friend class PhysicsWorld;
     template <class C> friend void registerColliderFields(TypeBuilder<C>& builder);
     internal::PhysicsObject* entry_ = nullptr;
+    bool placementDue_ = false; // its nearest body may have changed since it was placed
 };
 
 } // namespace engine

@@ -113,6 +113,7 @@ struct PhysicsWorld::Impl {
     std::vector<MeshCollider*> meshColliders;
     std::vector<std::unique_ptr<internal::JointRecord>> joints;
     bool collidersMoved = false;
+    bool placementsDue = false;
     bool shapesDirty = false;
     bool jointsDirty = false;
     int nextSerial = 1;
@@ -245,6 +246,7 @@ void PhysicsWorld::add(RigidBody& body) {
     body.entry_ = &entry;
     impl_->collidersMoved = true;
     impl_->orderDirty = true;
+    markPlacementsDue(body.object());
 }
 
 void PhysicsWorld::remove(RigidBody& body) {
@@ -261,6 +263,7 @@ void PhysicsWorld::remove(RigidBody& body) {
     impl_->contacts.forget(entry->serial);
     impl_->erase(*entry);
     impl_->collidersMoved = true;
+    markPlacementsDue(body.object());
 }
 
 void PhysicsWorld::add(Collider& collider) {
@@ -268,6 +271,7 @@ void PhysicsWorld::add(Collider& collider) {
     if (auto* mesh = dynamic_cast<MeshCollider*>(&collider))
         impl_->meshColliders.push_back(mesh);
     impl_->collidersMoved = true;
+    collider.placementDue_ = impl_->placementsDue = true;
 }
 
 void PhysicsWorld::remove(Collider& collider) {
@@ -289,6 +293,16 @@ void PhysicsWorld::markChanged(Collider& collider) {
     if (collider.entry_)
         impl_->markShape(*collider.entry_);
     impl_->collidersMoved = true;
+    collider.placementDue_ = impl_->placementsDue = true;
+}
+
+// A body coming or going changes the nearest body of the colliders at and below its object only.
+void PhysicsWorld::markPlacementsDue(SceneObject& subtree) {
+    for (const auto& component : subtree.components())
+        if (auto* collider = dynamic_cast<Collider*>(component.get()))
+            collider->placementDue_ = impl_->placementsDue = true;
+    for (Pose* child : subtree.pose.children())
+        markPlacementsDue(child->object());
 }
 
 void PhysicsWorld::add(Joint& joint) {
@@ -420,6 +434,9 @@ void PhysicsWorld::applyKinematic(RigidBody& body) {
 
 // ---- the step ---------------------------------------------------------------------------------
 
+// Every collider is placed anew (an object moved to another parent may have a new nearest body)
+// and the bodies are ordered for writing their poses back. Serials follow the order of adding, so
+// ties keep it.
 void PhysicsWorld::refresh() {
     Impl& impl = *impl_;
     if (impl.orderDirty) {
@@ -432,14 +449,38 @@ void PhysicsWorld::refresh() {
                     ++entry->depth;
                 impl.writeOrder.push_back(entry.get());
             }
-        std::stable_sort(impl.writeOrder.begin(), impl.writeOrder.end(),
-                         [](const PhysicsObject* a, const PhysicsObject* b) { return a->depth < b->depth; });
+        std::sort(impl.writeOrder.begin(), impl.writeOrder.end(),
+                  [](const PhysicsObject* a, const PhysicsObject* b) {
+                      return a->depth != b->depth ? a->depth < b->depth : a->serial < b->serial;
+                  });
     }
     if (impl.collidersMoved) {
-        impl.collidersMoved = false;
-        for (Collider* collider : impl.colliders)
+        impl.collidersMoved = impl.placementsDue = false;
+        for (Collider* collider : impl.colliders) {
+            collider->placementDue_ = false;
             placeCollider(*collider);
+        }
     }
+    rebuildDirty();
+}
+
+// What a body used between steps needs: the colliders whose nearest body came, went or changed
+// placed, and the shapes and joints rebuilt. The whole pass waits for the next step or cast.
+void PhysicsWorld::refreshDue() {
+    Impl& impl = *impl_;
+    if (impl.placementsDue) {
+        impl.placementsDue = false;
+        for (Collider* collider : impl.colliders)
+            if (collider->placementDue_) {
+                collider->placementDue_ = false;
+                placeCollider(*collider);
+            }
+    }
+    rebuildDirty();
+}
+
+void PhysicsWorld::rebuildDirty() {
+    Impl& impl = *impl_;
     if (impl.shapesDirty) {
         impl.shapesDirty = false;
         for (auto& entry : impl.objects)

@@ -97,6 +97,9 @@ private:
     void applyLimits(CharacterJoint& joint);
     glm::vec3 jointAngles(const CharacterJoint& joint) const;
     void refresh();
+    void refreshDue();
+    void markPlacementsDue(SceneObject& subtree);
+    void rebuildDirty();
     void placeCollider(Collider& collider);
     void unplace(Collider& collider);
     void rebuild(internal::PhysicsObject& entry);

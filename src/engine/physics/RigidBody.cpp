@@ -26,7 +26,7 @@ void RigidBody::registerType(TypeRegistry& registry) {
 // Bodies and colliders are put together at the next step; a body used before then is put
 // together at once, so that it has its shape and mass.
 internal::PhysicsObject* RigidBody::ready() const {
-    world().physics().refresh();
+    world().physics().refreshDue();
     return entry_;
 }
 

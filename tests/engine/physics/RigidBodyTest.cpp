@@ -132,6 +132,31 @@ TEST_F(RigidBodyTest, ABodyWritesItsPoseIntoAParentedObject) {
     EXPECT_NEAR(child.pose.position().z, 1.0f, 1e-4f);
 }
 
+// A body used before the next step takes the colliders below it, even those placed alone at an
+// earlier step: its inertia, and so the spin a torque impulse gives, is that of its shape.
+TEST_F(RigidBodyTest, ABodyUsedBeforeTheNextStepHasTheShapeOfTheCollidersBelowIt) {
+    auto armed = [&](const std::string& name, float x) -> engine::SceneObject& {
+        engine::SceneObject& holder = object(name, {x, 0.0f, 0.0f});
+        object(name + " arm", {x + 0.5f, 0.0f, 0.0f}, &holder)
+            .addComponent<engine::BoxCollider>()
+            ->setSize({1.0f, 0.2f, 0.2f});
+        return holder;
+    };
+    auto spun = [](engine::SceneObject& holder) {
+        auto* body = holder.addComponent<engine::RigidBody>();
+        body->setUsesGravity(false);
+        body->addTorque({0.0f, 0.0f, 1.0f}, ForceMode::Impulse);
+        return body;
+    };
+    engine::SceneObject& early = armed("Arm placed alone first", 0.0f);
+    steps(1);
+    engine::RigidBody* late = spun(early);
+    engine::RigidBody* fresh = spun(armed("Arm and body together", 5.0f));
+    steps(1);
+    EXPECT_GT(fresh->angularVelocity().z, 0.1f);
+    EXPECT_NEAR(late->angularVelocity().z, fresh->angularVelocity().z, 1e-4f);
+}
+
 // Projectiles at 30-60 m/s cross 0.6-1.2 m per step: far more than a 0.1 m wall or a 0.2 m head.
 struct TunnelCase {
     const char* name;
