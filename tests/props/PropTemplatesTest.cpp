@@ -10,12 +10,15 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleEffect.h"
+#include "game_flow/GamePlayManager.h"
+#include "game_flow/UIManager.h"
 #include "props/GeneralScript.h"
 #include "props/animatorson.h"
 #include "props/brickallrb.h"
 #include "props/clearchild.h"
 #include "props/level13.h"
 #include "props/toiletoff.h"
+#include "support/GameWorld.h"
 #include "support/TestWorld.h"
 
 #include <functional>
@@ -284,6 +287,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PropCase>& info) { return std::string(info.param.label); });
 
 // The blast pad pushes along its own up direction only what stands on it, for its first 2 s.
+// A rider stands in the basket: once the balloon pops, basket and rider come down together and stay
+// on the roof, where the rider can still be knocked out.
+TEST(PropBalloonTest, APoppedBalloonsRiderLandsWithItsBasket) {
+    testing_support::GameWorld game;
+    game.startGameSceneWithLevel("levels/level18");
+    game.waitForCharacterList();
+    SceneObject* ride = game.uiManager()._templevel->findChild("Balloon Ride");
+    ASSERT_NE(ride, nullptr);
+    SceneObject* rider = ride->findChild("Basket")->findChild("Aeronaut");
+    ASSERT_NE(rider, nullptr);
+    const glm::vec3 start = rider->pose.position();
+    ride->find<game::level13>()->release();
+    game.test().stepSeconds(3.0f);
+    const glm::vec3 landed = rider->pose.position();
+    EXPECT_LT(landed.y, start.y - 0.5f) << "the basket came down";
+    EXPECT_GT(landed.y, -1.2f) << "and stands on the roof";
+    EXPECT_LT(glm::distance(glm::vec2(landed.x, landed.z), glm::vec2(start.x, start.z)), 1.0f)
+        << "below where the balloon was";
+    EXPECT_EQ(game.levelManager().RagDollsData->size(), 2u) << "the landing knocked nobody out";
+}
+
 TEST(PropBlastTest, TheBlastPadThrowsABallAboveItButNotOneBeside) {
     PropScene scene("props/blast-pad");
     scene.dropBall("", "Above", 0.3f);
