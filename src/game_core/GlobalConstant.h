@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Log.h"
+
 #include <string>
 
 namespace game {
@@ -16,12 +18,14 @@ public:
     /// Whether the engine's diagnostic log output is on for the whole game.
     static inline bool UseLogs = false;
 
-    /// Puts the placements and the log switch back as the program starts.
+    /// Puts the placements and the log switch back as the program starts, with the engine's
+    /// diagnostic output following the switch from the first line on.
     static void resetStatics() {
         ad_placement_name_inter.clear();
         ad_placement_name_rwd.clear();
         ad_placement_name_rwdInt.clear();
         UseLogs = false;
+        engine::Log::setEnabled(UseLogs);
     }
 };
 

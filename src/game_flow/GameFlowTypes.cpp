@@ -12,6 +12,7 @@ namespace game {
 
 void registerGameFlowTypes() {
     engine::TypeRegistry& registry = engine::TypeRegistry::instance();
+    GlobalConstant::resetStatics();
     registry.addProcessReset(&GlobalConstant::resetStatics);
     registry.addProcessReset(&GlobalThread::resetStatics);
     LevelData::registerType();

@@ -1,6 +1,7 @@
 #include "ui/UiTypes.h"
 
 #include "ui/FPSCounterr.h"
+#include "ui/ModeHint.h"
 #include "ui/PanelSwitch.h"
 #include "ui/Rateus.h"
 #include "ui/Settings.h"
@@ -18,6 +19,7 @@ void registerUiTypes() {
     onboarding::registerType();
     onboardingnew::registerType();
     FPSCounterr::registerType();
+    ModeHint::registerType();
 }
 
 } // namespace game

@@ -99,6 +99,33 @@ TEST_F(SettingsTest, TheTapAHeadHintHidesOnTheFirstPress) {
     EXPECT_FALSE(hint.activeSelf());
 }
 
+// The web shooter and the rope lift and drop instead of aiming: their hints say so, the others aim.
+TEST_F(SettingsTest, TheHintsSpeakOfTheSelectedModesWayToKnockOut) {
+    struct Case {
+        int mode;
+        int levelIndex;
+        const char* path;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, 0, "Canvas/Level 1 Onboarding", "Tap a head to knock it out"},
+                          Case{5, 0, "Canvas/Level 1 Onboarding", "Drag someone up and let go"},
+                          Case{7, 0, "Canvas/Level 1 Onboarding", "Drag someone up and let go"},
+                          Case{6, 1, "Canvas/Level 2 Onboarding/Leg", "AIM AT A LEG"},
+                          Case{7, 1, "Canvas/Level 2 Onboarding/Leg", "PRESS ON SOMEONE"},
+                          Case{1, 4, "Canvas/All Levels Onboarding", "Aim and release to fire"},
+                          Case{5, 4, "Canvas/All Levels Onboarding", "Lift and drop to knock out"}}) {
+        for (const char* unlock : {"cannonUnlock", "SpiderWeb", "knifeUnlock", "rope"})
+            game.store().write(unlock, 1);
+        game.store().write("modeNumer", 1);
+        game.store().write("modeselectionno", c.mode);
+        GlobalThread::LevelIndex(c.levelIndex);
+        game.startGameScene();
+        engine::SceneObject& hint = object(c.path);
+        EXPECT_TRUE(hint.activeInHierarchy()) << c.path;
+        EXPECT_EQ(hint.find<engine::Text>()->text, c.text) << "mode " << c.mode;
+    }
+}
+
 // Press and release three times: hidden while down, the stomach after the first release, the head
 // after the second, nothing after the third.
 TEST_F(SettingsTest, TheHitWhereHintStepsOverThreeReleases) {
