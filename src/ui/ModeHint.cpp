@@ -16,13 +16,16 @@ bool dragMode(int mode) {
 
 } // namespace
 
+// The two texts trade places, so a hint shown again in the same mode costs nothing.
 void ModeHint::onActivated() {
     engine::Text* text = object().find<engine::Text>();
-    if (!text)
+    const bool drag = dragMode(modeselection::modeselectionno());
+    if (!text || drag == showsDrag_)
         return;
-    if (!aimText_)
-        aimText_ = text->text;
-    text->text = dragMode(modeselection::modeselectionno()) ? dragText : *aimText_;
+    if (!showsDrag_ && otherText_.empty())
+        otherText_ = dragText;
+    text->text.swap(otherText_);
+    showsDrag_ = drag;
 }
 
 void ModeHint::registerType() {

@@ -2,7 +2,6 @@
 
 #include "engine/Component.h"
 
-#include <optional>
 #include <string>
 
 namespace game {
@@ -21,7 +20,8 @@ public:
     static void registerType();
 
 private:
-    std::optional<std::string> aimText_; // the data's own text, kept at the first activation
+    bool showsDrag_ = false;
+    std::string otherText_; // the text not shown, once the drag text has been shown
 };
 
 } // namespace game
