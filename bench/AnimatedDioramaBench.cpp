@@ -67,13 +67,12 @@ std::shared_ptr<const engine::AnimationClip> swayClip() {
     return clip;
 }
 
-void addController() {
+void addController(engine::AnimationLibrary& library) {
     auto asset = std::make_shared<engine::ControllerAsset>();
     asset->name = controllerName;
     asset->states.push_back({"Sway", swayClip(), -1, {}, 1.0f});
     asset->collectBonePaths();
-    engine::AnimationLibrary::shared().add(controllerName,
-                                           std::shared_ptr<const engine::ControllerAsset>(asset));
+    library.add(controllerName, std::shared_ptr<const engine::ControllerAsset>(asset));
 }
 
 double seconds(Clock::time_point since) {
@@ -175,13 +174,13 @@ BENCHMARK(RawStandingTick)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinT
 } // namespace
 
 int main(int argc, char** argv) {
-    addController();
     fs::path directory =
         fs::temp_directory_path() / ("knockabout-AnimatedDioramaBench-" + std::to_string(::getpid()));
     fs::create_directories(directory);
     bool ran = false;
     {
         bench_support::DioramaWorld world(directory / "store.json");
+        addController(world.world.animations());
         engineWorld = &world;
         ran = bench_support::runAndPrintRatios(
             argc, argv,

@@ -2,20 +2,19 @@
 
 #include "app/EngineHost.h"
 #include "app/GameTypes.h"
-#include "engine/animation/AnimationLibrary.h"
 #include "game_core/BuildIndex.h"
 
 namespace app {
 GameSession::GameSession(const std::filesystem::path& dataDirectory,
                          const std::filesystem::path& contentDirectory,
-                         const engine::services::DeploymentSettings& settings)
-    : contentDirectory_(contentDirectory) {
+                         const engine::services::DeploymentSettings& settings) {
     app::registerGameTypes();
     store_ = std::make_unique<engine::KeyValueStore>(dataDirectory / "store.json");
     library_ = std::make_unique<engine::TemplateLibrary>(contentDirectory);
-    engine::AnimationLibrary::useContent(contentDirectory);
+    animations_ = std::make_unique<engine::AnimationLibrary>(contentDirectory);
     scenes_ = std::make_unique<engine::DataSceneSource>(*library_);
     world_ = std::make_unique<EngineHost>(*store_, scenes_.get());
+    world_->setAnimations(animations_.get());
     engine::Host* world = world_.get();
     services_ = std::make_unique<engine::services::LocalServices>(
         settings, dataDirectory, [world] { return world->publishedTime(); }, world->mainThread());
@@ -35,7 +34,7 @@ GameSession::~GameSession() {
 void GameSession::reloadGameScene() {
     library_->dropParsed();
     scenes_->dropResolved();
-    engine::AnimationLibrary::useContent(contentDirectory_);
+    animations_->dropParsed();
     world_->loadScene(game::buildIndex::GameScene);
 }
 

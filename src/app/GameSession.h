@@ -2,6 +2,7 @@
 
 #include "engine/Host.h"
 #include "engine/KeyValueStore.h"
+#include "engine/animation/AnimationLibrary.h"
 #include "engine/data/DataSceneSource.h"
 #include "engine/data/TemplateLibrary.h"
 #include "engine/services/DeploymentSettings.h"
@@ -12,8 +13,8 @@
 
 namespace app {
 
-// One run of the game: the store in the data directory, the content library, the scene source,
-// the world and the local stand-ins of the outside services, started in the loading scene.
+// One run of the game: the store in the data directory, the content and animation libraries, the
+// scene source, the world and the local stand-ins of the outside services, started in the loading scene.
 class GameSession {
 public:
     GameSession(const std::filesystem::path& dataDirectory, const std::filesystem::path& contentDirectory,
@@ -28,9 +29,9 @@ public:
     engine::services::LocalServices& services() { return *services_; }
 
 private:
-    std::filesystem::path contentDirectory_;
     std::unique_ptr<engine::KeyValueStore> store_;
     std::unique_ptr<engine::TemplateLibrary> library_;
+    std::unique_ptr<engine::AnimationLibrary> animations_;
     std::unique_ptr<engine::DataSceneSource> scenes_;
     std::unique_ptr<engine::Host> world_;
     std::unique_ptr<engine::services::LocalServices> services_;

@@ -82,6 +82,9 @@ public:
     /// Hands the world the outside services; whoever runs the world sets them before the first
     /// scene loads.
     void setServices(services::ServiceDirectory* services) { services_ = services; }
+    /// Has the world's animation read its clips and controllers from `animations`, which outlives
+    /// the world; whoever runs the world sets it before the first scene loads.
+    void setAnimations(AnimationLibrary* animations) { animations_ = animations; }
     /// Whether the world has been given the outside services.
     bool hasServices() const { return services_ != nullptr; }
     /// Whether the game asked for the screen to be kept awake.

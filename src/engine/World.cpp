@@ -8,6 +8,7 @@
 #include "engine/Random.h"
 #include "engine/Routines.h"
 #include "engine/TimedCalls.h"
+#include "engine/animation/AnimationLibrary.h"
 
 #include <algorithm>
 #include <cassert>
@@ -90,6 +91,14 @@ SceneObject* World::findRoot(std::string_view name) const {
 services::ServiceDirectory& World::services() {
     assert(services_ && "the world was given no services");
     return *services_;
+}
+
+AnimationLibrary& World::animations() {
+    if (!animations_) {
+        shippedAnimations_ = std::make_unique<AnimationLibrary>(KNOCKABOUT_CONTENT_DIR);
+        animations_ = shippedAnimations_.get();
+    }
+    return *animations_;
 }
 
 // ---- activation -------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class AnimationLibrary;
 class Audio;
 class FrameStage;
 class Host;
@@ -95,6 +96,9 @@ public:
     services::MainThreadQueue& mainThread() { return *mainThread_; }
     /// The outside services.
     services::ServiceDirectory& services();
+    /// The clips and controllers the world's animation plays: those its host was given, else the
+    /// shipped content's, parsed for this world alone.
+    AnimationLibrary& animations();
     /// Keeps the screen awake while the game runs (the window honours it).
     void setScreenNeverSleeps(bool neverSleeps) { screenNeverSleeps_ = neverSleeps; }
 
@@ -138,6 +142,8 @@ private:
     PhysicsWorld* physics_ = nullptr;
     services::MainThreadQueue* mainThread_ = nullptr;
     services::ServiceDirectory* services_ = nullptr;
+    AnimationLibrary* animations_ = nullptr;
+    std::unique_ptr<AnimationLibrary> shippedAnimations_;
     std::vector<std::unique_ptr<FrameStage>> stages_;
     std::array<std::vector<FrameStage*>, 6> stagesBySlot_;
 

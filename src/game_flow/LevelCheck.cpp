@@ -149,7 +149,7 @@ void LevelCheck::checkColliders(const engine::SceneObject& object) {
 
 // Every controller and clip named in the level must be one that plays.
 void LevelCheck::checkAnimation(const engine::SceneObject& object) {
-    engine::AnimationLibrary& library = engine::AnimationLibrary::shared();
+    engine::AnimationLibrary& library = object.world().animations();
     for (const auto& component : object.components()) {
         if (const auto* controller = dynamic_cast<const engine::AnimationController*>(component.get())) {
             auto asset =

@@ -278,7 +278,8 @@ void UIManager::registerType() {
         .method("OffSounds", &UIManager::OffSounds)
         .method("OnSounds", &UIManager::OnSounds)
         .method("SecondArmOnReward", &UIManager::SecondArmOnReward)
-        .method("cannonhighterr", &UIManager::cannonhighterr);
+        .method("cannonhighterr", &UIManager::cannonhighterr)
+        .processReset([] { pinnedLevel.clear(); });
 }
 
 } // namespace game

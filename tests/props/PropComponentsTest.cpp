@@ -239,8 +239,8 @@ TEST_F(PropComponentTest, AClipEventBoundToTheSwitchStopsItsAnimation) {
     gateController->name = "test/gate";
     gateController->states.push_back({"Open", opening, -1, {}, 1.0f});
     gateController->collectBonePaths();
-    engine::AnimationLibrary::shared().add("test/gate",
-                                           std::shared_ptr<const engine::ControllerAsset>(gateController));
+    test.world().animations().add("test/gate",
+                                  std::shared_ptr<const engine::ControllerAsset>(gateController));
     SceneObject& gate = object("Gate", {});
     auto* animation = gate.addComponent<engine::AnimationController>();
     animation->controller = "test/gate";

@@ -17,21 +17,20 @@ using engine::SceneObject;
 using game::characterscript;
 
 // A controller whose only parameter is the blended float.
-void addBlendController() {
+void addBlendController(engine::AnimationLibrary& library) {
     auto asset = std::make_shared<engine::ControllerAsset>();
     asset->parameters = {{"animChange", engine::AnimationParameter::Kind::Float, 0.0f}};
     auto still = std::make_shared<engine::AnimationClip>();
     still->length = 1.0f;
     asset->states.push_back({"Idle", still, -1, {}, 1.0f});
-    engine::AnimationLibrary::shared().add("test/blend-step",
-                                           std::shared_ptr<const engine::ControllerAsset>(asset));
+    library.add("test/blend-step", std::shared_ptr<const engine::ControllerAsset>(asset));
 }
 
 class CharacterTest : public ::testing::Test {
 protected:
     CharacterTest() {
         app::registerGameTypes();
-        addBlendController();
+        addBlendController(world.animations());
         world.beginConstruction();
         animator = character.addComponent<engine::AnimationController>();
         animator->controller = "test/blend-step";

@@ -22,11 +22,13 @@ engine::services::DeploymentSettings GameWorld::quickServices() {
 // Data files are parsed on first use, so registering the types here is early enough.
 GameWorld::GameWorld(engine::services::DeploymentSettings settings,
                      const std::filesystem::path& contentDirectory)
-    : library_(contentDirectory), scenes_(library_), test_(std::make_unique<TestWorld>(&scenes_)) {
+    : library_(contentDirectory), animations_(contentDirectory), scenes_(library_),
+      test_(std::make_unique<TestWorld>(&scenes_)) {
     app::registerGameTypes();
     engine::TypeRegistry::instance().resetProcessState();
     engine::Log::setEnabled(true);
     engine::Host* world = &test_->world();
+    world->setAnimations(&animations_);
     services_ = std::make_unique<engine::services::LocalServices>(
         settings, test_->dir().path(), [world] { return world->publishedTime(); }, world->mainThread());
     world->setServices(services_.get());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/animation/AnimationLibrary.h"
 #include "engine/data/DataSceneSource.h"
 #include "engine/data/TemplateLibrary.h"
 #include "engine/services/DeploymentSettings.h"
@@ -61,6 +62,7 @@ public:
 
 private:
     engine::TemplateLibrary library_;
+    engine::AnimationLibrary animations_;
     engine::DataSceneSource scenes_;
     std::unique_ptr<TestWorld> test_;
     std::unique_ptr<engine::services::LocalServices> services_;

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
+#include "engine/World.h"
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/AnimationSystem.h"
 
@@ -93,7 +94,7 @@ bool AnimationController::bind() {
     if (boundName_ == controller)
         return asset_ != nullptr; // a missing asset was reported once; it is not looked up again
     boundName_ = controller;
-    asset_ = controller.empty() ? nullptr : AnimationLibrary::shared().controller(controller);
+    asset_ = controller.empty() ? nullptr : world().animations().controller(controller);
     if (!asset_)
         return false;
     bones_.clear();

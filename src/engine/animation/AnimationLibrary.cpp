@@ -263,16 +263,9 @@ AnimationLibrary::AnimationLibrary(std::filesystem::path contentRoot, Report rep
     : root_(std::move(contentRoot)),
       report_(report ? std::move(report) : Report([](const std::string& line) { Log::fault(line); })) {}
 
-AnimationLibrary& AnimationLibrary::shared() {
-    static AnimationLibrary library(KNOCKABOUT_CONTENT_DIR);
-    return library;
-}
-
-void AnimationLibrary::useContent(const std::filesystem::path& contentRoot) {
-    AnimationLibrary& library = shared();
-    library.root_ = contentRoot;
-    library.clips_.clear();
-    library.controllers_.clear();
+void AnimationLibrary::dropParsed() {
+    clips_.clear();
+    controllers_.clear();
 }
 
 std::shared_ptr<const AnimationClip> AnimationLibrary::clip(std::string_view name) {

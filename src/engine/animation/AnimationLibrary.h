@@ -14,7 +14,7 @@ namespace engine {
 
 // The clips ("kind": "clip") and controllers ("kind": "controller") under a content root, by
 // name as data files are named ("animation/idle" is <root>/animation/idle.json). Each file is
-// parsed once per run; a file with any problem yields nothing, and each problem goes to the
+// parsed once per library; a file with any problem yields nothing, and each problem goes to the
 // report as "FILE: message". Assets built in code can be added under a name of their own.
 class AnimationLibrary {
 public:
@@ -23,10 +23,8 @@ public:
     /// A library over `contentRoot` that hands each problem line to `report` (by default Log::fault).
     explicit AnimationLibrary(std::filesystem::path contentRoot, Report report = {});
 
-    /// The library the animation controllers of this program read from.
-    static AnimationLibrary& shared();
-    /// Points the shared library at another content root, forgetting what it had parsed.
-    static void useContent(const std::filesystem::path& contentRoot);
+    /// Forgets what it parsed, so that each file is read afresh; assets added in code go too.
+    void dropParsed();
     /// Whether documents of `kind` hold animation assets.
     static bool holds(std::string_view kind) { return kind == "clip" || kind == "controller"; }
 

@@ -1,6 +1,7 @@
 #include "engine/animation/ClipPlayer.h"
 
 #include "engine/SceneObject.h"
+#include "engine/World.h"
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/AnimationSystem.h"
 
@@ -25,7 +26,7 @@ void ClipPlayer::onDeactivated() {
 void ClipPlayer::play() {
     if (boundName_ != clip) {
         boundName_ = clip;
-        clip_ = clip.empty() ? nullptr : AnimationLibrary::shared().clip(clip);
+        clip_ = clip.empty() ? nullptr : world().animations().clip(clip);
     }
     if (!clip_)
         return;

@@ -92,7 +92,7 @@ protected:
              1.0f});
         made->transitions = {{0, 1, 0}, {1, 0, -1}};
         made->collectBonePaths();
-        AnimationLibrary::shared().add(name, std::shared_ptr<const ControllerAsset>(made));
+        test.world().animations().add(name, std::shared_ptr<const ControllerAsset>(made));
         return made;
     }
 
@@ -179,7 +179,7 @@ TEST_F(AnimationControllerTest, DisabledItLeavesTheBonesAndANewAssetTakesOverOnT
     auto second = std::make_shared<ControllerAsset>();
     second->states.push_back({"Out", slide("Hips", 1.0f, 5.0f, 5.0f), -1, {}, 1.0f});
     second->collectBonePaths();
-    AnimationLibrary::shared().add("test/second", std::shared_ptr<const ControllerAsset>(second));
+    test.world().animations().add("test/second", std::shared_ptr<const ControllerAsset>(second));
 
     animator->controller = "test/first";
     animator->play("Walk");
@@ -292,8 +292,8 @@ TEST(AnimationClipTest, ARotationBetweenKeysTurnsHalfWayAlongTheShorterArc) {
 
 TEST(ClipPlayerTest, AKickMovesTheObjectFromWhereItStoodAndPutsItBackAtTheEnd) {
     testing_support::TestWorld test;
-    AnimationLibrary::shared().add("test/kick-clip",
-                                   std::shared_ptr<const AnimationClip>(slide("", 0.2f, 0.0f, 0.5f, false)));
+    test.world().animations().add("test/kick-clip",
+                                  std::shared_ptr<const AnimationClip>(slide("", 0.2f, 0.0f, 0.5f, false)));
     SceneObject& camera = test.world().createObject("Camera");
     camera.pose.setLocalPosition({1.0f, 2.0f, 3.0f});
     auto* player = camera.addComponent<engine::ClipPlayer>();
