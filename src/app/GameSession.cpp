@@ -38,6 +38,13 @@ void GameSession::reloadGameScene() {
     world_->loadScene(game::buildIndex::GameScene);
 }
 
+std::optional<std::string> GameSession::finish() {
+    world_->quit();
+    if (store_->saved())
+        return std::nullopt;
+    return store_->saveFailure().value_or("it is not on disk");
+}
+
 bool GameSession::start() {
     return world_->loadSceneNow(game::buildIndex::LoadingScene);
 }

@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace app {
 
@@ -23,6 +25,8 @@ public:
 
     /// Loads the first scene; false when it cannot be built.
     bool start();
+    /// Saves everything as the run ends; why the store could not be saved, when it could not.
+    std::optional<std::string> finish();
     /// Reads every content file afresh and loads the game scene again at the end of the frame.
     void reloadGameScene();
     engine::Host& world() { return *world_; }

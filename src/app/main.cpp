@@ -202,6 +202,11 @@ int play(const Options& options) {
         std::cerr << error << '\n';
         exitCode = exitCode == 0 ? 2 : exitCode;
     }
+    // The last chance to keep the run's progress: a run that ends without it must not look fine.
+    if (const auto failure = session.finish()) {
+        std::cerr << "the progress of this run was not saved: " << *failure << '\n';
+        exitCode = exitCode == 0 ? 4 : exitCode;
+    }
     if (options.printStateHash)
         std::cout << "state hash " << engine::stateHashText(session.world()) << '\n';
     return exitCode;

@@ -12,10 +12,12 @@
 #include "desktop/PointerRouter.h"
 #include "desktop/Renderer.h"
 #include "desktop/ReportScreen.h"
+#include "desktop/SaveWarning.h"
 #include "engine/Audio.h"
 #include "engine/FrameStage.h"
 #include "engine/Host.h"
 #include "engine/Input.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/input/TouchFeed.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -369,6 +371,8 @@ void DesktopApp::Impl::draw() {
         if (options.notices)
             if (const std::vector<std::string> notices = options.notices(); !notices.empty())
                 ReportScreen::paint(mesh, text, ReportScreen::notice, notices);
+        if (const auto failure = world.store().saveFailure())
+            SaveWarning::paint(mesh, text, *failure);
         PauseScreen::paint(mesh, text, pause);
         if (world.sceneLoadFailed())
             ReportScreen::paint(mesh, text, ReportScreen::failure, world.sceneLoadFaults());

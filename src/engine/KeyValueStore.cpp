@@ -126,7 +126,7 @@ void KeyValueStore::commitBetweenFrames() {
     if (writer_.joinable())
         return;
     std::unique_lock lock(mutex_);
-    if (dirty_)
+    if (dirty_ || (failure_ && std::chrono::steady_clock::now() - lastAttempt_ >= retryDelay))
         commit(lock);
 }
 
@@ -139,6 +139,16 @@ void KeyValueStore::startCommit() {
         flushRequested_ = true;
     }
     writerWake_.notify_one();
+}
+
+std::optional<std::string> KeyValueStore::saveFailure() const {
+    std::lock_guard lock(mutex_);
+    return failure_;
+}
+
+bool KeyValueStore::saved() const {
+    std::lock_guard lock(mutex_);
+    return committedVersion_ == version_;
 }
 
 std::vector<std::pair<std::string, int>> KeyValueStore::entries() const {
@@ -222,8 +232,13 @@ void KeyValueStore::setAside(const std::string& problem) const {
 
 void KeyValueStore::runWriter() {
     std::unique_lock lock(mutex_);
+    const auto woken = [this] { return dirty_ || stopping_; };
     while (true) {
-        writerWake_.wait(lock, [this] { return dirty_ || stopping_; });
+        // A failed commit is tried again on its own: space freed later saves what waits in memory.
+        if (!failure_)
+            writerWake_.wait(lock, woken);
+        else if (!writerWake_.wait_for(lock, retryDelay, woken))
+            dirty_ = true;
         // The destructor flushed before stopping, so nothing is left to write.
         if (stopping_)
             return;
@@ -247,22 +262,24 @@ void KeyValueStore::commit(std::unique_lock<std::mutex>& lock) {
     } catch (const std::exception& error) {
         failure = error.what(); // nothing may escape the writer thread
     }
-    reportOutcome(failure);
     lock.lock();
-    if (!failure)
+    lastAttempt_ = std::chrono::steady_clock::now();
+    reportOutcome(std::move(failure));
+    if (!failure_)
         committedVersion_ = version;
     lastAttemptVersion_ = version;
     ++attemptsFinished_;
     attemptFinished_.notify_all();
 }
 
-void KeyValueStore::reportOutcome(const std::optional<std::string>& failure) {
-    if (failure && failure != reportedFailure_)
+// Called with the lock held.
+void KeyValueStore::reportOutcome(std::optional<std::string> failure) {
+    if (failure && failure != failure_)
         Log::fault("key-value store " + file_.string() + " cannot be saved (" + *failure +
-                   "); keeping the values in memory and retrying on the next write or flush");
-    else if (!failure && reportedFailure_)
+                   "); keeping the values in memory and retrying every second");
+    else if (!failure && failure_)
         Log::info("key-value store " + file_.string() + " saved again");
-    reportedFailure_ = failure;
+    failure_ = std::move(failure);
 }
 
 } // namespace engine

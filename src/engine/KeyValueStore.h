@@ -2,6 +2,7 @@
 
 #include "engine/BackgroundWork.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -23,9 +24,13 @@ namespace engine {
 // The file is a human-readable JSON object of key -> integer. Keys are UTF-8 text; a key that is
 // not valid UTF-8 is kept in memory but reaches the file with its bad bytes replaced. An empty file
 // counts as corrupt, since a commit never writes one.
+// A commit that fails (a full disk, any write error) is reported once, keeps the values in memory and
+// is tried again every `retryDelay` until it succeeds, so nothing is lost once the disk has room.
 // Thread-safe for one thread that reads and writes plus the internal writer.
 class KeyValueStore {
 public:
+    static constexpr std::chrono::milliseconds retryDelay{1000};
+
     // ReadOnly never touches the disk: nothing is moved, created or rewritten, and writes are a
     // programming error. For commands that only look.
     enum class Access { ReadWrite, ReadOnly };
@@ -72,6 +77,10 @@ public:
     /// Starts committing every write made so far without waiting for the disk or the usual delay
     /// (between frames, the end of the frame commits).
     void startCommit();
+    /// Why the latest commit failed, until one succeeds; nothing while saving works.
+    std::optional<std::string> saveFailure() const;
+    /// Whether every write made so far is on disk.
+    bool saved() const;
     /// Every key and value, sorted by key.
     std::vector<std::pair<std::string, int>> entries() const;
     /// The file the store lives in.
@@ -87,7 +96,7 @@ private:
     void setAside(const std::string& problem) const;
     void runWriter();
     void commit(std::unique_lock<std::mutex>& lock);
-    void reportOutcome(const std::optional<std::string>& failure);
+    void reportOutcome(std::optional<std::string> failure);
 
     const std::filesystem::path file_;
     const Access access_;
@@ -104,9 +113,8 @@ private:
     bool dirty_ = false;
     bool flushRequested_ = false;
     bool stopping_ = false;
-
-    // Touched by the writer thread only.
-    std::optional<std::string> reportedFailure_;
+    std::optional<std::string> failure_;
+    std::chrono::steady_clock::time_point lastAttempt_;
 
     std::thread writer_;
 };

@@ -408,6 +408,17 @@ TEST(KnockaboutAppTest, AReplayStopsWhereItsRecordingStopped) {
     }
 }
 
+// No file may grow past 0 bytes (and the signal that would say so is ignored), so every save fails:
+// the run says so and its exit code tells the caller the progress was lost.
+TEST(KnockaboutAppTest, ARunWhoseProgressCannotBeSavedSaysSoAndExitsNonZero) {
+    TempDir work;
+    AppRun run = runApp("--headless --autoplay --levels 2 --data-dir " + quoted(work / "data"),
+                        "trap '' XFSZ; ulimit -f 0;");
+    EXPECT_EQ(run.exitCode, 4) << run.output;
+    EXPECT_NE(run.output.find("cannot be saved"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("the progress of this run was not saved"), std::string::npos) << run.output;
+}
+
 // A closed terminal or a quit key ends the run as a termination does: between frames, with the
 // store saved and the tape closed, and exit code 0 rather than death by the signal.
 TEST(KnockaboutAppTest, EveryStopSignalEndsTheRunCleanlyAndSaves) {

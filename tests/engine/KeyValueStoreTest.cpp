@@ -399,6 +399,43 @@ TEST_F(KeyValueStoreTest, DiskFailureIsReportedOncePerStreakKeepsValuesAndRetrie
     EXPECT_EQ(store.read("a", 0), 3);
 }
 
+// Nothing writes or flushes after the failure: the store tries again by itself, with or without a
+// writer thread, and says why it cannot save until it can.
+class KeyValueStoreRetryTest : public KeyValueStoreTest,
+                               public testing::WithParamInterface<BackgroundWork> {};
+
+TEST_P(KeyValueStoreRetryTest, AFailedSaveIsTriedAgainOnItsOwnOnceTheDiskTakesIt) {
+    const fs::path blocker = directory / "blocked";
+    const fs::path file = blocker / "store.json";
+    writeFile(blocker, "not a directory");
+    LogCapture capture;
+    KeyValueStore store(file, GetParam());
+    EXPECT_FALSE(store.saveFailure());
+    store.write("a", 1);
+    store.flush();
+    ASSERT_TRUE(store.saveFailure());
+    EXPECT_NE(store.saveFailure()->find(blocker.string()), std::string::npos) << *store.saveFailure();
+    EXPECT_FALSE(store.saved());
+
+    fs::remove(blocker);
+    const auto deadline = std::chrono::steady_clock::now() + 10 * KeyValueStore::retryDelay;
+    while (!store.saved() && std::chrono::steady_clock::now() < deadline) {
+        store.commitBetweenFrames();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(store.saved());
+    EXPECT_FALSE(store.saveFailure());
+    EXPECT_EQ(entriesOnDisk(file), (Entries{{"a", 1}}));
+    EXPECT_EQ(faultCount(capture), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Work, KeyValueStoreRetryTest,
+                         testing::Values(BackgroundWork::OwnThreads, BackgroundWork::BetweenFrames),
+                         [](const auto& info) {
+                             return info.param == BackgroundWork::OwnThreads ? "WriterThread"
+                                                                             : "BetweenFrames";
+                         });
+
 // Starts store_writer with its standard output on a pipe and waits for the byte that says its
 // first round is on disk.
 pid_t startWriterAndAwaitFirstCommit(const fs::path& storeFile) {

@@ -1,0 +1,40 @@
+#include "desktop/SaveWarning.h"
+
+#include "desktop/OverlayMesh.h"
+#include "desktop/TextRenderer.h"
+#include "engine/ui/UiRect.h"
+
+namespace desktop {
+namespace {
+
+const glm::vec4 bandColor{0.35f, 0.08f, 0.02f, 0.92f};
+const glm::vec4 titleColor{1.0f, 0.8f, 0.35f, 1.0f};
+const glm::vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr float margin = 24.0f;
+constexpr const char* title = "Progress cannot be saved";
+constexpr const char* advice = "The game keeps it and tries again every second; free some disk space.";
+
+} // namespace
+
+void SaveWarning::paint(OverlayMesh& mesh, const TextRenderer& text, const std::string& reason) {
+    const glm::vec2 canvas = engine::UiRect::canvasSize;
+    const float width = canvas.x - 2.0f * margin;
+    const float step = text.lineHeight(fontSize);
+    const auto heightOf = [&](const std::string& line) {
+        return static_cast<float>(text.wrap(line, width, fontSize).size()) * step;
+    };
+    const float titleHeight = 1.3f * step;
+    const float bandHeight = titleHeight + heightOf(reason) + heightOf(advice) + 2.0f * margin;
+    mesh.addRect({0.0f, canvas.y - bandHeight}, canvas, bandColor);
+    float top = canvas.y - margin;
+    text.addCentred(mesh, title, {margin, top - titleHeight}, {canvas.x - margin, top}, 1.2f * fontSize,
+                    titleColor);
+    top -= titleHeight;
+    for (const std::string& line : {reason, std::string(advice)}) {
+        const float height = heightOf(line);
+        text.addCentred(mesh, line, {margin, top - height}, {canvas.x - margin, top}, fontSize, white);
+        top -= height;
+    }
+}
+
+} // namespace desktop
