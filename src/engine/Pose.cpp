@@ -87,7 +87,6 @@ void Pose::refresh() const {
     ++recomputed_;
     if (!parent_) {
         world_ = localMatrix();
-        worldRotation_ = localRotation_;
         return;
     }
     const glm::mat4& up = parent_->world_;
@@ -97,7 +96,12 @@ void Pose::refresh() const {
         world_[column] = up[0] * axis.x + up[1] * axis.y + up[2] * axis.z;
     }
     world_[3] = up[0] * localPosition_.x + up[1] * localPosition_.y + up[2] * localPosition_.z + up[3];
-    worldRotation_ = parent_->worldRotation_ * localRotation_;
+}
+
+// Called right after a refresh, so the parent's chain is fresh too.
+void Pose::composeRotation() const {
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    rotationStamp_ = worldStamp_;
 }
 
 } // namespace engine

@@ -56,9 +56,11 @@ public:
     glm::vec3 position() const { return glm::vec3(worldMatrix()[3]); }
     /// Moves the object so that its world position is `world`.
     void setPosition(const glm::vec3& world);
-    /// World rotation.
+    /// World rotation, composed on demand: most matrices refreshed are never asked for it.
     const glm::quat& rotation() const {
         refreshIfStale();
+        if (rotationStamp_ != worldStamp_)
+            composeRotation();
         return worldRotation_;
     }
     /// Turns the object so that its world rotation is `world`.
@@ -95,6 +97,7 @@ private:
             refresh();
     }
     void refresh() const;
+    void composeRotation() const;
 
     static inline std::uint64_t clock_ = 0;
     static inline std::uint64_t recomputed_ = 0;
@@ -112,6 +115,7 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    mutable std::uint64_t rotationStamp_ = never; // the chain's change that worldRotation_ holds
     std::vector<Pose*> children_;
 };
 

@@ -77,6 +77,21 @@ TEST_F(PoseTest, WorldSettersAndReparentingKeepTheCacheTrue) {
     EXPECT_NEAR(glm::dot(hand.pose.rotation(), arm.pose.rotation() * hand.pose.localRotation()), 1.0f, 1e-5f);
 }
 
+// The world rotation is composed only when asked for: asked after reads of the matrices alone,
+// it still follows every turn above it.
+TEST_F(PoseTest, ARotationAskedAfterMatrixReadsFollowsTheTurnsAbove) {
+    hand.pose.rotation();
+    root.pose.setLocalEulerDegrees({0.0f, 0.0f, 45.0f});
+    hand.pose.worldMatrix();
+    arm.pose.worldMatrix();
+    arm.pose.setLocalEulerDegrees({30.0f, 0.0f, 0.0f});
+    hand.pose.worldMatrix();
+    glm::quat expected = root.pose.localRotation() * arm.pose.localRotation() * hand.pose.localRotation();
+    EXPECT_NEAR(std::abs(glm::dot(hand.pose.rotation(), expected)), 1.0f, 1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(arm.pose.rotation(), root.pose.localRotation() * arm.pose.localRotation())),
+                1.0f, 1e-5f);
+}
+
 TEST_F(PoseTest, TheChangeClockTellsWhatMovedSinceALook) {
     std::uint64_t look = Pose::changeClock();
     EXPECT_FALSE(hand.pose.changedSince(look));
