@@ -1,17 +1,22 @@
+#include "audio/SoundsManager.h"
+#include "engine/Audio.h"
 #include "engine/FrameStage.h"
 #include "engine/Host.h"
 #include "engine/Input.h"
 #include "engine/TypeRegistry.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiEvents.h"
 #include "engine/ui/UiRect.h"
+#include "game_flow/GamePlayManager.h"
 #include "support/AllocationCounter.h"
 #include "support/GameWorld.h"
 
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -19,7 +24,8 @@ namespace {
 using engine::Touch;
 using engine::TouchPhase;
 
-// Keeps a timed call and a timed routine going through the level, and counts the button's taps.
+// Keeps a timed call and a timed routine going through the level, and counts the button's taps,
+// each of which also sounds a strike on metal.
 class PlayDriver : public engine::Component {
 public:
     int timedCalls = 0;
@@ -39,7 +45,10 @@ public:
         ++timedCalls;
         invoke("Tick", 0.1f);
     }
-    void Tap() { ++taps; }
+    void Tap() {
+        ++taps;
+        game::GamePlayManager::Instance->_soundManager->playImpact(game::SurfaceKind::metal, 1.0f);
+    }
 
 private:
     engine::Routine keepStepping() {
@@ -109,6 +118,7 @@ protected:
         rect->anchoredPosition = buttonCentre - engine::UiRect::canvasSize * 0.5f;
         rect->size = {200.0f, 120.0f};
         holder.addComponent<engine::Image>();
+        holder.addComponent<engine::AudioSource>()->clip = {"click"};
         auto* button = holder.addComponent<engine::Button>();
         button->onClick.push_back({driver, driver->type()->method("Tap"), 0});
         reader = &world.addStage<RenderReader>();
@@ -140,6 +150,13 @@ TEST_F(FrameAllocationTest, ALevelInPlayAllocatesNothingPerFrame) {
     EXPECT_GT(driver->timedCalls, calls + 5) << "the timed call kept running";
     EXPECT_GT(driver->routineSteps, steps + 5) << "the routine kept running";
     EXPECT_EQ(driver->taps, taps + 4) << "every scripted tap clicked the button";
+
+    game.world().audio().keepPlays(true);
+    countedFrames(30);
+    std::vector<std::string> heard;
+    for (const engine::Audio::Play& play : game.world().audio().plays())
+        heard.push_back(play.start.clip);
+    EXPECT_EQ(heard, (std::vector<std::string>{"click", "impact_metal"})) << "the counted taps sounded";
     EXPECT_GT(reader->drawn, drawn) << "the render stage saw the level's meshes";
 }
 
