@@ -86,10 +86,15 @@ std::span<const engine::Touch> AutoPlayer::frameTouches(long, std::span<const en
     game::PlayerController* controller = activeController(*manager);
     if (!controller || !controller->acceptsInput())
         return {};
+    if (shotsSinceKnockOut_ >= shotsBeforeNextTarget) {
+        ++firstTarget_;
+        shotsSinceKnockOut_ = 0;
+    }
     if (!headPoint(*manager, screenSize, point))
         return {};
     nextShotAt_ = now + secondsBetweenShots;
     ++shots_;
+    ++shotsSinceKnockOut_;
     return tap(point);
 }
 
@@ -140,6 +145,8 @@ void AutoPlayer::noteLevelStart() {
     played_.push_back({shownLevel(), std::string(), storedValue(game::keys::ModeSelectionNo)});
     shotsAtStart_ = shots_;
     characters_ = nullptr;
+    firstTarget_ = 0;
+    shotsSinceKnockOut_ = 0;
 }
 
 // The level is built in the scene's first frame, after the load; the completion sequence's start
@@ -151,8 +158,10 @@ void AutoPlayer::noteProgress(const game::GamePlayManager& manager) {
     LevelPlayed& level = played_.back();
     const game::CharacterList* characters = manager.RagDollsData.get();
     const size_t listed = characters ? characters->size() : 0;
-    if (characters == characters_ && listed < listed_ && !level.won)
+    if (characters == characters_ && listed < listed_ && !level.won) {
         level.knockouts += static_cast<int>(listed_ - listed);
+        shotsSinceKnockOut_ = 0;
+    }
     characters_ = characters;
     listed_ = listed;
     const game::UIManager* ui = manager._uiManager.get();
@@ -234,13 +243,16 @@ bool AutoPlayer::grabPoint(const game::GamePlayManager& manager, const game::Web
     return characterPoint(manager, screenSize, point, &bodyCentre);
 }
 
-// The first active character in the list whose `aimAt` point shows in the playable part of the screen.
+// The first active character in the list, counted from the current first target, whose `aimAt`
+// point shows in the playable part of the screen.
 bool AutoPlayer::characterPoint(const game::GamePlayManager& manager, glm::vec2 screenSize, glm::vec2& point,
                                 std::optional<glm::vec3> (*aimAt)(const engine::SceneObject&)) const {
     engine::Camera* camera = engine::Camera::main(world_);
     if (!camera || !manager.RagDollsData)
         return false;
-    for (const auto& character : *manager.RagDollsData) {
+    const game::CharacterList& characters = *manager.RagDollsData;
+    for (size_t at = 0; at < characters.size(); ++at) {
+        const auto& character = characters[(firstTarget_ + at) % characters.size()];
         const bool shown = character && character->object().activeInHierarchy();
         std::optional<glm::vec3> target = shown ? aimAt(character->object()) : std::nullopt;
         if (!target)

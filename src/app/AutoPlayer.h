@@ -53,6 +53,9 @@ public:
     /// How long a drag takes from the press to the release, and how far up it goes.
     static constexpr int dragFrames = 24;
     static constexpr float dragRiseShare = 0.25f;
+    /// After this many shots without a knock-out a person tries the next character (one on a
+    /// ledge may be out of a projectile's reach).
+    static constexpr int shotsBeforeNextTarget = 6;
 
     AutoPlayer(engine::Host& world, int levels, std::optional<int> mode = std::nullopt,
                std::optional<int> skin = std::nullopt);
@@ -115,6 +118,8 @@ private:
     int shotsAtStart_ = 0;
     const std::vector<engine::Ref<game::characterscript>>* characters_ = nullptr; // the list last seen
     size_t listed_ = 0;
+    size_t firstTarget_ = 0; // where in the level's list the search for a target starts
+    int shotsSinceKnockOut_ = 0;
     engine::Touch touch_;
     PanelPicker picker_;
     std::string failure_;
