@@ -3,7 +3,6 @@
 #include "desktop/IconShapes.h"
 #include "desktop/OverlayMesh.h"
 #include "desktop/TextRenderer.h"
-#include "engine/ui/UiRect.h"
 
 #include <algorithm>
 #include <array>
@@ -24,13 +23,22 @@ struct Box {
     }
 };
 
-constexpr glm::vec2 canvas = engine::UiRect::canvasSize;
-const Box wholeCanvas{{0, 0}, canvas};
-const Box fullScreenClose{{canvas.x - 180, canvas.y - 180}, {canvas.x - 40, canvas.y - 40}};
-const Box bannerStrip{{0, 0}, {canvas.x, 170}};
-const Box mediumRectangle{{canvas.x / 2 - 360, canvas.y / 2 - 300}, {canvas.x / 2 + 360, canvas.y / 2 + 300}};
-const Box reviewCard{{canvas.x / 2 - 420, canvas.y / 2 - 280}, {canvas.x / 2 + 420, canvas.y / 2 + 280}};
-const Box reviewClose{{canvas.x / 2 - 200, canvas.y / 2 - 250}, {canvas.x / 2 + 200, canvas.y / 2 - 150}};
+// The cards' places on a canvas of any height: the close button at the top right, the banner along
+// the bottom, the boxes in the middle.
+struct Layout {
+    explicit Layout(glm::vec2 canvas)
+        : canvas(canvas), wholeCanvas{{0, 0}, canvas}, fullScreenClose{{canvas.x - 180, canvas.y - 180},
+                                                                       {canvas.x - 40, canvas.y - 40}},
+          bannerStrip{{0, 0}, {canvas.x, 170}}, mediumRectangle{around(canvas, {360, 300})},
+          reviewCard{around(canvas, {420, 280})}, reviewClose{{canvas.x / 2 - 200, canvas.y / 2 - 250},
+                                                              {canvas.x / 2 + 200, canvas.y / 2 - 150}} {}
+    static Box around(glm::vec2 canvas, glm::vec2 half) {
+        return {canvas / 2.0f - half, canvas / 2.0f + half};
+    }
+
+    glm::vec2 canvas;
+    Box wholeCanvas, fullScreenClose, bannerStrip, mediumRectangle, reviewCard, reviewClose;
+};
 
 const glm::vec4 white{1, 1, 1, 1}, shade{0.06f, 0.07f, 0.1f, 0.97f}, panel{0.18f, 0.2f, 0.28f, 1},
     accent{0.95f, 0.75f, 0.2f, 1}, muted{0.75f, 0.78f, 0.85f, 1}, stripColour{0.92f, 0.92f, 0.95f, 1},
@@ -55,26 +63,26 @@ std::string_view heading(std::array<char, 64>& buffer, std::string_view title) {
     return text;
 }
 
-std::optional<Box> closeButtonOf(const Card& card) {
+std::optional<Box> closeButtonOf(const Card& card, const Layout& layout) {
     if (card.kind == Kind::FullScreen)
-        return fullScreenClose;
+        return layout.fullScreenClose;
     if (card.kind == Kind::Review)
-        return reviewClose;
+        return layout.reviewClose;
     return std::nullopt;
 }
 
-Box areaOf(const Card& card) {
+Box areaOf(const Card& card, const Layout& layout) {
     switch (card.kind) {
     case Kind::FullScreen:
-        return wholeCanvas;
+        return layout.wholeCanvas;
     case Kind::Banner:
-        return bannerStrip;
+        return layout.bannerStrip;
     case Kind::MediumRectangle:
-        return mediumRectangle;
+        return layout.mediumRectangle;
     case Kind::Review:
-        return reviewCard;
+        return layout.reviewCard;
     }
-    return wholeCanvas;
+    return layout.wholeCanvas;
 }
 
 } // namespace
@@ -82,18 +90,20 @@ Box areaOf(const Card& card) {
 void AdCardPainter::paint(const engine::services::ServiceOverlay& overlay, OverlayMesh& mesh) const {
     if (!overlay.drawn())
         return;
+    const Layout layout(mesh.canvas());
     overlay.forEachCard([&](const Card& card) {
         switch (card.kind) {
         case Kind::FullScreen:
             paintFullScreen(card, mesh);
             break;
         case Kind::Banner:
-            mesh.addRect(bannerStrip.min, bannerStrip.max, stripColour);
-            text_.addCentred(mesh, "BANNER AD", bannerStrip.min, bannerStrip.max, 56, ink);
+            mesh.addRect(layout.bannerStrip.min, layout.bannerStrip.max, stripColour);
+            text_.addCentred(mesh, "BANNER AD", layout.bannerStrip.min, layout.bannerStrip.max, 56, ink);
             break;
         case Kind::MediumRectangle:
-            mesh.addRect(mediumRectangle.min, mediumRectangle.max, stripColour);
-            text_.addCentred(mesh, "MEDIUM RECTANGLE AD", mediumRectangle.min, mediumRectangle.max, 56, ink);
+            mesh.addRect(layout.mediumRectangle.min, layout.mediumRectangle.max, stripColour);
+            text_.addCentred(mesh, "MEDIUM RECTANGLE AD", layout.mediumRectangle.min,
+                             layout.mediumRectangle.max, 56, ink);
             break;
         case Kind::Review:
             paintReview(mesh);
@@ -103,7 +113,10 @@ void AdCardPainter::paint(const engine::services::ServiceOverlay& overlay, Overl
 }
 
 void AdCardPainter::paintFullScreen(const Card& card, OverlayMesh& mesh) const {
-    mesh.addRect(wholeCanvas.min, wholeCanvas.max, shade);
+    const Layout layout(mesh.canvas());
+    const glm::vec2 canvas = layout.canvas;
+    const Box& close = layout.fullScreenClose;
+    mesh.addRect(layout.wholeCanvas.min, layout.wholeCanvas.max, shade);
     const glm::vec2 centre = canvas / 2.0f;
     mesh.addRect({80, centre.y - 420}, {canvas.x - 80, centre.y + 420}, panel);
     std::array<char, 64> headingText, placementText;
@@ -114,12 +127,16 @@ void AdCardPainter::paintFullScreen(const Card& card, OverlayMesh& mesh) const {
     text_.addCentred(mesh, placement, {80, centre.y - 20}, {canvas.x - 80, centre.y + 120}, 60, white);
     text_.addCentred(mesh, "a local stand-in ad", {80, centre.y - 300}, {canvas.x - 80, centre.y - 180}, 48,
                      muted);
-    const glm::vec2 middle = (fullScreenClose.min + fullScreenClose.max) / 2.0f;
-    mesh.addEllipse(middle, (fullScreenClose.max - fullScreenClose.min) / 2.0f, white);
-    IconShapes::add(mesh, "cross", fullScreenClose.min + 30.0f, fullScreenClose.max - 30.0f, ink);
+    const glm::vec2 middle = (close.min + close.max) / 2.0f;
+    mesh.addEllipse(middle, (close.max - close.min) / 2.0f, white);
+    IconShapes::add(mesh, "cross", close.min + 30.0f, close.max - 30.0f, ink);
 }
 
 void AdCardPainter::paintReview(OverlayMesh& mesh) const {
+    const Layout layout(mesh.canvas());
+    const glm::vec2 canvas = layout.canvas;
+    const Box& reviewCard = layout.reviewCard;
+    const Box& reviewClose = layout.reviewClose;
     mesh.addRect(reviewCard.min, reviewCard.max, white);
     text_.addCentred(mesh, "RATE THIS GAME", {reviewCard.min.x, reviewCard.max.y - 150},
                      {reviewCard.max.x, reviewCard.max.y - 40}, 64, ink);
@@ -132,22 +149,25 @@ void AdCardPainter::paintReview(OverlayMesh& mesh) const {
 }
 
 std::optional<std::uint64_t> AdCardPainter::closeButtonAt(const engine::services::ServiceOverlay& overlay,
-                                                          glm::vec2 canvasPoint) {
+                                                          glm::vec2 canvasPoint, glm::vec2 canvas) {
     if (!overlay.drawn())
         return std::nullopt;
+    const Layout layout(canvas);
     const auto cards = overlay.cards();
     for (auto card = cards.rbegin(); card != cards.rend(); ++card)
-        if (const auto button = closeButtonOf(*card); button && button->contains(canvasPoint))
+        if (const auto button = closeButtonOf(*card, layout); button && button->contains(canvasPoint))
             return card->id;
     return std::nullopt;
 }
 
-bool AdCardPainter::covers(const engine::services::ServiceOverlay& overlay, glm::vec2 canvasPoint) {
+bool AdCardPainter::covers(const engine::services::ServiceOverlay& overlay, glm::vec2 canvasPoint,
+                           glm::vec2 canvas) {
     if (!overlay.drawn())
         return false;
+    const Layout layout(canvas);
     const auto cards = overlay.cards();
     return std::any_of(cards.begin(), cards.end(),
-                       [&](const Card& card) { return areaOf(card).contains(canvasPoint); });
+                       [&](const Card& card) { return areaOf(card, layout).contains(canvasPoint); });
 }
 
 } // namespace desktop

@@ -23,11 +23,12 @@ public:
     /// Adds the shapes of every open card to `mesh`, oldest first.
     void paint(const engine::services::ServiceOverlay& overlay, OverlayMesh& mesh) const;
 
-    /// The card whose close button is under `canvasPoint`, if a drawn one is.
+    /// The card whose close button is under `canvasPoint` on a canvas of `canvas`, if a drawn one is.
     static std::optional<std::uint64_t> closeButtonAt(const engine::services::ServiceOverlay& overlay,
-                                                      glm::vec2 canvasPoint);
+                                                      glm::vec2 canvasPoint, glm::vec2 canvas);
     /// Whether a drawn card covers `canvasPoint`, so that a touch there is the card's, not the game's.
-    static bool covers(const engine::services::ServiceOverlay& overlay, glm::vec2 canvasPoint);
+    static bool covers(const engine::services::ServiceOverlay& overlay, glm::vec2 canvasPoint,
+                       glm::vec2 canvas);
 
 private:
     void paintFullScreen(const engine::services::ServiceOverlay::Card& card, OverlayMesh& mesh) const;

@@ -315,13 +315,14 @@ bool DesktopApp::Impl::pressServiceCard(glm::vec2 gamePoint) {
     if (!world.hasServices())
         return false;
     engine::services::ServiceOverlay& overlay = world.services().overlay();
-    const glm::vec2 canvasPoint =
-        gamePoint / glm::vec2(letterbox.gameArea().size) * engine::UiRect::canvasSize;
-    if (const auto card = AdCardPainter::closeButtonAt(overlay, canvasPoint)) {
+    const glm::vec2 area(letterbox.gameArea().size);
+    const glm::vec2 canvas = engine::UiRect::canvasFor(area);
+    const glm::vec2 canvasPoint = gamePoint / area * canvas;
+    if (const auto card = AdCardPainter::closeButtonAt(overlay, canvasPoint, canvas)) {
         overlay.pressClose(*card);
         return true;
     }
-    return AdCardPainter::covers(overlay, canvasPoint);
+    return AdCardPainter::covers(overlay, canvasPoint, canvas);
 }
 
 void DesktopApp::Impl::applyPause() {

@@ -13,12 +13,12 @@ glm::ivec2 atLeastOne(glm::ivec2 size) {
 
 Letterbox::Letterbox(glm::ivec2 windowSize, glm::ivec2 drawableSize)
     : windowSize_(atLeastOne(windowSize)), drawableSize_(atLeastOne(drawableSize)) {
-    // Integer comparison, so a window of exactly 9:16 gets no bar from rounding.
+    // Integer comparisons, so a window of exactly 9:16 or 9:21 gets no bar from rounding.
     glm::ivec2 size = drawableSize_;
     if (static_cast<long>(size.x) * aspectHeight > static_cast<long>(size.y) * aspectWidth)
         size.x = std::max(1, (size.y * aspectWidth + aspectHeight / 2) / aspectHeight);
-    else
-        size.y = std::max(1, (size.x * aspectHeight + aspectWidth / 2) / aspectWidth);
+    else if (static_cast<long>(size.x) * tallestAspectHeight < static_cast<long>(size.y) * aspectWidth)
+        size.y = std::max(1, (size.x * tallestAspectHeight + aspectWidth / 2) / aspectWidth);
     area_ = {(drawableSize_ - size) / 2, size};
 }
 

@@ -4,15 +4,17 @@
 
 namespace desktop {
 
-// The portrait 9:16 game area inside a window of any shape: as large as fits, centred, with black
-// bars on the two other sides. Window points are screen units from the top left, as the window
-// system reports pointer positions; the drawable and the game area are pixels from the bottom
-// left, as OpenGL and the world's input count them. On a high-density display one screen unit
-// covers several drawable pixels.
+// The portrait game area inside a window of any shape: the whole window when it is between 9:16
+// and 9:21 (a phone: the view and the user interface extend to its height); otherwise as large as
+// fits at the nearer of those shapes, centred, with black bars on the two other sides. Window points are
+// screen units from the top left, as the window system reports pointer positions; the drawable and the game
+// area are pixels from the bottom left, as OpenGL and the world's input count them. On a high-density display
+// one screen unit covers several drawable pixels.
 class Letterbox {
 public:
     static constexpr int aspectWidth = 9;
     static constexpr int aspectHeight = 16;
+    static constexpr int tallestAspectHeight = 21;
 
     struct Area {
         glm::ivec2 origin; // bottom-left corner in drawable pixels

@@ -36,6 +36,14 @@ public:
     /// A straight stroke of `width` from `a` to `b`.
     void addLine(glm::vec2 a, glm::vec2 b, float width, glm::vec4 color);
 
+    /// The canvas the shapes are placed on (`engine::UiRect::canvasFor` the screen).
+    glm::vec2 canvas() const { return canvas_; }
+    /// Forgets the triangles, keeping the storage, and places the next ones on `canvas`.
+    void restart(glm::vec2 canvas) {
+        clear();
+        canvas_ = canvas;
+    }
+
     /// The triangles' corners, three per triangle, in drawing order.
     const std::vector<OverlayVertex>& vertices() const { return vertices_; }
     /// Forgets the triangles, keeping the storage.
@@ -44,6 +52,7 @@ public:
 private:
     std::vector<OverlayVertex> vertices_;
     glm::vec2 solidUv_;
+    glm::vec2 canvas_{1080.0f, 1920.0f};
 };
 
 } // namespace desktop

@@ -3,7 +3,6 @@
 #include "desktop/OverlayMesh.h"
 #include "desktop/PausePolicy.h"
 #include "desktop/TextRenderer.h"
-#include "engine/ui/UiRect.h"
 
 namespace desktop {
 namespace {
@@ -16,7 +15,7 @@ const glm::vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
 void PauseScreen::paint(OverlayMesh& mesh, const TextRenderer& text, const PausePolicy& policy) {
     if (!policy.paused())
         return;
-    const glm::vec2 canvas = engine::UiRect::canvasSize;
+    const glm::vec2 canvas = mesh.canvas();
     mesh.addRect({0.0f, 0.0f}, canvas, veilColor);
     const float middle = canvas.y * 0.5f;
     text.addCentred(mesh, "Paused", {0.0f, middle}, {canvas.x, middle + 160.0f}, 120.0f, white);

@@ -68,6 +68,7 @@ struct Renderer::Impl {
     UiPainter painter{text};
     AdCardPainter cards{text};
     OverlayMesh overlay{text.solidUv()};
+    glm::vec2 canvas = engine::UiRect::canvasSize;
     internal::GlProgram overlayProgram{overlayVertexShader, overlayFragmentShader};
     internal::MeshCache meshes;
     internal::SurfaceBatches surfaces;
@@ -196,7 +197,7 @@ void Renderer::Impl::drawOverlay() {
         return;
     glDisable(GL_DEPTH_TEST);
     overlayProgram.use();
-    glUniform2fv(overlayProgram.uniform("canvasSize"), 1, glm::value_ptr(engine::UiRect::canvasSize));
+    glUniform2fv(overlayProgram.uniform("canvasSize"), 1, glm::value_ptr(overlay.canvas()));
     glUniform1i(overlayProgram.uniform("atlas"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas);
@@ -219,6 +220,7 @@ void Renderer::render(engine::Host& world, const Letterbox& letterbox) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const Letterbox::Area& area = letterbox.gameArea();
+    impl_->canvas = engine::UiRect::canvasFor(area.size);
     glViewport(area.origin.x, area.origin.y, area.size.x, area.size.y);
     glScissor(area.origin.x, area.origin.y, area.size.x, area.size.y);
     glEnable(GL_SCISSOR_TEST);
@@ -238,7 +240,7 @@ void Renderer::render(engine::Host& world, const Letterbox& letterbox) {
 }
 
 void Renderer::paintOverlay(const OverlayPainter& paint) {
-    impl_->overlay.clear();
+    impl_->overlay.restart(impl_->canvas);
     paint(impl_->overlay, impl_->text);
     impl_->drawOverlay();
 }

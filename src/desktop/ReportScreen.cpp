@@ -2,7 +2,6 @@
 
 #include "desktop/OverlayMesh.h"
 #include "desktop/TextRenderer.h"
-#include "engine/ui/UiRect.h"
 
 namespace desktop {
 namespace {
@@ -30,7 +29,7 @@ const ReportScreen::Look ReportScreen::notice{{0.08f, 0.02f, 0.02f, 0.85f},
 
 void ReportScreen::paint(OverlayMesh& mesh, const TextRenderer& text, const Look& look,
                          const std::vector<std::string>& lines) {
-    const glm::vec2 canvas = engine::UiRect::canvasSize;
+    const glm::vec2 canvas = mesh.canvas();
     mesh.addRect({0.0f, 0.0f}, canvas, look.veil);
     const float width = canvas.x - 2.0f * margin;
     const float step = text.lineHeight(look.fontSize);

@@ -23,7 +23,8 @@ void recttransform::onFrameTick() {
     const engine::Input& input = world().input();
     if (!_controller || _controller->IsGameOver || !rectTransform || !canvas || !anyDown(input))
         return;
-    glm::vec2 onCanvas = input.touch(0).position * (engine::UiRect::canvasSize / input.screenSize());
+    glm::vec2 onCanvas =
+        input.touch(0).position * (engine::UiRect::canvasFor(input.screenSize()) / input.screenSize());
     engine::UiRect::Rect area = canvas->canvasRect();
     rectTransform->anchoredPosition = onCanvas - (area.min + (area.max - area.min) * rectTransform->anchor);
 }

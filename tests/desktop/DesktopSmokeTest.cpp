@@ -47,12 +47,15 @@ struct WindowShape {
     const char* size;
     glm::ivec2 picture;   // the screenshot's size: the whole window
     glm::ivec2 areaStart; // the game area's top left corner in the picture
+    int areaHeight;       // 960, or more on a phone's shape
 };
 
 class DesktopSmokeShapeTest : public DesktopSmokeTest, public ::testing::WithParamInterface<WindowShape> {};
 
 // The window under a virtual display, drawing the scene of tests/helpers/desktop_smoke.cpp into a
-// 540 x 960 game area (half the canvas in each direction), letterboxed in a window of another shape.
+// game area 540 wide (half the canvas), letterboxed in a window of another shape. On a phone's
+// shape the area is taller: the top bar stays at its top, the slider at its bottom, the rest in
+// its middle.
 TEST_P(DesktopSmokeShapeTest, DrawsTheSceneAndTheUiIntoTheGameArea) {
     if (testing_support::virtualDisplayMissing())
         GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
@@ -62,21 +65,22 @@ TEST_P(DesktopSmokeShapeTest, DrawsTheSceneAndTheUiIntoTheGameArea) {
     ASSERT_EQ(shot.width, shape.picture.x) << log;
     ASSERT_EQ(shot.height, shape.picture.y);
     auto at = [&](int x, int y) { return shot.at(shape.areaStart.x + x, shape.areaStart.y + y); };
+    const int middle = (shape.areaHeight - 960) / 2, bottom = shape.areaHeight - 960;
 
     const glm::ivec3 sky{51, 77, 204}, yellow{255, 217, 26}, fill{0, 255, 0}, track{26, 26, 26},
         black{0, 0, 0};
     EXPECT_TRUE(near(at(500, 150), sky)) << "camera background below the bar";
     EXPECT_TRUE(near(at(400, 50), yellow)) << "the top bar, drawn at the top, not flipped";
     EXPECT_TRUE(near(at(50, 50), glm::ivec3(255))) << "the star, over the bar it is a child of";
-    EXPECT_TRUE(near(at(120, 860), fill)) << "the slider's quarter fill";
-    EXPECT_TRUE(near(at(400, 860), track)) << "the slider's empty track";
+    EXPECT_TRUE(near(at(120, 860 + bottom), fill)) << "the slider's quarter fill";
+    EXPECT_TRUE(near(at(400, 860 + bottom), track)) << "the slider's empty track";
 
-    glm::ivec3 box = at(270, 480);
+    glm::ivec3 box = at(270, 480 + middle);
     EXPECT_GT(box.r, box.g + 40) << "the red box lit in the middle of the view";
     EXPECT_GT(box.r, box.b + 40);
 
     int whiteInTitle = 0;
-    for (int y = 190; y < 250; ++y)
+    for (int y = 190 + middle; y < 250 + middle; ++y)
         for (int x = 70; x < 470; ++x)
             whiteInTitle += near(at(x, y), glm::ivec3(255), 30);
     EXPECT_GT(whiteInTitle, 500) << "the title's glyphs";
@@ -91,13 +95,13 @@ TEST_P(DesktopSmokeShapeTest, DrawsTheSceneAndTheUiIntoTheGameArea) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, DesktopSmokeShapeTest,
-                         ::testing::Values(WindowShape{"Default", "540x960", {540, 960}, {0, 0}},
-                                           WindowShape{"Wider", "720x960", {720, 960}, {90, 0}},
-                                           WindowShape{"Taller", "540x1100", {540, 1100}, {0, 70}}),
-                         [](const ::testing::TestParamInfo<WindowShape>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Windows, DesktopSmokeShapeTest,
+    ::testing::Values(WindowShape{"Default", "540x960", {540, 960}, {0, 0}, 960},
+                      WindowShape{"Wider", "720x960", {720, 960}, {90, 0}, 960},
+                      WindowShape{"PhoneShape", "540x1100", {540, 1100}, {0, 0}, 1100},
+                      WindowShape{"TallerThanAPhone", "540x1400", {540, 1400}, {0, 70}, 1260}),
+    [](const ::testing::TestParamInfo<WindowShape>& info) { return std::string(info.param.name); });
 
 // The scene holds a sphere collider without a mesh at the left of the sky; only the debug view
 // draws it, in white lines.

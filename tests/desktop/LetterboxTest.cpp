@@ -33,7 +33,7 @@ glm::vec2 windowPointOf(const WindowCase& c, glm::vec2 gamePoint) {
 
 class LetterboxTest : public ::testing::TestWithParam<WindowCase> {};
 
-TEST_P(LetterboxTest, TheGameAreaIsTheLargestCentredPortraitRectangle) {
+TEST_P(LetterboxTest, TheGameAreaIsTheWholePhoneOrTheLargestCentredPortraitRectangle) {
     const WindowCase& c = GetParam();
     Letterbox letterbox(c.window, drawableOf(c));
     EXPECT_EQ(letterbox.drawableSize(), drawableOf(c));
@@ -65,7 +65,8 @@ TEST_P(LetterboxTest, AClickOnADrawnButtonHitsItsRectangle) {
     button->size = {200.0f, 120.0f};
 
     Letterbox letterbox(c.window, drawableOf(c));
-    const glm::vec2 toArea = glm::vec2(c.areaSize) / engine::UiRect::canvasSize;
+    test.world().input().setScreenSize(glm::vec2(c.areaSize));
+    const glm::vec2 toArea = glm::vec2(c.areaSize) / engine::UiRect::canvasFor(glm::vec2(c.areaSize));
     engine::UiRect::Rect drawn = button->canvasRect();
     glm::vec2 centre = (drawn.min + drawn.max) * 0.5f * toArea;
     engine::UiRect::Rect hit = button->screenRect(glm::vec2(letterbox.gameArea().size));
@@ -102,8 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{"DefaultOnADoubleDensityDisplay", {540, 960}, 2.0f, {0, 0}, {1080, 1920}},
                       WindowCase{"Landscape", {800, 600}, 1.0f, {231, 0}, {338, 600}},
                       WindowCase{"LandscapeAtOneAndAHalf", {1920, 1080}, 1.5f, {984, 0}, {911, 1620}},
-                      WindowCase{"TallerThanPortrait", {540, 1200}, 1.0f, {0, 120}, {540, 960}},
-                      WindowCase{"TallerOnADoubleDensityDisplay", {400, 1000}, 2.0f, {0, 289}, {800, 1422}},
+                      WindowCase{"PhoneTallerThan9By16", {540, 1200}, 1.0f, {0, 0}, {540, 1200}},
+                      WindowCase{"PhoneOnADoubleDensityDisplay", {390, 844}, 2.0f, {0, 0}, {780, 1688}},
+                      WindowCase{"TallerThan9By21", {400, 1000}, 2.0f, {0, 66}, {800, 1867}},
                       WindowCase{"OddSizes", {541, 961}, 1.0f, {0, 0}, {541, 961}},
                       WindowCase{"Tiny", {1, 1}, 1.0f, {0, 0}, {1, 1}}),
     [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });

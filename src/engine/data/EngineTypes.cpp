@@ -34,7 +34,11 @@ namespace {
 
 void registerOnce() {
     TypeRegistry& registry = TypeRegistry::instance();
-    registry.add<UiRect>("UiRect").ENGINE_FIELD(anchor).ENGINE_FIELD(anchoredPosition).ENGINE_FIELD(size);
+    registry.add<UiRect>("UiRect")
+        .ENGINE_FIELD(anchor)
+        .ENGINE_FIELD(anchoredPosition)
+        .ENGINE_FIELD(size)
+        .ENGINE_FIELD(stretch);
     registry.add<Text>("Text").ENGINE_FIELD(text).ENGINE_FIELD(fontSize).ENGINE_FIELD(color).ENGINE_FIELD(
         allCaps);
     registry.add<Image>("Image").ENGINE_FIELD(color).ENGINE_FIELD(icon).ENGINE_FIELD(raycastTarget);

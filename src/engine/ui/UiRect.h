@@ -8,14 +8,21 @@ namespace engine {
 
 // The screen rectangle of a user-interface element: a size placed at an anchor of its parent's
 // rectangle (or of the screen), shifted by an anchored position and by its object's local
-// position. Units are canvas pixels of a 1080 x 1920 portrait canvas, scaled to the screen.
+// position. Units are canvas pixels: the canvas is 1080 wide and at least 1920 high, as high as the
+// screen's shape asks, so a phone taller than 9:16 gets more canvas above and below.
 class UiRect : public Component {
 public:
+    /// The canvas the user interface is laid out for, and the whole canvas on a 9:16 screen.
     static constexpr glm::vec2 canvasSize{1080.0f, 1920.0f};
+    /// The canvas on a screen of `screenSize` pixels: 1080 wide, scaled to the screen by one factor.
+    static glm::vec2 canvasFor(glm::vec2 screenSize);
 
     glm::vec2 anchor{0.5f, 0.5f}; // 0..1 within the parent rectangle, from its bottom left
     glm::vec2 anchoredPosition{0.0f};
     glm::vec2 size{100.0f, 100.0f};
+    // The share of the canvas' growth beyond `canvasSize` the rectangle grows by: 1 for a panel that
+    // covers the screen.
+    glm::vec2 stretch{0.0f};
 
     struct Rect {
         glm::vec2 min{0.0f};
@@ -25,7 +32,7 @@ public:
         }
     };
 
-    /// The rectangle on a canvas of `canvasSize`, bottom-left origin.
+    /// The rectangle on the canvas of the world's screen, bottom-left origin.
     Rect canvasRect() const;
     /// The rectangle on a screen of `screenSize` pixels.
     Rect screenRect(glm::vec2 screenSize) const;

@@ -37,7 +37,7 @@ TEST_P(EngineTypeTest, IsRegisteredWithItsFieldsEvenWhenRegisteredAgain) {
 INSTANTIATE_TEST_SUITE_P(
     Widgets, EngineTypeTest,
     testing::Values(
-        TypeCase{"UiRect", typeid(UiRect), {"anchor", "anchoredPosition", "size"}},
+        TypeCase{"UiRect", typeid(UiRect), {"anchor", "anchoredPosition", "size", "stretch"}},
         TypeCase{"Text", typeid(Text), {"text", "fontSize", "color", "allCaps"}},
         TypeCase{"Image", typeid(Image), {"color", "icon", "raycastTarget"}},
         TypeCase{"Slider", typeid(Slider), {"minValue", "maxValue", "value", "fillColor", "backgroundColor"}},
