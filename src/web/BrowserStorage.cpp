@@ -37,7 +37,7 @@ BrowserStorage::BrowserStorage(std::filesystem::path directory) : directory_(std
             };
             document.addEventListener(
                 'visibilitychange', function() {
-                    if (document.visibilityState == = 'hidden')
+                    if (document.visibilityState == 'hidden')
                         Module.knockaboutPersist();
                 });
             window.addEventListener('pagehide', Module.knockaboutPersist);
