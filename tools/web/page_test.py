@@ -311,9 +311,9 @@ def check_follows_screen(page):
     page.call("Emulation.clearDeviceMetricsOverride")
 
 
-def phone_frame_rate(page, scale, seconds=4):
+def phone_frame_rate(page, scale, picture, seconds=4):
     """Frames per second the page draws on a 390 x 844 phone screen at a device scale, after a
-    second to settle, with the drawing buffer it took there."""
+    second to settle, with the drawing buffer it took there; the screen is pictured in `picture`."""
     page.call("Emulation.setDeviceMetricsOverride",
               {"width": 390, "height": 844, "deviceScaleFactor": scale, "mobile": True})
     time.sleep(1.0)
@@ -321,6 +321,7 @@ def phone_frame_rate(page, scale, seconds=4):
              " function tick(now) { frames++; if (now - start < %d) requestAnimationFrame(tick);"
              " else done(frames * 1000 / (now - start)); } requestAnimationFrame(tick); })" % (seconds * 1000))
     fps = page.evaluate(count, wait_for_promise=True)
+    picture.write_bytes(screenshot(page))
     buffer = page.evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]")
     page.call("Emulation.clearDeviceMetricsOverride")
     return fps, buffer
@@ -408,7 +409,7 @@ def play_by_itself(page, url, out):
     return level, page.data_file(LEVEL_RECORDS).count(SESSION_STARTED)
 
 
-def open_again(page, url, level, sessions):
+def open_again(page, url, level, sessions, out):
     """The second visit, without the autoplay: the first visit's records are back and the game
     starts the level the first visit reached; it waits there for the player, who hides the tab,
     turns the phone and taps."""
@@ -431,8 +432,10 @@ def open_again(page, url, level, sessions):
     check_follows_screen(page)
     print("the canvas follows a phone screen upright and turned")
     for scale in (3, 1):
-        fps, buffer = phone_frame_rate(page, scale)
-        print(f"frames per second at 390 x 844, device scale {scale}: {fps:.0f} (drawing {buffer[0]} x {buffer[1]})")
+        picture = out / f"phone-scale-{scale}.png"
+        fps, buffer = phone_frame_rate(page, scale, picture)
+        print(f"frames per second at 390 x 844, device scale {scale}: {fps:.0f} (drawing {buffer[0]} x {buffer[1]},"
+              f" pictured in {picture})")
     check_first_tap(page)
     print("sound starts with the first tap, which on a touch screen also goes full screen")
 
@@ -468,7 +471,7 @@ def run(page_directory, out, native_bench):
         try:
             page = Page(browser)
             level, sessions = play_by_itself(page, url, out)
-            open_again(page, url, level, sessions)
+            open_again(page, url, level, sessions, out)
             if native_bench:
                 compare_physics(page, url, native_bench)
         finally:
