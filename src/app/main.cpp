@@ -140,6 +140,12 @@ int play(const Options& options) {
     // A replay stops where its recording stopped, when the tape says where that was.
     else if (const engine::TouchReplayer* replay = touches.replay.get(); replay && replay->end())
         finished = [replay] { return replay->ended(); };
+    // Headless runs, pictures and replays get the answers due by each frame between frames, so they
+    // show the same moments on every run; holding the workers before the first frame keeps an answer
+    // due within it from landing during it on one run and after it on another.
+    const bool awaitsAnswers = options.headless || !options.screenshot.empty() || !options.replayFile.empty();
+    if (awaitsAnswers)
+        session.services().awaitDueAnswers();
     int exitCode = 0;
     if (options.headless) {
         exitCode = app::HeadlessLoop(
@@ -150,10 +156,8 @@ int play(const Options& options) {
         desktop::DesktopOptions window = options.window;
         window.maxFrames = options.atFrame > 0 ? options.atFrame : options.frames;
         window.screenshotPath = options.screenshot;
-        // A picture of frame N, or a replayed run, shows the same moment on every run: the answers
-        // due by each frame have all come.
         // Only live play opens pages: a picture or a replay records the request, as headless runs do.
-        if (options.screenshot.empty() && options.replayFile.empty()) {
+        if (!awaitsAnswers) {
             window.betweenFrames = [&session] { session.services().answerBetweenFrames(); };
             session.services().localBrowser().setOpener(desktop::SystemBrowser::open);
         } else {

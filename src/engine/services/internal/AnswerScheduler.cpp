@@ -110,9 +110,14 @@ void AnswerScheduler::awaitDue() {
     std::unique_lock lock(mutex_);
     releasedUntil_ = clock_();
     wake_.notify_all();
-    ran_.wait_for(lock, std::chrono::milliseconds(200), [this] {
+    // However long a loaded machine keeps the worker waiting, the answers due by now come before the
+    // next frame, or a replay would see them a frame late; only an answer that hangs is given up on.
+    const bool settled = ran_.wait_for(lock, std::chrono::seconds(10), [this] {
         return stopping_ || (!running_ && (queue_.empty() || queue_.front().due > *releasedUntil_));
     });
+    if (!settled)
+        Log::fault("service stand-in: the answers due by this frame are still running after 10 s; the run "
+                   "goes on without them");
 }
 
 } // namespace engine::services::internal

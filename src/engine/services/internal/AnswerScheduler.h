@@ -34,7 +34,8 @@ public:
     /// Runs `work` on the worker once `delaySeconds` of game time have passed; a negative delay
     /// means never. Work due at the same time runs in the order it was given.
     void after(double delaySeconds, std::function<void()> work);
-    /// Waits, a moment at most, until every piece of work due by the clock has run; without a
+    /// Waits until every piece of work due by the clock has run (ten seconds at most, for an answer
+    /// that hangs); without a
     /// worker, runs it on the calling thread. From then on the worker waits for the next call.
     void awaitDue();
     /// Without a worker, runs the work due by the clock on the calling thread; with one, lets it
