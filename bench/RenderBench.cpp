@@ -16,6 +16,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,14 +35,7 @@ constexpr int characters = 10;
 constexpr float frameSeconds = 1.0f / 60.0f;
 const glm::ivec2 windowSize{540, 960};
 
-nlohmann::json* childNamed(nlohmann::json& node, const std::string& name) {
-    for (nlohmann::json& child : node["children"])
-        if (child.value("name", "") == name)
-            return &child;
-    return nullptr;
-}
-
-// Copies the content and gives its first level ten characters in two rows, all in its lists.
+// Copies the content and gives its first level ten characters in two rows, all in its list.
 fs::path contentWithTenCharacters(const fs::path& root) {
     const fs::path content = root / "data";
     fs::create_directories(root);
@@ -49,21 +43,22 @@ fs::path contentWithTenCharacters(const fs::path& root) {
     const fs::path levelFile = content / "levels" / "level1.json";
     nlohmann::json level = nlohmann::json::parse(std::ifstream(levelFile));
     nlohmann::json& levelRoot = level["objects"][0];
-    nlohmann::json& old = *childNamed(*childNamed(levelRoot, "Characters"), "Old Characters");
-    const nlohmann::json first = old["children"][0];
-    nlohmann::json& fields = levelRoot["components"][0]["fields"];
-    old["children"] = nlohmann::json::array();
-    fields["Ragdolls"] = fields["oldcharacterRagdoll"] = nlohmann::json::array();
+    nlohmann::json& children = levelRoot["children"];
+    const auto isCharacter = [](const nlohmann::json& child) {
+        return child.value("template", "") == "characters/humanoid";
+    };
+    const nlohmann::json first = *std::find_if(children.begin(), children.end(), isCharacter);
+    children.erase(std::remove_if(children.begin(), children.end(), isCharacter), children.end());
+    nlohmann::json& ragdolls = levelRoot["overrides"][""]["components"]["LevelData"]["Ragdolls"];
+    ragdolls = nlohmann::json::array();
     for (int i = 0; i < characters; ++i) {
         nlohmann::json character = first;
         character["name"] = "Character " + std::to_string(i + 1);
         character["pose"]["position"] = {-1.4f + 0.7f * static_cast<float>(i % 5), -0.9f,
                                          i < 5 ? 0.0f : 2.0f};
-        old["children"].push_back(character);
-        nlohmann::json reference = {
-            {"object", "Level 1/Characters/Old Characters/" + character["name"].get<std::string>()}};
-        fields["Ragdolls"].push_back(reference);
-        fields["oldcharacterRagdoll"].push_back(reference);
+        children.push_back(character);
+        ragdolls.push_back(
+            {{"object", levelRoot["name"].get<std::string>() + "/" + character["name"].get<std::string>()}});
     }
     std::ofstream(levelFile) << level.dump(2);
     return content;
