@@ -30,8 +30,12 @@ setup:
 build/release/build.ninja: | setup
 	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKNOCKABOUT_TESTS=OFF
 
+# The test and sanitizer builds keep line tables only (-g1): stacks still show file and line, and the
+# compile and link are lighter than with full debug information.
+TEST_DEBUG_INFO := -DCMAKE_CXX_FLAGS_DEBUG=-g1
+
 build/test/build.ninja: | setup
-	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKNOCKABOUT_BENCH=OFF
+	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKNOCKABOUT_BENCH=OFF $(TEST_DEBUG_INFO)
 
 run: setup build/release/build.ninja
 	cmake --build build/release -j $(JOBS)
@@ -99,10 +103,10 @@ web-test: web build/release/build.ninja
 	tools/web/page_test.py build/web --out build/web-test --native-bench build/release/bench/DioramaStepBench
 
 build/asan/build.ninja: | setup
-	cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKNOCKABOUT_BENCH=OFF -DKNOCKABOUT_SANITIZE=address
+	cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKNOCKABOUT_BENCH=OFF -DKNOCKABOUT_SANITIZE=address $(TEST_DEBUG_INFO)
 
 build/tsan/build.ninja: | setup
-	cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKNOCKABOUT_BENCH=OFF -DKNOCKABOUT_SANITIZE=thread
+	cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKNOCKABOUT_BENCH=OFF -DKNOCKABOUT_SANITIZE=thread $(TEST_DEBUG_INFO)
 
 asan: setup build/asan/build.ninja
 	cmake --build build/asan -j $(JOBS)

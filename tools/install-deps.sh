@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ ninja-build pkg-config
+  cmake g++ ninja-build pkg-config lld ccache
   libbullet-dev libsdl2-dev libasound2-dev libgl-dev libglm-dev nlohmann-json3-dev libstb-dev
   fonts-dejavu-core libcli11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
