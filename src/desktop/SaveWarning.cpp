@@ -2,7 +2,6 @@
 
 #include "desktop/OverlayMesh.h"
 #include "desktop/TextRenderer.h"
-#include "engine/ui/UiRect.h"
 
 namespace desktop {
 namespace {
@@ -11,13 +10,15 @@ const glm::vec4 bandColor{0.35f, 0.08f, 0.02f, 0.92f};
 const glm::vec4 titleColor{1.0f, 0.8f, 0.35f, 1.0f};
 const glm::vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float margin = 24.0f;
+// Just above the banner strip (170 canvas pixels high), so the level's title and the play area stay clear.
+constexpr float bandBottom = 190.0f;
 constexpr const char* title = "Progress cannot be saved";
 constexpr const char* advice = "The game keeps it and tries again every second; free some disk space.";
 
 } // namespace
 
 void SaveWarning::paint(OverlayMesh& mesh, const TextRenderer& text, const std::string& reason) {
-    const glm::vec2 canvas = engine::UiRect::canvasSize;
+    const glm::vec2 canvas = mesh.canvas();
     const float width = canvas.x - 2.0f * margin;
     const float step = text.lineHeight(fontSize);
     const auto heightOf = [&](const std::string& line) {
@@ -25,8 +26,8 @@ void SaveWarning::paint(OverlayMesh& mesh, const TextRenderer& text, const std::
     };
     const float titleHeight = 1.3f * step;
     const float bandHeight = titleHeight + heightOf(reason) + heightOf(advice) + 2.0f * margin;
-    mesh.addRect({0.0f, canvas.y - bandHeight}, canvas, bandColor);
-    float top = canvas.y - margin;
+    mesh.addRect({0.0f, bandBottom}, {canvas.x, bandBottom + bandHeight}, bandColor);
+    float top = bandBottom + bandHeight - margin;
     text.addCentred(mesh, title, {margin, top - titleHeight}, {canvas.x - margin, top}, 1.2f * fontSize,
                     titleColor);
     top -= titleHeight;

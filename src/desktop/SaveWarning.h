@@ -7,7 +7,7 @@ namespace desktop {
 class OverlayMesh;
 class TextRenderer;
 
-// A band across the top of the game area while the progress cannot be saved. The game goes on and
+// A band above the banner strip while the progress cannot be saved. The game goes on and
 // keeps trying; the band tells the player why, so that space can be freed before quitting.
 class SaveWarning {
 public:
