@@ -11,7 +11,7 @@
 #include "engine/services/ServiceDirectory.h"
 #include "engine/services/ServiceOverlay.h"
 #include "game_core/GlobalConstant.h"
-#include "game_flow/GamePlayManager.h"
+#include "game_core/LevelFlow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,7 +120,7 @@ bool AdsManager_Max::isAnyInterstitialLoaded() {
 void AdsManager_Max::ShowInterstitial(std::string_view placement) {
     GlobalConstant::ad_placement_name_inter = placement;
     if (mediation().isReady(Format::Interstitial, InterstitialAdUnitId)) {
-        GamePlayManager::Interstitial_TimeCount = 0.0f;
+        LevelFlow::Interstitial_TimeCount = 0.0f;
         isInterstialAdPresent = true;
         mediation().show(Format::Interstitial, InterstitialAdUnitId);
         world().services().overlay().namePlacement(placement);
@@ -148,7 +148,7 @@ void AdsManager_Max::OnInterstitialFailedToDisplayEvent(const std::string&, cons
 }
 
 void AdsManager_Max::OnInterstitialDismissedEvent(const std::string&, const AdInfo&) {
-    GamePlayManager::Interstitial_TimeCount = 0.0f;
+    LevelFlow::Interstitial_TimeCount = 0.0f;
     LoadInterstitial();
     reportAd("Interstitial", "Closed", GlobalConstant::ad_placement_name_inter);
 }

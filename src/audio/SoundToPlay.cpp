@@ -2,14 +2,14 @@
 
 #include "audio/SoundsManager.h"
 #include "engine/TypeRegistry.h"
-#include "game_flow/GamePlayManager.h"
+#include "game_core/LevelFlow.h"
 
 namespace game {
 
 void SoundToPlay::onFirstFrame() {
     if (!ShouldPlayATstart)
         return;
-    GamePlayManager* levelManager = GamePlayManager::Instance.get();
+    LevelFlow* levelManager = LevelFlow::current.get();
     if (levelManager && levelManager->_soundManager)
         levelManager->_soundManager->startLoop(WhichSoundtoPlayAtStart);
 }

@@ -11,8 +11,10 @@
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/ServiceDirectory.h"
+#include "engine/ui/UiRect.h"
 #include "game_core/GlobalConstant.h"
 #include "game_core/GlobalThread.h"
 #include "game_core/StoredKeys.h"
@@ -32,6 +34,7 @@ namespace game {
 void GamePlayManager::onCreated() {
     if (!Instance)
         Instance = this;
+    current = Instance;
 }
 
 void GamePlayManager::onActivated() {
@@ -77,6 +80,14 @@ void GamePlayManager::runBlendStep() {
 
 LevelData* GamePlayManager::levelData() const {
     return _uiManager ? _uiManager->_leveldata.get() : nullptr;
+}
+
+LevelContent* GamePlayManager::levelContent() const {
+    return levelData();
+}
+
+PlayerArm* GamePlayManager::playerArm() const {
+    return _playerController.get();
 }
 
 bool GamePlayManager::levelComplete() const {
@@ -344,6 +355,7 @@ void GamePlayManager::cannonhighterr() {
 
 void GamePlayManager::resetStatics() {
     Instance = nullptr;
+    current = nullptr;
     Interstitial_TimeCount = 0.0f;
 }
 

@@ -6,9 +6,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Material.h"
-#include "engine/render/ParticleEffect.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/UiRect.h"
+#include "game_core/LevelFlow.h"
 #include "game_flow/LevelData.h"
 #include "selection/ModeSlot.h"
 
@@ -21,21 +20,20 @@ namespace game {
 
 class PlayerController;
 class recttransform;
-class SoundsManager;
 class UIManager;
 class VibrationManager;
 class WebHandInputManager;
 
 // The level manager: takes over the level's character list shortly after the start, watches it
 // after every frame, and runs the completion sequence when it is empty: win panel, interstitial
-// step, counters, reload. Components of the game scene reach the scene through its Instance.
+// step, counters, reload. Components of the game scene reach the scene through its Instance;
+// those of the folders below the level flow reach it as the LevelFlow it registers.
 // It also holds the weapon modes: the stored selection is applied when it activates, and modes
 // unlock at the first frame as the displayed level number passes their thresholds.
-class GamePlayManager : public engine::Component {
+class GamePlayManager : public LevelFlow {
 public:
     using Mode = ModeSlot;
 
-    std::shared_ptr<CharacterList> RagDollsData;
     engine::Ref<engine::SceneObject> MainCamera;
     static inline engine::Ref<GamePlayManager> Instance;
     engine::Ref<engine::SceneObject> StoreInitialLookAt;
@@ -43,26 +41,16 @@ public:
     engine::Ref<UIManager> _uiManager;
     engine::Ref<PlayerController> _playerController;
     bool PlayLevel = true;
-    engine::Ref<engine::SceneObject> Pointer;
-    engine::Ref<engine::UiRect> Pointer_2D;
-    engine::Material _greyMat;
     engine::Ref<engine::SceneObject> directionalight;
-    std::vector<engine::Ref<engine::SceneObject>> RagDollLookatList;
     engine::Ref<engine::SceneObject> _tempHead;
     glm::vec3 Targethead{0.0f};
-    engine::Ref<engine::SceneObject> HitParticles;
-    engine::Ref<engine::SceneObject> HitPartilcesBullet;
-    engine::Ref<engine::SceneObject> HitPartilcesCannon;
     engine::Ref<VibrationManager> _vibrationManager;
     engine::Ref<engine::SceneObject> ConfettiParent;
-    engine::Ref<SoundsManager> _soundManager;
     engine::Ref<engine::AnimationController> CameraAnim;
     bool CameraShake = false;
     bool IsCollapsable = false;
     float AnimValue = 0.0f;
     bool legHit = false;
-    engine::Ref<engine::SceneObject> SurfaceDirt;
-    engine::Ref<engine::ParticleEffect> SurfaceDirtParticlesystem;
     bool increaseValue = false;
     float targetValue = 0.3f;
     float currentValue = 0.0f;
@@ -95,7 +83,6 @@ public:
     int valuetoSwap = 0;
     int index = 0;
     bool showPanel = false;
-    static inline float Interstitial_TimeCount = 0.0f;
     float checkFloat = 0.0f;
 
     void onCreated() override;
@@ -120,19 +107,18 @@ public:
     /// Remembers where the characters should look.
     void ChangeLookAtUsingIK(glm::vec3 position);
 
-    void PlaypistolSound();
-    void PlayshotgunSound();
-    void PlayakoneSound();
-    void Playm4oneSound();
-    void PlaycannnoSound();
-    void PlaybowSound();
-    /// Plays one of the five die sounds, picked at random, on the main audio source.
-    void dieRagdoll();
-    /// Logs the stored vibration setting and, when it is on, fires one heavy haptic pulse.
-    void Vibrate();
+    void PlaypistolSound() override;
+    void PlayshotgunSound() override;
+    void PlayakoneSound() override;
+    void Playm4oneSound() override;
+    void PlaycannnoSound() override;
+    void PlaybowSound() override;
+    void dieRagdoll() override;
+    void Vibrate() override;
+    PlayerArm* playerArm() const override;
+    LevelContent* levelContent() const override;
 
-    /// Applies the selected mode from the panel, with its selection event, and closes the panel.
-    void modeSelectionpanel();
+    void modeSelectionpanel() override;
     /// Moves mode `indexToSwap`'s button into the panel's first slot.
     void SwapWithFirst(int indexToSwap);
     /// Activates mode `value` alone, without an event: the scene-load path of the remote first mode.

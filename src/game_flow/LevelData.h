@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Component.h"
 #include "engine/Ref.h"
+#include "game_core/LevelContent.h"
 
 #include <memory>
 #include <vector>
@@ -10,15 +10,11 @@ namespace game {
 
 class characterscript;
 
-// The list of a level's characters. The level data and the level manager share one list object;
-// knock-outs remove entries from it and an empty list completes the level.
-using CharacterList = std::vector<engine::Ref<characterscript>>;
-
 // The root of every level template: its characters and their two variants, its own camera, the
-// effects switched off at completion and its backgrounds.
-class LevelData : public engine::Component {
+// effects switched off at completion and its backgrounds. The character list, the two parts and
+// the only-head variant are the LevelContent the hit resolution reads.
+class LevelData : public LevelContent {
 public:
-    std::shared_ptr<CharacterList> Ragdolls = std::make_shared<CharacterList>();
     std::shared_ptr<CharacterList> oldcharacterRagdoll = std::make_shared<CharacterList>();
     std::shared_ptr<CharacterList> newcharacterRagdoll = std::make_shared<CharacterList>();
     bool isHaveCam = false;
@@ -29,10 +25,6 @@ public:
     engine::Ref<engine::SceneObject> SecondArm;
     engine::Ref<characterscript> charScript;
     bool lightOff = false;
-    engine::Ref<engine::SceneObject> levelpart;
-    engine::Ref<engine::SceneObject> levelparttwo;
-    bool isOnlyHead = false;
-    engine::Ref<engine::SceneObject> head;
     bool IsFloorOff = false;
     bool secondlevel = false;
     engine::Ref<engine::SceneObject> character;
@@ -43,10 +35,8 @@ public:
 
     void onActivated() override;
 
-    /// Shows the gun or the cannon background for the selected mode.
-    void changeBg();
-    /// Swaps in the level's second part after 1.5 s.
-    void onsecondpart();
+    void changeBg() override;
+    void onsecondpart() override;
     /// Swaps the first part of a two-part level for the second.
     void delay();
     /// Reveals `character`.

@@ -6,8 +6,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiEvents.h"
+#include "game_core/LevelFlow.h"
 #include "game_core/StoredKeys.h"
-#include "game_flow/GamePlayManager.h"
 #include "ragdoll/animatorIl.h"
 #include "ragdoll/characterscript.h"
 
@@ -51,7 +51,7 @@ void PlayerController::onFirstFrame() {
         PivotStartpos = Pivot->pose.position();
     }
     sdinsas = delayInSecondArmstart;
-    GamePlayManager* manager = GamePlayManager::Instance.get();
+    LevelFlow* manager = LevelFlow::current.get();
     if (manager)
         Pointer = manager->Pointer;
     if (Pivot && InitialLookAt)
@@ -178,7 +178,7 @@ bool PlayerController::stepArm() {
 void PlayerController::release() {
     if (!world().input().pointerReleased())
         return;
-    GamePlayManager* manager = GamePlayManager::Instance.get();
+    LevelFlow* manager = LevelFlow::current.get();
     if (cannon || bow || shuriken) {
         if (Punchanimator)
             Punchanimator->setTrigger("Throw");

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/Component.h"
 #include "engine/Input.h"
 #include "engine/Ref.h"
 #include "engine/animation/AnimationController.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Ray.h"
 #include "engine/ui/UiRect.h"
+#include "game_core/PlayerArm.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -24,7 +24,7 @@ class animatorIl;
 //
 //   onFirstFrame  records the arm and pivot, faces InitialLookAt, "StartGame" in 0.5 s;
 //   onFrameTick   input filter, aim, press, arm step, release.
-class PlayerController : public engine::Component {
+class PlayerController : public PlayerArm {
 public:
     /// Touches below this share of the screen height are refused.
     static constexpr float bottomStripShare = 0.125f;
@@ -43,12 +43,10 @@ public:
     glm::vec3 initialScale{1.0f};
     engine::Touch touch;
     glm::vec3 temp{0.0f};
-    glm::vec3 dirtpos{0.0f};
     float maxlengthofPunch = 0.0f;
     float minlengthofPunch = 0.0f;
     engine::LayerMask layermask = engine::allLayers;
     engine::LayerMask layermask1 = 0;
-    bool IsScalingUp = true;
     engine::Ref<engine::AnimationController> Punchanimator;
     float PunchDelay = 0.0f;
     bool isSecondArm = false;

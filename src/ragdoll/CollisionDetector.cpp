@@ -12,9 +12,8 @@
 #include "engine/animation/AnimationController.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "game_flow/GamePlayManager.h"
-#include "game_flow/UIManager.h"
-#include "player/PlayerController.h"
+#include "game_core/LevelFlow.h"
+#include "game_core/PlayerArm.h"
 #include "props/GeneralScript.h"
 #include "props/animatorson.h"
 #include "props/brickallrb.h"
@@ -46,8 +45,8 @@ void dropPropAbove(engine::SceneObject& hit) {
         held->release();
 }
 
-GamePlayManager& manager() {
-    return *GamePlayManager::Instance;
+LevelFlow& manager() {
+    return *LevelFlow::current;
 }
 
 bool bodyPart(Tagtype role) {
@@ -98,7 +97,7 @@ std::optional<SurfaceKind> surfaceOf(const engine::SceneObject& hit, std::option
 } // namespace
 
 void CollisionDetector::onFirstFrame() {
-    if (GamePlayManager* level = GamePlayManager::Instance.get()) {
+    if (LevelFlow* level = LevelFlow::current.get()) {
         surfacedirt = level->SurfaceDirt;
         surfaceParticles = level->SurfaceDirtParticlesystem;
     }
@@ -123,7 +122,7 @@ void CollisionDetector::onContactBegin(const engine::Contact& contact) {
 void CollisionDetector::soundImpact(const engine::SceneObject& hit, std::optional<Tagtype> role,
                                     const engine::Contact& contact) const {
     std::optional<SurfaceKind> surface = surfaceOf(hit, role);
-    GamePlayManager* level = GamePlayManager::Instance.get();
+    LevelFlow* level = LevelFlow::current.get();
     SoundsManager* sounds = level ? level->_soundManager.get() : nullptr;
     if (!surface || !sounds)
         return;
@@ -214,7 +213,7 @@ void CollisionDetector::restartHitParticles() {
 }
 
 void CollisionDetector::retractArm() {
-    if (PlayerController* player = manager()._playerController.get())
+    if (PlayerArm* player = manager().playerArm())
         player->IsScalingUp = false;
 }
 
@@ -308,7 +307,7 @@ void CollisionDetector::hurdleHit(engine::SceneObject& hit) {
 // The exploded object becomes a plain striker of its own, thrown upwards; every character left
 // turns grey but stays in the list, so the level still waits for their knock-outs.
 void CollisionDetector::explosiveHit(engine::SceneObject& hit) {
-    GamePlayManager& level = manager();
+    LevelFlow& level = manager();
     hit.tag = "Untagged";
     hit.layer = 0;
     retractArm();
@@ -331,7 +330,7 @@ void CollisionDetector::explosiveHit(engine::SceneObject& hit) {
     level.Vibrate();
     if (sounds && sounds->RagdollAudioSource)
         sounds->RagdollAudioSource->volume = 0.1f;
-    LevelData* levelData = level._uiManager ? level._uiManager->_leveldata.get() : nullptr;
+    LevelContent* levelData = level.levelContent();
     if (!levelData)
         return;
     for (const engine::Ref<characterscript>& character : *levelData->Ragdolls)
@@ -353,7 +352,7 @@ void CollisionDetector::surfaceDirt() {
     const std::string rule(74, '-');
     engine::Log::info(rule);
     retractArm();
-    PlayerController* player = manager()._playerController.get();
+    PlayerArm* player = manager().playerArm();
     if (surfacedirt) {
         if (player)
             surfacedirt->pose.setPosition(player->dirtpos);

@@ -17,9 +17,8 @@
 
 namespace game {
 
-class GamePlayManager;
 class LinkedRagdollsWithHurdles;
-class PlayerController;
+class PlayerArm;
 class RagDollData;
 class SoundToPlay;
 class characterscript;
@@ -57,7 +56,7 @@ public:
     engine::Ref<engine::DecalProjector> decalu;
     engine::Ref<engine::RigidBody> storerb;
     engine::Ref<engine::RigidBody> ownRb;
-    engine::Ref<PlayerController> _PlayerController;
+    engine::Ref<PlayerArm> _PlayerController;
     float StopingTimeofHand = 0.0f;
     glm::vec3 offset{0.0f};
     engine::Ref<CollisionDetector> _collisiondetector;

@@ -10,8 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "game_core/GlobalThread.h"
-#include "game_flow/GamePlayManager.h"
-#include "game_flow/UIManager.h"
+#include "game_core/LevelFlow.h"
 #include "ragdoll/CollisionDetector.h"
 #include "ragdoll/GameLayers.h"
 #include "ragdoll/Impulse.h"
@@ -29,10 +28,6 @@ void countKnockOut() {
     GlobalThread::KilledRagDolls(GlobalThread::KilledRagDolls() + 1);
 }
 
-LevelData* currentLevel(GamePlayManager& manager) {
-    return manager._uiManager ? manager._uiManager->_leveldata.get() : nullptr;
-}
-
 void removeFromList(CharacterList* list, characterscript& character) {
     if (!list)
         return;
@@ -44,7 +39,7 @@ void removeFromList(CharacterList* list, characterscript& character) {
 } // namespace
 
 void KnockOut::character(CollisionDetector& striker, engine::SceneObject& head) {
-    GamePlayManager& manager = *GamePlayManager::Instance;
+    LevelFlow& manager = *LevelFlow::current;
     CollisionDetector::restartEffect(manager.HitPartilcesBullet.get());
     striker.invoke("particlesOFF", CollisionDetector::particlesLifetime);
     striker.removeUnlessCannon();
@@ -95,7 +90,7 @@ void KnockOut::freeCharacter(characterscript& character, HeldObjectCollider held
         character.splinefollow->followSpeed = 0.0f;
     if (character.OnSecondRagdoll)
         character.onsecondragdoll();
-    LevelData* level = currentLevel(*GamePlayManager::Instance);
+    LevelContent* level = LevelFlow::current->levelContent();
     if (level && level->levelpart && level->levelparttwo && !character.OnSecondRagdoll)
         level->onsecondpart();
 }
@@ -104,7 +99,7 @@ void KnockOut::freeCharacter(characterscript& character, HeldObjectCollider held
 // the knocked-out layer, the device shaken and the skins grey.
 void KnockOut::takeDown(characterscript& character, const std::vector<engine::Ref<engine::RigidBody>>& bodies,
                         Push push, const engine::Material& grey) {
-    GamePlayManager& manager = *GamePlayManager::Instance;
+    LevelFlow& manager = *LevelFlow::current;
     manager.dieRagdoll();
     removeFromList(manager.RagDollsData.get(), character);
     for (const engine::Ref<engine::RigidBody>& bone : bodies) {
@@ -114,7 +109,7 @@ void KnockOut::takeDown(characterscript& character, const std::vector<engine::Re
         impulse::push(*bone, impulse::forward, push.forward);
         impulse::push(*bone, impulse::up, push.up);
     }
-    LevelData* level = currentLevel(manager);
+    LevelContent* level = manager.levelContent();
     if (level && level->isOnlyHead) {
         character.object().setActive(false);
         if (level->head)
@@ -141,7 +136,7 @@ void KnockOut::greyOut(const engine::Material& grey, characterscript& character)
 }
 
 void KnockOut::ragdollBody(CollisionDetector& striker, engine::SceneObject& body) {
-    GamePlayManager& manager = *GamePlayManager::Instance;
+    LevelFlow& manager = *LevelFlow::current;
     CollisionDetector::retractArm();
     SoundsManager* sounds = manager._soundManager.get();
     if (sounds)

@@ -5,7 +5,7 @@
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
-#include "game_flow/GamePlayManager.h"
+#include "game_core/LevelFlow.h"
 #include "ragdoll/animatorIl.h"
 
 namespace game {
@@ -17,7 +17,7 @@ void RagDollData::onFirstFrame() {
         DisableRagdoll();
     RbParent->setKinematic(false);
     Cpcollider->setEnabled(true);
-    GamePlayManager* manager = GamePlayManager::Instance.get();
+    LevelFlow* manager = LevelFlow::current.get();
     if (LookAtCam && manager)
         manager->RagDollLookatList.emplace_back(&object());
     SelfAnimator = object().find<engine::AnimationController>();

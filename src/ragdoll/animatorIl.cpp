@@ -2,14 +2,14 @@
 
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
-#include "game_flow/GamePlayManager.h"
+#include "game_core/LevelFlow.h"
 
 namespace game {
 
 void lookAtAimPointer(engine::AnimationController& animator) {
     animator.setLookAtWeight(1.0f);
-    if (GamePlayManager::Instance && GamePlayManager::Instance->Pointer)
-        animator.setLookAtPosition(GamePlayManager::Instance->Pointer->pose.position());
+    if (LevelFlow::current && LevelFlow::current->Pointer)
+        animator.setLookAtPosition(LevelFlow::current->Pointer->pose.position());
 }
 
 void animatorIl::onFirstFrame() {

@@ -2,8 +2,7 @@
 
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
-#include "game_flow/GamePlayManager.h"
-#include "game_flow/UIManager.h"
+#include "game_core/LevelFlow.h"
 #include "selection/ModeRoster.h"
 #include "selection/modeselection.h"
 
@@ -39,12 +38,12 @@ void modeselectionbuttonhandleer::btntap(int a) {
         modeSelection->offSelection();
     if (selected)
         selected->setActive(true);
-    GamePlayManager* manager = GamePlayManager::Instance.get();
+    LevelFlow* manager = LevelFlow::current.get();
     if (!manager)
         return;
     manager->modeSelectionpanel();
-    if (manager->_uiManager && manager->_uiManager->_leveldata)
-        manager->_uiManager->_leveldata->changeBg();
+    if (LevelContent* level = manager->levelContent())
+        level->changeBg();
 }
 
 void modeselectionbuttonhandleer::registerType() {
