@@ -19,6 +19,7 @@
 #include "engine/physics/internal/ShapeBuilder.h"
 #include "engine/render/Mesh.h"
 
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <algorithm>
 #include <btBulletDynamicsCommon.h>
 #include <chrono>
@@ -173,6 +174,20 @@ struct PhysicsWorld::Impl {
                 detached.push_back(constraint);
             }
         return detached;
+    }
+    // A body whose centre of mass moved by `shift` keeps its joints where they were on its object.
+    void moveJointFrames(btRigidBody* rigid, const std::vector<btTypedConstraint*>& constraints,
+                         const glm::vec3& shift) {
+        btTransform back(btQuaternion::getIdentity(), toBullet(-shift));
+        for (btTypedConstraint* constraint : constraints) {
+            auto& joint = static_cast<btGeneric6DofSpring2Constraint&>(*constraint);
+            btTransform a = joint.getFrameOffsetA(), b = joint.getFrameOffsetB();
+            if (&joint.getRigidBodyA() == rigid)
+                a = back * a;
+            if (&joint.getRigidBodyB() == rigid)
+                b = back * b;
+            joint.setFrames(a, b);
+        }
     }
     void reattach(const std::vector<btTypedConstraint*>& constraints) {
         for (btTypedConstraint* constraint : constraints)
@@ -412,7 +427,7 @@ void PhysicsWorld::applyKinematic(RigidBody& body) {
         constraints = impl_->detachConstraints(rigid);
         impl_->leaveWorld(*entry);
     }
-    btTransform pose = internal::worldTransform(body.object().pose);
+    btTransform pose = internal::bodyTransform(*entry, body.object().pose);
     rigid->setWorldTransform(pose);
     rigid->setInterpolationWorldTransform(pose);
     rigid->setLinearVelocity(btVector3(0, 0, 0));
@@ -550,9 +565,12 @@ void PhysicsWorld::rebuild(PhysicsObject& entry) {
             constraints = impl_->detachConstraints(rigid);
         impl_->leaveWorld(entry);
     }
+    glm::vec3 oldCentre = entry.massCentre;
     internal::buildShape(entry, owner.pose);
+    if (entry.massCentre != oldCentre)
+        impl_->moveJointFrames(entry.rigid(), constraints, entry.massCentre - oldCentre);
     entry.layer = owner.layer & (physicsLayerCount - 1);
-    btTransform pose = internal::worldTransform(owner.pose);
+    btTransform pose = internal::bodyTransform(entry, owner.pose);
     entry.object->setWorldTransform(pose);
     entry.object->setInterpolationWorldTransform(pose);
     entry.syncedAt = Pose::changeClock();
@@ -589,7 +607,7 @@ void PhysicsWorld::followPoses() {
         const Pose& pose = owner.pose;
         if (!pose.changedSince(entry->syncedAt))
             continue;
-        entry->object->setWorldTransform(internal::worldTransform(pose));
+        entry->object->setWorldTransform(internal::bodyTransform(*entry, pose));
         if (entry->mobility == Mobility::Dynamic) {
             entry->object->setInterpolationWorldTransform(entry->object->getWorldTransform());
             entry->object->activate(true);
@@ -606,7 +624,7 @@ void PhysicsWorld::writePoses() {
         PhysicsObject* entry = order[i];
         if (entry->mobility != Mobility::Dynamic || !entry->object->isActive())
             continue;
-        const btTransform& transform = entry->object->getWorldTransform();
+        const btTransform transform = internal::objectTransform(*entry, entry->object->getWorldTransform());
         Pose& pose = entry->body->object().pose;
         pose.setPosition(toGlm(transform.getOrigin()));
         pose.setRotation(glm::normalize(toGlm(transform.getRotation())));

@@ -1,10 +1,56 @@
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/SpringJoint.h"
 #include "support/PhysicsFixture.h"
 
 namespace {
 
-class JointTest : public testing_support::PhysicsFixture {};
+class JointTest : public testing_support::PhysicsFixture {
+protected:
+    // A forearm held out level from an elbow fixed at the origin: its object sits on the joint and
+    // its collider reaches 0.3 along +x, as a ragdoll's limbs are built.
+    engine::RigidBody& levelForearm() {
+        engine::SceneObject& elbow = object("Elbow", {0.0f, 0.0f, 0.0f});
+        elbow.addComponent<engine::SphereCollider>()->setRadius(0.05f);
+        elbow.addComponent<engine::RigidBody>()->setKinematic(true);
+        engine::SceneObject& forearm = object("Forearm", {0.0f, 0.0f, 0.0f});
+        auto* capsule = forearm.addComponent<engine::CapsuleCollider>();
+        capsule->setRadius(0.05f);
+        capsule->setHeight(0.6f);
+        capsule->setAxis(0);
+        capsule->setCenter({0.3f, 0.0f, 0.0f});
+        auto* body = forearm.addComponent<engine::RigidBody>();
+        auto* joint = forearm.addComponent<engine::CharacterJoint>();
+        joint->connect(elbow.find<engine::RigidBody>());
+        joint->setAxes({1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        joint->setSwing1Limit({80.0f});
+        joint->setSwing2Limit({80.0f});
+        return *body;
+    }
+    // Where the far end of the forearm is now.
+    glm::vec3 hand(const engine::RigidBody& forearm) {
+        return glm::vec3(forearm.object().pose.worldMatrix() * glm::vec4(0.6f, 0.0f, 0.0f, 1.0f));
+    }
+};
+
+// Its weight sits along the forearm, not on the elbow, so it swings down; it stays on the elbow.
+TEST_F(JointTest, ALimbHeldOutFromAJointSwingsDownAboutIt) {
+    engine::RigidBody& forearm = levelForearm();
+    steps(15);
+    EXPECT_LT(hand(forearm).y, -0.3f) << "the hand has dropped";
+    EXPECT_LT(glm::length(forearm.object().pose.position()), 0.01f) << "the forearm keeps to its elbow";
+}
+
+// A collider added later moves the body's centre of mass; the joint stays where it was on the object.
+TEST_F(JointTest, AColliderAddedToAJointedBodyKeepsTheJointInPlace) {
+    engine::RigidBody& forearm = levelForearm();
+    steps(1);
+    engine::SceneObject& weight = object("Weight", {0.6f, 0.0f, 0.0f}, &forearm.object());
+    weight.addComponent<engine::SphereCollider>()->setRadius(0.1f);
+    steps(15);
+    EXPECT_LT(glm::length(forearm.object().pose.position()), 0.01f);
+    EXPECT_LT(hand(forearm).y, -0.3f);
+}
 
 // A drag handle: a kinematic body with a spring, connected to a body at run time and released.
 TEST_F(JointTest, ASpringConnectedAtRunTimePullsUntilReleased) {

@@ -12,13 +12,18 @@
 namespace engine::internal {
 namespace {
 
+const PhysicsObject& entryOf(const btRigidBody& body) {
+    return *static_cast<const PhysicsObject*>(body.getUserPointer());
+}
+
 btRigidBody* placed(RigidBody* body) {
     PhysicsObject* entry = body ? body->physicsEntry() : nullptr;
     return entry && entry->inWorld ? entry->rigid() : nullptr;
 }
 
 // The joint's frame in its own body: at the anchor, x along the twist axis, y along the swing axis.
-btTransform ownFrame(const Joint& joint, const glm::vec3& axis, const glm::vec3& swingAxis) {
+btTransform ownFrame(const Joint& joint, const glm::vec3& axis, const glm::vec3& swingAxis,
+                     const PhysicsObject& own) {
     glm::vec3 x = glm::normalize(axis);
     glm::vec3 y = swingAxis - x * glm::dot(swingAxis, x);
     y = glm::length(y) < 1e-6f
@@ -26,13 +31,13 @@ btTransform ownFrame(const Joint& joint, const glm::vec3& axis, const glm::vec3&
             : glm::normalize(y);
     glm::vec3 z = glm::cross(x, y);
     btMatrix3x3 basis(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
-    glm::vec3 anchor = joint.anchor() * worldScale(joint.object().pose);
+    glm::vec3 anchor = joint.anchor() * worldScale(joint.object().pose) - own.massCentre;
     return btTransform(basis, toBullet(anchor));
 }
 
 std::unique_ptr<btTypedConstraint> makeCharacterJoint(const CharacterJoint& joint, btRigidBody& own,
                                                       btRigidBody* other) {
-    btTransform frame = ownFrame(joint, joint.axis(), joint.swingAxis());
+    btTransform frame = ownFrame(joint, joint.axis(), joint.swingAxis(), entryOf(own));
     std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
     if (other) {
         btTransform inOther = other->getWorldTransform().inverse() * own.getWorldTransform() * frame;
@@ -52,9 +57,10 @@ std::unique_ptr<btTypedConstraint> makeCharacterJoint(const CharacterJoint& join
 std::unique_ptr<btTypedConstraint> makeSpring(const SpringJoint& joint, btRigidBody& own,
                                               btRigidBody& other) {
     btTransform frame(btQuaternion::getIdentity(),
-                      toBullet(joint.anchor() * worldScale(joint.object().pose)));
+                      toBullet(joint.anchor() * worldScale(joint.object().pose) - entryOf(own).massCentre));
     btTransform inOther(btQuaternion::getIdentity(),
-                        toBullet(joint.connectedAnchor() * worldScale(joint.connectedBody()->object().pose)));
+                        toBullet(joint.connectedAnchor() * worldScale(joint.connectedBody()->object().pose) -
+                                 entryOf(other).massCentre));
     auto constraint = std::make_unique<btGeneric6DofSpring2Constraint>(own, other, frame, inOther, RO_XYZ);
     // A lower limit above the upper one leaves an axis free.
     constraint->setLinearLowerLimit(btVector3(1, 1, 1));

@@ -45,6 +45,9 @@ struct PhysicsObject {
     bool shapeDirty = true;
     bool inWorld = false;
     int depth = 0; // of its object in the pose tree
+    // Where a body's centre of mass sits in its object's frame (world-scaled): the Bullet body is
+    // placed there, so a limb whose colliders hang below its joint swings about that joint.
+    glm::vec3 massCentre{0.0f};
     btRigidBody* rigid() const;
     bool touches() const { return !colliders.empty(); }
 };

@@ -7,6 +7,7 @@
 #include "engine/physics/internal/BulletMath.h"
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <btBulletCollisionCommon.h>
 
 namespace engine::internal {
@@ -79,6 +80,55 @@ std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& shape, const gl
     return std::make_unique<btEmptyShape>();
 }
 
+// The volume a shape fills, by which it weighs in its body's centre of mass; a hull or mesh counts
+// its bounding box.
+float volume(const btCollisionShape& shape) {
+    constexpr float pi = 3.14159265f;
+    switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+        btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+        return 8.0f * half.x() * half.y() * half.z();
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+        float radius = static_cast<const btSphereShape&>(shape).getRadius();
+        return 4.0f / 3.0f * pi * radius * radius * radius;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        float radius = capsule.getRadius();
+        return pi * radius * radius * (2.0f * capsule.getHalfHeight() + 4.0f / 3.0f * radius);
+    }
+    default: {
+        btVector3 low, high;
+        shape.getAabb(btTransform::getIdentity(), low, high);
+        btVector3 size = high - low;
+        return std::max(0.0f, size.x() * size.y() * size.z());
+    }
+    }
+}
+
+// Moves the compound's children so that their centre of mass is its origin, and returns where that
+// centre was.
+glm::vec3 centreOnMass(btCompoundShape& compound) {
+    btVector3 weighted(0, 0, 0);
+    float total = 0.0f;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        float weight = volume(*compound.getChildShape(i));
+        weighted += compound.getChildTransform(i).getOrigin() * weight;
+        total += weight;
+    }
+    if (total <= 0.0f)
+        return glm::vec3(0.0f);
+    btVector3 centre = weighted / total;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        btTransform child = compound.getChildTransform(i);
+        child.setOrigin(child.getOrigin() - centre);
+        compound.updateChildTransform(i, child, false);
+    }
+    compound.recalculateLocalAabb();
+    return toGlm(centre);
+}
+
 } // namespace
 
 glm::vec3 worldScale(const Pose& pose) {
@@ -96,6 +146,7 @@ void buildShape(PhysicsObject& entry, const Pose& frame) {
 
     btTransform frameWorld = worldTransform(frame);
     btTransform toFrame = frameWorld.inverse();
+    entry.massCentre = glm::vec3(0.0f);
     bool alone = entry.colliders.size() == 1 && &entry.colliders[0]->object().pose == &frame &&
                  entry.colliders[0]->center() == glm::vec3(0.0f);
     for (Collider* collider : entry.colliders)
@@ -114,6 +165,8 @@ void buildShape(PhysicsObject& entry, const Pose& frame) {
                                toBullet(entry.colliders[i]->center() * worldScale(pose)));
             compound->addChildShape(toFrame * worldTransform(pose) * offset, entry.shapes[i].get());
         }
+        if (entry.body)
+            entry.massCentre = centreOnMass(*compound);
         entry.compound = std::move(compound);
         entry.object->setCollisionShape(entry.compound.get());
     }

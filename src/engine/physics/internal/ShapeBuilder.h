@@ -13,11 +13,20 @@ namespace engine::internal {
 inline btTransform worldTransform(const Pose& pose) {
     return toBullet(pose.position(), pose.rotation());
 }
+/// Where `entry`'s Bullet object stands for an object at `pose`: a body at its centre of mass.
+inline btTransform bodyTransform(const PhysicsObject& entry, const Pose& pose) {
+    return worldTransform(pose) * btTransform(btQuaternion::getIdentity(), toBullet(entry.massCentre));
+}
+/// Where the object stands whose Bullet object is at `body`.
+inline btTransform objectTransform(const PhysicsObject& entry, const btTransform& body) {
+    return body * btTransform(btQuaternion::getIdentity(), toBullet(-entry.massCentre));
+}
 /// The scale a pose has in the world, axis by axis.
 glm::vec3 worldScale(const Pose& pose);
 
 /// Builds the shapes of `entry`'s colliders in the frame of `frame` and sets the object's shape:
-/// the collider's own shape when it alone stands at the frame, else a compound.
+/// the collider's own shape when it alone stands at the frame, else a compound. A body's compound
+/// is centred on the colliders' centre of mass (uniform density), which `massCentre` records.
 void buildShape(PhysicsObject& entry, const Pose& frame);
 
 } // namespace engine::internal
