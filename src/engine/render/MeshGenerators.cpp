@@ -312,6 +312,7 @@ std::shared_ptr<Mesh> named(std::string_view name) {
         {"slingshot", slingshot},
         {"shuriken", shuriken},
         {"knife", knife},
+        {"grippingHand", grippingHand},
         {"webHand", webHand},
         {"ropeHand", ropeHand},
     };

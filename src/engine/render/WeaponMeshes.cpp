@@ -30,6 +30,7 @@ constexpr glm::vec3 stone{0.55f, 0.55f, 0.52f};
 constexpr glm::vec3 fletching{0.9f, 0.2f, 0.15f};
 constexpr glm::vec3 string{0.92f, 0.9f, 0.84f};
 constexpr glm::vec3 lens{0.85f, 0.15f, 0.1f};
+constexpr glm::vec3 sleeve{0.16f, 0.22f, 0.36f};
 } // namespace palette
 
 // The mesh called `name` that `parts` adds to.
@@ -315,6 +316,26 @@ Mesh webHand() {
         build.box({0.0f, 0.05f, -0.04f}, {0.06f, 0.03f, 0.08f}); // the shooter on the wrist
         build.colour(palette::darkSteel);
         build.tube({0.0f, 0.05f, 0.0f}, {0.0f, 0.05f, 0.012f}, 0.01f, 0.01f, 8); // its nozzle
+    });
+}
+
+// The knuckles face out (+x) and the fingers curl round the grip's front; the wrist bends down into
+// a forearm that reaches back towards the player, its sleeve at the foot of the view.
+Mesh grippingHand() {
+    return built("grippingHand", [](MeshBuilder& build) {
+        build.colour(palette::sleeve);
+        build.tube({0.03f, -0.17f, -0.36f}, {0.05f, -0.26f, -0.6f}, 0.058f, 0.064f);
+        build.colour(palette::skin);
+        build.tube({0.015f, -0.04f, -0.06f}, {0.03f, -0.17f, -0.37f}, 0.038f, 0.05f); // forearm
+        build.box(MeshBuilder::place({0.012f, -0.005f, -0.035f}, {-12, 0, 0}, {0.07f, 0.11f, 0.06f})); // palm
+        for (int finger = 0; finger < 4; ++finger) {
+            float y = 0.036f - 0.024f * static_cast<float>(finger);
+            build.tube({0.045f, y, -0.02f}, {0.04f, y, 0.03f}, 0.012f, 0.012f, 8);
+            build.tube({0.04f, y, 0.03f}, {-0.03f, y, 0.03f}, 0.012f, 0.011f, 8); // across the front
+            build.ball({-0.03f, y, 0.02f}, glm::vec3(0.011f), 8);
+        }
+        build.tube({-0.035f, 0.0f, -0.04f}, {-0.03f, 0.05f, 0.0f}, 0.014f, 0.012f, 8); // thumb over the top
+        build.ball({-0.03f, 0.05f, 0.0f}, glm::vec3(0.012f), 8);
     });
 }
 

@@ -19,6 +19,8 @@ Mesh bow();
 Mesh slingshot();
 Mesh shuriken();
 Mesh knife();
+/// A right hand closed round an upright grip at the origin, its sleeved forearm reaching back.
+Mesh grippingHand();
 /// A suited forearm and hand with a web shooter on the wrist, two fingers folded to fire.
 Mesh webHand();
 /// A bare forearm whose fist holds the end of a coiled rope.

@@ -23,8 +23,8 @@ const std::vector<std::string> weaponNames = {"pistol",    "shotgun",  "ak47",  
                                               "slingshot", "shuriken", "knife", "webHand", "ropeHand"};
 
 std::vector<std::string> everyMeshName() {
-    std::vector<std::string> names = {"box",      "plane",        "sphere",      "capsule",
-                                      "cylinder", "humanoidBody", "humanoidHead"};
+    std::vector<std::string> names = {"box",      "plane",        "sphere",       "capsule",
+                                      "cylinder", "humanoidBody", "humanoidHead", "grippingHand"};
     names.insert(names.end(), weaponNames.begin(), weaponNames.end());
     return names;
 }
