@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/internal/AtomicFile.h"
 #include "engine/internal/JsonReader.h"
+#include "engine/internal/ProcessBarrier.h"
 
 #include <algorithm>
 #include <cassert>
@@ -55,8 +56,10 @@ fs::path asidePath(const fs::path& file) {
 KeyValueStore::KeyValueStore(std::filesystem::path file, BackgroundWork work, Access access)
     : file_(std::move(file)), access_(access) {
     load();
-    if (work == BackgroundWork::OwnThreads && access_ == Access::ReadWrite)
+    if (work == BackgroundWork::OwnThreads && access_ == Access::ReadWrite) {
+        barrierAfterClear_ = internal::ProcessBarrier::available();
         writer_ = std::thread(&KeyValueStore::runWriter, this);
+    }
 }
 
 KeyValueStore::~KeyValueStore() {
@@ -74,27 +77,44 @@ KeyValueStore::~KeyValueStore() {
 int KeyValueStore::read(std::string_view key, int defaultValue) const {
     std::lock_guard lock(mutex_);
     const auto found = values_.find(key);
-    return found == values_.end() ? defaultValue : found->second;
+    return found == values_.end() ? defaultValue : found->second.load(std::memory_order_relaxed);
 }
 
 void KeyValueStore::write(std::string_view key, int value) {
     assert(access_ == Access::ReadWrite && "a read-only store cannot be written");
-    bool wasClean = false;
-    {
-        std::lock_guard lock(mutex_);
-        const auto slot = values_.find(key);
-        if (slot == values_.end())
-            values_.emplace(key, value);
-        else if (slot->second == value)
+    // Only this thread changes the map's layout, so finding a key needs no lock.
+    if (const auto slot = values_.find(key); slot != values_.end()) {
+        if (slot->second.load(std::memory_order_relaxed) == value)
             return;
-        else
-            slot->second = value;
-        ++version_;
-        wasClean = !std::exchange(dirty_, true);
+        slot->second.store(value, std::memory_order_relaxed);
+    } else {
+        std::lock_guard lock(mutex_);
+        values_.emplace(key, value);
     }
+    version_.store(version_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
     // Only the change from clean to dirty wakes the writer; later writes ride on the same commit.
-    if (wasClean)
-        writerWake_.notify_one();
+    if (markDirty())
+        wakeWriter();
+}
+
+// Whether this write found the store clean. The commit clears the flag before it reads the values;
+// a write that then still finds it set had its value seen by that commit, ordered either by the
+// process barrier the commit runs after clearing or by this exchange.
+bool KeyValueStore::markDirty() {
+    if (barrierAfterClear_) {
+        std::atomic_signal_fence(
+            std::memory_order_seq_cst); // the barrier orders the processor, not the compiler
+        if (dirty_.load(std::memory_order_relaxed))
+            return false;
+    }
+    return !dirty_.exchange(true, std::memory_order_acq_rel);
+}
+
+// The writer tests the flag under the lock, so taking the lock once puts this wake after that test:
+// the writer either saw the flag set or is already waiting for the wake.
+void KeyValueStore::wakeWriter() {
+    { std::lock_guard lock(mutex_); }
+    writerWake_.notify_one();
 }
 
 bool KeyValueStore::has(std::string_view key) const {
@@ -110,7 +130,7 @@ void KeyValueStore::flush() {
         commit(lock);
         return;
     }
-    const auto target = version_;
+    const std::uint64_t target = version_;
     const auto attemptsBefore = attemptsFinished_;
     // Marking dirty also retries a failed commit that no write has followed.
     dirty_ = true;
@@ -155,7 +175,8 @@ std::vector<std::pair<std::string, int>> KeyValueStore::entries() const {
     std::vector<std::pair<std::string, int>> sorted;
     {
         std::lock_guard lock(mutex_);
-        sorted.assign(values_.begin(), values_.end());
+        for (const auto& [key, value] : values_)
+            sorted.emplace_back(key, value.load(std::memory_order_relaxed));
     }
     std::sort(sorted.begin(), sorted.end());
     return sorted;
@@ -206,7 +227,8 @@ void KeyValueStore::load() {
         setAside(*decoded.problem + "; starting empty");
         return;
     }
-    values_ = std::move(decoded.values);
+    for (const auto& [key, value] : decoded.values)
+        values_.emplace(key, value);
     if (decoded.dropped.empty())
         return;
     setAside(droppedReport(decoded.dropped) + "; keeping the other " + std::to_string(values_.size()) +
@@ -248,12 +270,18 @@ void KeyValueStore::runWriter() {
 }
 
 void KeyValueStore::commit(std::unique_lock<std::mutex>& lock) {
-    dirty_ = false;
+    // Acquiring the flag sees the values of every write that found it set; the version is read
+    // before the values, so the snapshot holds at least what the version counts.
+    dirty_.exchange(false, std::memory_order_acquire);
+    if (barrierAfterClear_)
+        internal::ProcessBarrier::run();
     flushRequested_ = false;
-    if (committedVersion_ == version_)
+    const std::uint64_t version = version_.load(std::memory_order_acquire);
+    if (committedVersion_ == version)
         return;
-    const Values snapshot = values_;
-    const auto version = version_;
+    Values snapshot;
+    for (const auto& [key, value] : values_)
+        snapshot.emplace(key, value.load(std::memory_order_relaxed));
     // The disk is touched without the lock so writes on the frame thread never wait for it.
     lock.unlock();
     std::optional<std::string> failure;

@@ -2,6 +2,7 @@
 
 #include "engine/BackgroundWork.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -26,7 +27,9 @@ namespace engine {
 // counts as corrupt, since a commit never writes one.
 // A commit that fails (a full disk, any write error) is reported once, keeps the values in memory and
 // is tried again every `retryDelay` until it succeeds, so nothing is lost once the disk has room.
-// Thread-safe for one thread that reads and writes plus the internal writer.
+// Thread-safe for one thread that reads and writes plus the internal writer. A write of a key that
+// exists takes no lock: only the writing thread changes the map's layout (under the lock), and the
+// values themselves are atomic, so the writer can copy them while that thread changes them.
 class KeyValueStore {
 public:
     static constexpr std::chrono::milliseconds retryDelay{1000};
@@ -90,6 +93,9 @@ public:
     static Decoded decode(std::string_view text);
 
 private:
+    // The values in memory; never copied, since the writer snapshots them into Values.
+    using LiveValues = std::unordered_map<std::string, std::atomic<int>, KeyHash, std::equal_to<>>;
+
     static std::string serialize(const Values& values);
 
     void load();
@@ -97,6 +103,8 @@ private:
     void runWriter();
     void commit(std::unique_lock<std::mutex>& lock);
     void reportOutcome(std::optional<std::string> failure);
+    bool markDirty();
+    void wakeWriter();
 
     const std::filesystem::path file_;
     const Access access_;
@@ -104,13 +112,19 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable writerWake_;
     std::condition_variable attemptFinished_;
-    Values values_;
-    // Versions count changes: the writer snapshots `version_` with the values it commits.
-    std::uint64_t version_ = 0;
+    LiveValues values_;
+    // Versions count changes: the writer snapshots `version_` with the values it commits. Only the
+    // writing thread advances it, after the value it counts.
+    std::atomic<std::uint64_t> version_ = 0;
     std::uint64_t committedVersion_ = 0;
     std::uint64_t lastAttemptVersion_ = 0;
     std::uint64_t attemptsFinished_ = 0;
-    bool dirty_ = false;
+    // Set by a write without the lock and cleared by the commit that takes its values: a write either
+    // finds it set, and that commit sees its value, or wakes the writer (see markDirty).
+    std::atomic<bool> dirty_ = false;
+    // With a writer thread, the commit runs a process-wide barrier after clearing the flag, so that
+    // a write needs no atomic exchange to find it set.
+    bool barrierAfterClear_ = false;
     bool flushRequested_ = false;
     bool stopping_ = false;
     std::optional<std::string> failure_;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <chrono>
 #include <climits>
 #include <csignal>
@@ -167,6 +168,24 @@ TEST_F(KeyValueStoreTest, AWriteDuringACommitReachesTheDiskWithoutAFlush) {
         while (!fs::exists(temporary) && std::chrono::steady_clock::now() < giveUp) {
         }
         store.write("during", round);
+        ASSERT_TRUE(eventually([&] { return entriesOnDisk(storeFile()) == store.entries(); }))
+            << "round " << round << ": " << readFile(storeFile());
+    }
+}
+
+// A write of a key that exists takes no lock, so one that lands just as a commit takes the values
+// must still ride on that commit or wake the writer: a burst of writes reaches the disk without a
+// flush, whatever moment it ends at.
+TEST_F(KeyValueStoreTest, EveryBurstOfWritesReachesTheDiskWhateverMomentItEndsAt) {
+    KeyValueStore store(storeFile(), BackgroundWork::OwnThreads);
+    const std::array<std::string, 4> keys{"a", "b", "c", "d"};
+    std::mt19937 random(21);
+    for (int round = 1; round <= 20; ++round) {
+        // Up to a little more than the writer's coalescing delay, so bursts end before, during and
+        // after its commits.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(random() % 70'000);
+        for (int value = 0; std::chrono::steady_clock::now() < until; ++value)
+            store.write(keys[value % keys.size()], round * 1'000'000 + value);
         ASSERT_TRUE(eventually([&] { return entriesOnDisk(storeFile()) == store.entries(); }))
             << "round " << round << ": " << readFile(storeFile());
     }
