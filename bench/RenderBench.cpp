@@ -8,6 +8,7 @@
 #include "app/GameSession.h"
 #include "desktop/Letterbox.h"
 #include "desktop/Renderer.h"
+#include "desktop/internal/PlatformLibraries.h"
 #include "engine/Log.h"
 #include "engine/services/DeploymentSettings.h"
 #include "game_core/BuildIndex.h"
@@ -68,8 +69,10 @@ struct Window {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
 
+    // The renderer reaches GL through the pointers the window layer fills when it opens.
     bool open() {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        std::string error;
+        if (!desktop::internal::PlatformLibraries::load(error) || SDL_Init(SDL_INIT_VIDEO) != 0)
             return false;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -29,6 +29,13 @@ Spread Spread::of(std::vector<double> values) {
     return {median, values.front(), values.back(), int(values.size())};
 }
 
+void printFigureLine(const std::string& what, const std::string& size, const std::string& unit,
+                     const Spread& figures, const Goal& goal) {
+    std::printf("%s, %s: %.2f %s (spread %.2f to %.2f over %d runs; %s)\n", what.c_str(), size.c_str(),
+                figures.median, unit.c_str(), figures.low, figures.high, figures.count,
+                goal.describe(figures.median).c_str());
+}
+
 void printRatioLine(const std::string& what, const std::string& baselineName, const std::string& size,
                     const Spread& ratios, const Goal& goal) {
     std::printf("%s / %s, %s: ratio %.3f (spread %.3f to %.3f over %d runs; %s)\n", what.c_str(),

@@ -41,6 +41,10 @@ struct Spread {
     static Spread of(std::vector<double> values);
 };
 
+/// Prints "`what`, `size`: M `unit` (spread L to H over N runs; goal ...)", for a figure measured
+/// against a fixed goal rather than a baseline.
+void printFigureLine(const std::string& what, const std::string& size, const std::string& unit,
+                     const Spread& figures, const Goal& goal);
 /// Prints "`what` / `baselineName`, `size`: ratio M (spread L to H over N runs; goal ...)".
 void printRatioLine(const std::string& what, const std::string& baselineName, const std::string& size,
                     const Spread& ratios, const Goal& goal);

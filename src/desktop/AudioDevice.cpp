@@ -2,10 +2,8 @@
 
 #include "desktop/AudioMixer.h"
 #include "desktop/SoundSynth.h"
+#include "desktop/internal/SdlFunctions.h"
 #include "engine/Log.h"
-
-#include <SDL.h>
-#include <alsa/asoundlib.h>
 
 namespace desktop {
 namespace {

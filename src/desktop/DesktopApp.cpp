@@ -13,6 +13,8 @@
 #include "desktop/Renderer.h"
 #include "desktop/ReportScreen.h"
 #include "desktop/SaveWarning.h"
+#include "desktop/internal/PlatformLibraries.h"
+#include "desktop/internal/SdlFunctions.h"
 #include "engine/Audio.h"
 #include "engine/FrameStage.h"
 #include "engine/Host.h"
@@ -24,7 +26,6 @@
 #include "engine/services/ServiceDirectory.h"
 #include "engine/ui/UiRect.h"
 
-#include <SDL.h>
 #include <algorithm>
 #include <charconv>
 
@@ -140,10 +141,16 @@ DesktopApp::Impl::~Impl() {
         SDL_GL_DeleteContext(context);
     if (window)
         SDL_DestroyWindow(window);
-    SDL_Quit();
+    if (internal::PlatformLibraries::loaded())
+        SDL_Quit();
 }
 
 bool DesktopApp::Impl::open() {
+    std::string error;
+    if (!internal::PlatformLibraries::load(error)) {
+        engine::Log::fault("cannot open the game window: " + error);
+        return false;
+    }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0"); // fingers arrive once, as fingers
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine::Log::fault(std::string("cannot open the game window (is there a display?): ") +

@@ -31,8 +31,7 @@
 #include <memory>
 #include <vector>
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/glcorearb.h>
+#include "desktop/internal/GlFunctions.h"
 
 namespace desktop {
 namespace {

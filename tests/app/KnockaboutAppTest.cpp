@@ -456,6 +456,22 @@ TEST(KnockaboutAppTest, ABrokenDeploymentFileIsAClearError) {
     EXPECT_NE(run.output.find("remote_config.latency_ms.fetch"), std::string::npos) << run.output;
 }
 
+// The window's libraries are opened when a window opens: a run without one starts where they cannot
+// be loaded, and a window run there says which one it could not load.
+TEST(KnockaboutAppTest, OnlyAWindowRunNeedsTheWindowLibraries) {
+    TempDir work;
+    std::ofstream(work.path() / "libSDL2-2.0.so.0") << "not a library";
+    const std::string unloadable = "env LD_LIBRARY_PATH=" + quoted(work.path());
+    AppRun headless =
+        runApp("--headless --frames 5 --data-dir " + quoted(work.path() / "headless"), unloadable);
+    EXPECT_EQ(headless.exitCode, 0) << headless.output;
+    AppRun windowed = runApp("--frames 5 --data-dir " + quoted(work.path() / "window"), unloadable);
+    EXPECT_EQ(windowed.exitCode, 1) << windowed.output;
+    EXPECT_NE(windowed.output.find("cannot open the game window: cannot load libSDL2-2.0.so.0"),
+              std::string::npos)
+        << windowed.output;
+}
+
 struct BadWindowOptions {
     const char* name;
     const char* arguments;

@@ -4,8 +4,7 @@
 
 #include <cassert>
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/glcorearb.h>
+#include "desktop/internal/GlFunctions.h"
 #include <string_view>
 
 namespace desktop::internal {

@@ -2,8 +2,7 @@
 
 #include "engine/render/SkinnedMeshRenderer.h"
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/glcorearb.h>
+#include "desktop/internal/GlFunctions.h"
 
 namespace desktop::internal {
 

@@ -5,8 +5,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/glcorearb.h>
+#include "desktop/internal/GlFunctions.h"
 
 namespace desktop::internal {
 namespace {

@@ -10,8 +10,7 @@
 #include <functional>
 #include <numeric>
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/glcorearb.h>
+#include "desktop/internal/GlFunctions.h"
 
 namespace desktop::internal {
 
