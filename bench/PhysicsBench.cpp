@@ -2,15 +2,19 @@
 // diorama (10 or 40 fallen ragdoll characters of 11 bodies and 10 joints, every body kept awake,
 // 20 bricks, 3 fast balls), the same step and solver settings. Measured: one physics tick of the
 // diorama and of its props alone, 1,000 closest-hit ray casts and 100 sphere casts, building the
-// diorama up to its first step, and the worst step of 2,000-step runs against their median.
+// diorama up to its first step, and the worst step of 2,000-step runs against their median. Steps
+// are timed in the thread's CPU time, so a step that waited for a core on a loaded machine does
+// not count the wait.
 #include "engine/Host.h"
 #include "engine/KeyValueStore.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/internal/BulletWorldAccess.h"
 #include "support/DioramaWorld.h"
 #include "support/PhysicsDiorama.h"
 #include "support/RatioReporter.h"
 #include "support/RawDiorama.h"
+#include "support/ThreadCpuClock.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,21 +30,35 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using bench_support::ThreadCpuClock;
 using testing_support::Diorama;
 
-// Each side restarts its diorama this often, so both measure the same stretch of the fall.
+// A run of the tick figures builds both sides afresh and takes this many steps on each, so both
+// measure the same stretch of the fall from the same age.
 constexpr int stepsPerRun = 250;
+constexpr int tickRuns = 15;
 constexpr int rayCount = 1000;
 constexpr int sphereCount = 100;
 
-double seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
+template <class TimePoint> double seconds(TimePoint since) {
+    return std::chrono::duration<double>(TimePoint::clock::now() - since).count();
+}
+
+// The contact points of every manifold after a step: the same on both sides when both simulate
+// the same fall, printed beside each step figure.
+int contactPoints(btDiscreteDynamicsWorld& world) {
+    btDispatcher& dispatcher = *world.getDispatcher();
+    int points = 0;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+        points += dispatcher.getManifoldByIndexInternal(i)->getNumContacts();
+    return points;
 }
 
 // The engine's side: a headless world holding the diorama.
 using EngineSide = bench_support::DioramaWorld;
 
 EngineSide* engineSide = nullptr;
+fs::path storeFile;
 const Diorama& fullDiorama() {
     static const Diorama diorama = testing_support::makeDiorama();
     return diorama;
@@ -54,21 +72,8 @@ const Diorama& propsDiorama() {
     return diorama;
 }
 
-template <class Side> void timeTicks(benchmark::State& state, Side& side, const Diorama& diorama) {
-    int steps = 0;
-    side.build(diorama);
-    for (auto _ : state) {
-        if (steps++ == stepsPerRun) {
-            side.clear();
-            side.build(diorama);
-            steps = 1;
-        }
-        side.wakeAll();
-        Clock::time_point start = Clock::now();
-        side.tick();
-        state.SetIterationTime(seconds(start));
-    }
-    side.clear();
+btDiscreteDynamicsWorld& bulletOf(EngineSide& side) {
+    return engine::internal::BulletWorldAccess::of(side.world.physics());
 }
 
 struct RawSide {
@@ -79,26 +84,84 @@ struct RawSide {
     bench_support::RawDiorama raw;
 };
 
-void EngineDioramaTick(benchmark::State& state) {
-    timeTicks(state, *engineSide, fullDiorama());
+btDiscreteDynamicsWorld& bulletOf(RawSide& side) {
+    return side.raw.world();
 }
-void RawDioramaTick(benchmark::State& state) {
+
+template <class Side> double timedTick(Side& side) {
+    side.wakeAll();
+    ThreadCpuClock::time_point start = ThreadCpuClock::now();
+    side.tick();
+    return seconds(start);
+}
+
+// One run of the tick figures: both sides from fresh worlds, step by step in turn, so a spell of
+// load or a change of clock speed falls on both alike.
+struct PairedRun {
+    double engineSeconds = 0.0, rawSeconds = 0.0;
+    long engineContacts = 0, rawContacts = 0;
+};
+
+PairedRun runPaired(const Diorama& diorama) {
+    EngineSide engine(storeFile);
     RawSide raw;
-    timeTicks(state, raw, fullDiorama());
+    engine.build(diorama);
+    raw.build(diorama);
+    PairedRun run;
+    for (int step = 0; step < stepsPerRun; ++step) {
+        // The side that goes first finds the caches the other one left; each goes first as often.
+        if (step % 2 == 0) {
+            run.engineSeconds += timedTick(engine);
+            run.rawSeconds += timedTick(raw);
+        } else {
+            run.rawSeconds += timedTick(raw);
+            run.engineSeconds += timedTick(engine);
+        }
+        run.engineContacts += contactPoints(bulletOf(engine));
+        run.rawContacts += contactPoints(bulletOf(raw));
+    }
+    engine.clear();
+    return run;
 }
-void EngineCrowdedTick(benchmark::State& state) {
-    timeTicks(state, *engineSide, crowdedDiorama());
+
+std::vector<PairedRun> runsPaired(const Diorama& diorama) {
+    std::vector<PairedRun> runs;
+    for (int i = 0; i < tickRuns; ++i)
+        runs.push_back(runPaired(diorama));
+    return runs;
 }
-void RawCrowdedTick(benchmark::State& state) {
-    RawSide raw;
-    timeTicks(state, raw, crowdedDiorama());
+
+void printContacts(const std::vector<PairedRun>& runs, const std::string& size) {
+    std::vector<double> engine, raw;
+    for (const PairedRun& run : runs) {
+        engine.push_back(double(run.engineContacts) / stepsPerRun);
+        raw.push_back(double(run.rawContacts) / stepsPerRun);
+    }
+    using bench_support::Spread;
+    std::printf("contact points per step, %s: engine %.1f, raw Bullet %.1f (medians of %d runs)\n",
+                size.c_str(), Spread::of(engine).median, Spread::of(raw).median, int(runs.size()));
 }
-void EnginePropsTick(benchmark::State& state) {
-    timeTicks(state, *engineSide, propsDiorama());
+
+void printTickRatio(const Diorama& diorama, const std::string& size) {
+    std::vector<PairedRun> runs = runsPaired(diorama);
+    std::vector<double> ratios;
+    for (const PairedRun& run : runs)
+        ratios.push_back(run.engineSeconds / run.rawSeconds);
+    bench_support::printRatioLine("physics step", "raw Bullet", size, bench_support::Spread::of(ratios),
+                                  bench_support::Goal::atMost(1.05));
+    printContacts(runs, size);
 }
-void RawPropsTick(benchmark::State& state) {
-    RawSide raw;
-    timeTicks(state, raw, propsDiorama());
+
+// Props alone take too little time for a ratio to mean much: the difference per step is shown.
+void printPropsDifference() {
+    const std::string size = "props only, 0 characters";
+    std::vector<PairedRun> runs = runsPaired(propsDiorama());
+    std::vector<double> differences;
+    for (const PairedRun& run : runs)
+        differences.push_back((run.engineSeconds - run.rawSeconds) / stepsPerRun * 1e6);
+    bench_support::printDifferenceLine("physics step, engine - raw Bullet", size,
+                                       bench_support::Spread::of(differences), 20.0);
+    printContacts(runs, size);
 }
 
 // Rays from above and in front of the diorama toward points on and around it.
@@ -215,14 +278,6 @@ void registerAll() {
     auto repeat = [](benchmark::internal::Benchmark* benchmark) {
         benchmark->UseManualTime()->MinTime(0.2)->Repetitions(7);
     };
-    repeat(
-        benchmark::RegisterBenchmark("EngineDioramaTick", EngineDioramaTick)->Unit(benchmark::kMicrosecond));
-    repeat(benchmark::RegisterBenchmark("RawDioramaTick", RawDioramaTick)->Unit(benchmark::kMicrosecond));
-    repeat(
-        benchmark::RegisterBenchmark("EngineCrowdedTick", EngineCrowdedTick)->Unit(benchmark::kMicrosecond));
-    repeat(benchmark::RegisterBenchmark("RawCrowdedTick", RawCrowdedTick)->Unit(benchmark::kMicrosecond));
-    repeat(benchmark::RegisterBenchmark("EnginePropsTick", EnginePropsTick)->Unit(benchmark::kMicrosecond));
-    repeat(benchmark::RegisterBenchmark("RawPropsTick", RawPropsTick)->Unit(benchmark::kMicrosecond));
     auto casting = [](benchmark::internal::Benchmark* benchmark) {
         benchmark->MinTime(0.2)->Repetitions(7)->Unit(benchmark::kMicrosecond);
     };
@@ -240,7 +295,7 @@ template <class Side> double worstOverMedianStep(Side& side) {
     side.build(fullDiorama());
     for (int i = 0; i < 2000; ++i) {
         side.wakeAll();
-        Clock::time_point start = Clock::now();
+        ThreadCpuClock::time_point start = ThreadCpuClock::now();
         side.tick();
         times.push_back(seconds(start));
     }
@@ -267,7 +322,7 @@ void printWorstStep() {
 } // namespace
 
 int main(int argc, char** argv) {
-    fs::path storeFile =
+    storeFile =
         fs::temp_directory_path() / ("knockabout-PhysicsBench-" + std::to_string(::getpid()) + ".json");
     EngineSide side(storeFile);
     engineSide = &side;
@@ -277,18 +332,17 @@ int main(int argc, char** argv) {
         return 1;
     using bench_support::Goal;
     const std::string raw = "raw Bullet", awake = " characters, every body awake";
-    for (const bench_support::Ratio& ratio : std::vector<bench_support::Ratio>{
-             {"EngineDioramaTick", "RawDioramaTick", "physics step", raw, "10" + awake, Goal::atMost(1.05)},
-             {"EngineCrowdedTick", "RawCrowdedTick", "physics step", raw, "40" + awake, Goal::atMost(1.05)},
-             {"EngineRayCasts", "RawRayCasts", "1000 closest-hit ray casts", raw, "10 characters",
-              Goal::atMost(1.2)},
-             {"EngineSphereCasts", "RawSphereCasts", "100 sphere casts", raw, "10 characters",
-              Goal::atMost(1.1)},
-             {"EngineBuild", "RawBuild", "diorama build to its first step", raw, "10 characters",
-              Goal::atMost(3.0)}})
+    for (const bench_support::Ratio& ratio :
+         std::vector<bench_support::Ratio>{{"EngineRayCasts", "RawRayCasts", "1000 closest-hit ray casts",
+                                            raw, "10 characters", Goal::atMost(1.2)},
+                                           {"EngineSphereCasts", "RawSphereCasts", "100 sphere casts", raw,
+                                            "10 characters", Goal::atMost(1.1)},
+                                           {"EngineBuild", "RawBuild", "diorama build to its first step", raw,
+                                            "10 characters", Goal::atMost(3.0)}})
         reporter.printRatio(ratio);
-    reporter.printDifference("EnginePropsTick", "RawPropsTick", "physics step, engine - raw Bullet",
-                             "props only, 0 characters", 20.0);
+    printTickRatio(fullDiorama(), "10" + awake);
+    printTickRatio(crowdedDiorama(), "40" + awake);
+    printPropsDifference();
     printWorstStep();
     std::error_code ignored;
     fs::remove(storeFile, ignored);

@@ -43,6 +43,13 @@ void printRatioLine(const std::string& what, const std::string& baselineName, co
                 goal.describe(ratios.median).c_str());
 }
 
+void printDifferenceLine(const std::string& what, const std::string& size, const Spread& microseconds,
+                         double goalMicroseconds) {
+    std::printf("%s, %s: %.1f microseconds (spread %.1f to %.1f over %d runs; %s)\n", what.c_str(),
+                size.c_str(), microseconds.median, microseconds.low, microseconds.high, microseconds.count,
+                Goal::atMost(goalMicroseconds).describe(microseconds.median).c_str());
+}
+
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     std::vector<Run> shown;
     for (const Run& run : runs)
@@ -73,22 +80,6 @@ void RatioReporter::printRatio(const Ratio& ratio) const {
     Spread spread = ratios(ratio.measured, ratio.baseline);
     if (spread.count > 0)
         printRatioLine(ratio.what, ratio.baselineName, ratio.size, spread, ratio.goal);
-}
-
-void RatioReporter::printDifference(const std::string& measured, const std::string& baseline,
-                                    const std::string& what, const std::string& size,
-                                    double goalMicroseconds) const {
-    const std::vector<double>& top = repetitions(measured);
-    const std::vector<double>& bottom = repetitions(baseline);
-    std::vector<double> paired;
-    for (size_t i = 0; i < std::min(top.size(), bottom.size()); ++i)
-        paired.push_back((top[i] - bottom[i]) * 1e6);
-    if (paired.empty())
-        return;
-    Spread spread = Spread::of(paired);
-    std::printf("%s, %s: %.1f microseconds (spread %.1f to %.1f over %d runs; %s)\n", what.c_str(),
-                size.c_str(), spread.median, spread.low, spread.high, spread.count,
-                Goal::atMost(goalMicroseconds).describe(spread.median).c_str());
 }
 
 bool runBenchmarks(int argc, char** argv, RatioReporter& reporter) {

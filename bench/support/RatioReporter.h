@@ -48,6 +48,10 @@ void printFigureLine(const std::string& what, const std::string& size, const std
 /// Prints "`what` / `baselineName`, `size`: ratio M (spread L to H over N runs; goal ...)".
 void printRatioLine(const std::string& what, const std::string& baselineName, const std::string& size,
                     const Spread& ratios, const Goal& goal);
+/// Prints "`what`, `size`: M microseconds (spread L to H over N runs; goal <= G)", the figure of a
+/// difference for work too small for a ratio to mean much.
+void printDifferenceLine(const std::string& what, const std::string& size, const Spread& microseconds,
+                         double goalMicroseconds);
 
 // Shows each benchmark's aggregates (or its single run) and keeps the real time of every
 // repetition, so that two benchmarks' repetitions can be paired: with the repetitions of all
@@ -63,10 +67,6 @@ public:
     Spread ratios(const std::string& measured, const std::string& baseline) const;
     /// Prints `ratio`'s line when both of its benchmarks ran.
     void printRatio(const Ratio& ratio) const;
-    /// Prints "`what`, `size`: measured - baseline M microseconds (spread ...; goal <= G)", the
-    /// figure for work too small for a ratio to mean much.
-    void printDifference(const std::string& measured, const std::string& baseline, const std::string& what,
-                         const std::string& size, double goalMicroseconds) const;
 
 private:
     std::map<std::string, std::vector<double>> seconds_;
