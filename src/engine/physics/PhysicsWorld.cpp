@@ -616,18 +616,32 @@ void PhysicsWorld::followPoses() {
     }
 }
 
-// Parents before children, so each body is written after the bodies above it have moved it.
+// Parents before children, so each body is written after the bodies above it have moved it. The
+// bodies under one parent come one after another in that order, and nothing written among them
+// moves the parent, so its inverse is taken once for them all rather than once a body.
 void PhysicsWorld::writePoses() {
     const auto& order = impl_->writeOrder;
+    const Pose* parent = nullptr;
+    glm::mat4 fromWorld(1.0f);
+    glm::quat fromWorldRotation(1.0f, 0.0f, 0.0f, 0.0f);
     for (size_t i = 0; i < order.size(); ++i) {
         fetchAhead(order, i);
+        if (i + 2 < order.size())
+            order[i + 2]->owner->pose.prefetch(); // its entry was fetched two turns ago
         PhysicsObject* entry = order[i];
         if (entry->mobility != Mobility::Dynamic || !entry->object->isActive())
             continue;
         const btTransform transform = internal::objectTransform(*entry, entry->object->getWorldTransform());
-        Pose& pose = entry->body->object().pose;
-        pose.setPosition(toGlm(transform.getOrigin()));
-        pose.setRotation(glm::normalize(toGlm(transform.getRotation())));
+        Pose& pose = entry->owner->pose;
+        if (pose.parent() != parent) {
+            parent = pose.parent();
+            fromWorld = parent ? glm::inverse(parent->worldMatrix()) : glm::mat4(1.0f);
+            fromWorldRotation = parent ? glm::inverse(parent->rotation()) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        }
+        glm::vec3 position = toGlm(transform.getOrigin());
+        glm::quat rotation = glm::normalize(toGlm(transform.getRotation()));
+        pose.setLocalPosition(parent ? glm::vec3(fromWorld * glm::vec4(position, 1.0f)) : position);
+        pose.setLocalRotation(parent ? fromWorldRotation * rotation : rotation);
         entry->syncedAt = Pose::changeClock();
     }
 }

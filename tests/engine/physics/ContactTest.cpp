@@ -110,6 +110,24 @@ TEST_F(ContactTest, ABodyRestingOnTheFloorBeginsOnceAndAgainAfterItLeaves) {
     EXPECT_EQ(log->contacts.size(), 2u) << "landing again after parting is a new contact";
 }
 
+// A bench of two feet, each a collider of its own, lands on the floor: Bullet keeps a manifold for
+// each foot, yet the pair begins once, and the floor and the bench each hear it once.
+TEST_F(ContactTest, ABodyLandingOnTwoOfItsCollidersBeginsOnce) {
+    engine::SceneObject& floor = wall("Floor", {0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f});
+    engine::SceneObject& bench = object("Bench", {0.0f, 0.3f, 0.0f});
+    for (float x : {-0.4f, 0.4f})
+        object("Foot", {x, 0.3f, 0.0f}, &bench).addComponent<engine::BoxCollider>()->setSize(glm::vec3(0.2f));
+    bench.addComponent<engine::RigidBody>();
+    auto* benchLog = bench.addComponent<ContactLog>();
+    auto* floorLog = floor.addComponent<ContactLog>();
+
+    steps(60);
+
+    EXPECT_NEAR(bench.pose.position().y, 0.1f, 0.01f) << "standing on both feet";
+    EXPECT_EQ(benchLog->contacts.size(), 1u);
+    EXPECT_EQ(floorLog->contacts.size(), 1u);
+}
+
 TEST_F(ContactTest, TriggersReportEntryToBothPartiesAndDoNotPush) {
     engine::SceneObject& gate = wall("Gate", {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
     gate.find<engine::BoxCollider>()->setTrigger(true);

@@ -106,31 +106,46 @@ bool ContactCollector::touching(int serialA, int serialB) const {
     return std::binary_search(touching_.begin(), touching_.end(), keyOf(serialA, serialB));
 }
 
-bool ContactCollector::touchesAnew(PairKey key) {
-    // One pair may hold several manifolds (compound shapes, predicted contacts) and a strike too:
-    // report once.
-    if (std::find(touchingNow_.begin(), touchingNow_.end(), key) != touchingNow_.end())
-        return false;
-    touchingNow_.push_back(key);
-    return !std::binary_search(touching_.begin(), touching_.end(), key);
+bool ContactCollector::touchedBefore(PairKey key) const {
+    return std::binary_search(touching_.begin(), touching_.end(), key);
 }
 
+// Every touching pair is noted, in no order, and sorted once at the end: searching the pairs of
+// this step for each manifold would cost the square of their number. A pair may hold several
+// manifolds (compound shapes, predicted contacts) and a strike too, and is reported once; only the
+// pairs new to this step need that check.
 void ContactCollector::collect(btCollisionDispatcher& dispatcher, std::span<const PathStrike> strikes) {
     touchingNow_.clear();
+    begun_.clear();
     for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
         if (!pointsTouch(manifold))
             continue;
         auto* a = static_cast<const PhysicsObject*>(manifold.getBody0()->getUserPointer());
         auto* b = static_cast<const PhysicsObject*>(manifold.getBody1()->getUserPointer());
-        if (touchesAnew(keyOf(a->serial, b->serial)))
-            begin(manifold, a->trigger || b->trigger);
+        PairKey key = keyOf(a->serial, b->serial);
+        touchingNow_.push_back(key);
+        if (touchedBefore(key) || std::find(begun_.begin(), begun_.end(), key) != begun_.end())
+            continue;
+        begun_.push_back(key);
+        begin(manifold, a->trigger || b->trigger);
     }
-    for (const PathStrike& strike : strikes)
-        if (touchesAnew(keyOf(static_cast<const PhysicsObject*>(strike.mover->getUserPointer())->serial,
-                              static_cast<const PhysicsObject*>(strike.struck->getUserPointer())->serial)))
-            begin(strike);
     std::sort(touchingNow_.begin(), touchingNow_.end());
+    const auto inManifolds = std::ptrdiff_t(touchingNow_.size());
+    for (const PathStrike& strike : strikes) {
+        PairKey key = keyOf(static_cast<const PhysicsObject*>(strike.mover->getUserPointer())->serial,
+                            static_cast<const PhysicsObject*>(strike.struck->getUserPointer())->serial);
+        auto struck = touchingNow_.begin() + inManifolds;
+        if (std::binary_search(touchingNow_.begin(), struck, key) ||
+            std::find(struck, touchingNow_.end(), key) != touchingNow_.end())
+            continue;
+        touchingNow_.push_back(key);
+        if (!touchedBefore(key))
+            begin(strike);
+    }
+    if (std::ptrdiff_t(touchingNow_.size()) > inManifolds)
+        std::sort(touchingNow_.begin(), touchingNow_.end());
+    touchingNow_.erase(std::unique(touchingNow_.begin(), touchingNow_.end()), touchingNow_.end());
     touching_.swap(touchingNow_);
 }
 

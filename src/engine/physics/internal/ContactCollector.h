@@ -34,13 +34,15 @@ public:
 private:
     using PairKey = std::uint64_t;
     static PairKey keyOf(int serialA, int serialB);
-    /// Whether the pair is new to this step; it is remembered as touching from now on.
-    bool touchesAnew(PairKey key);
+    /// Whether the pair touched at the step before this one.
+    bool touchedBefore(PairKey key) const;
     void begin(const btPersistentManifold& manifold, bool trigger);
     void begin(const PathStrike& strike);
 
     Host& world_;
-    std::vector<PairKey> touching_, touchingNow_;
+    std::vector<PairKey> touching_;    // sorted
+    std::vector<PairKey> touchingNow_; // filled during a collect
+    std::vector<PairKey> begun_;       // the pairs reported in this collect
 };
 
 } // namespace engine::internal
