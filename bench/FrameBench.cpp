@@ -7,8 +7,9 @@
 // holding a copy of the level's bodies and joints taken at the start of each run, stepped as many
 // times with the same changes: the kinematic bodies moved where the engine moved them and the
 // same bullets removed and added in the same steps. The two sides alternate frame by frame, both
-// timed by the same clock around each frame or step, and each run of 240 frames starts from a
-// fresh copy, so both are always the same age.
+// timed by the same clock around each frame or step (the thread's CPU time, so that the waits for a
+// core on a loaded machine count on neither side), and each run of 240 frames starts from a fresh
+// copy, so both are always the same age.
 #include "app/EngineHost.h"
 #include "app/GameTypes.h"
 #include "engine/KeyValueStore.h"
@@ -31,6 +32,7 @@
 #include "support/AllocationCounter.h"
 #include "support/BulletCopy.h"
 #include "support/RatioReporter.h"
+#include "support/ThreadCpuClock.h"
 
 #include <chrono>
 #include <cstdio>
@@ -45,7 +47,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using Clock = bench_support::ThreadCpuClock;
 
 constexpr float frameSeconds = 0.02f; // one physics step per frame
 constexpr int projectileCount = 30;
@@ -172,13 +174,14 @@ private:
     std::unordered_map<int, btTransform> places_;
 };
 
-double seconds(Clock::duration duration) {
+template <class Duration> double seconds(Duration duration) {
     return std::chrono::duration<double>(duration).count();
 }
 
-// The figures of one run of frames on both sides.
+// The figures of one run of frames on both sides. The engine keeps the time of its Bullet step in
+// wall time, so the copy's step is timed in wall time as well for the figure set against it.
 struct Run {
-    double engineSeconds = 0.0, rawSeconds = 0.0, engineBulletSeconds = 0.0;
+    double engineSeconds = 0.0, rawSeconds = 0.0, engineBulletSeconds = 0.0, rawWallSeconds = 0.0;
     std::vector<double> normalFrames, volleyFrames;
     long volleyAllocations = 0;
 };
@@ -214,6 +217,7 @@ Run runOnce(Level& level, bench_support::BulletCopy& copy, int& frame) {
             if (btCollisionObject* object = copy.copyOf(id))
                 moves.emplace_back(object, place);
         start = Clock::now();
+        auto wallStart = std::chrono::steady_clock::now();
         for (int id : changes.removed)
             copy.remove(id);
         for (const auto& [id, recipe] : changes.added)
@@ -222,6 +226,7 @@ Run runOnce(Level& level, bench_support::BulletCopy& copy, int& frame) {
             object->setWorldTransform(place);
         copy.step(frameSeconds);
         run.rawSeconds += seconds(Clock::now() - start);
+        run.rawWallSeconds += seconds(std::chrono::steady_clock::now() - wallStart);
     }
     run.engineBulletSeconds = level.world.physics().bulletStepSeconds() - bulletBefore;
     copy.clear();
@@ -241,7 +246,7 @@ void measure(const fs::path& directory, int characters) {
     for (int i = 0; i < runs; ++i) {
         Run run = runOnce(level, copy, frame);
         frameRatios.push_back(run.engineSeconds / run.rawSeconds);
-        bulletRatios.push_back(run.engineBulletSeconds / run.rawSeconds);
+        bulletRatios.push_back(run.engineBulletSeconds / run.rawWallSeconds);
         double normalMedian = bench_support::Spread::of(run.normalFrames).median;
         for (double volley : run.volleyFrames)
             volleyRatios.push_back(volley / normalMedian);
@@ -255,7 +260,7 @@ void measure(const fs::path& directory, int characters) {
         std::to_string(live) + " characters, " + std::to_string(projectileCount) + " projectiles";
     printRatioLine("level frame, volley frames included", "raw Bullet copy", size, Spread::of(frameRatios),
                    Goal::atMost(live <= 10 ? 1.15 : 1.2));
-    printRatioLine("the engine's Bullet step inside the frame", "raw Bullet copy", size,
+    printRatioLine("the engine's Bullet step inside the frame", "raw Bullet copy, both in wall time", size,
                    Spread::of(bulletRatios), {});
     printRatioLine("volley frame (30 bullets destroyed, 30 made)", "normal frame of its run", size,
                    Spread::of(volleyRatios), Goal::atMost(2.0));
