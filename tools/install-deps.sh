@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the window need, when any is missing.
 # `install-deps.sh fuzz` also installs clang and its libFuzzer runtime, for `make fuzz`;
-# `install-deps.sh format` installs clang-format, for the format check.
+# `install-deps.sh format` installs clang-format, for the format check; `install-deps.sh cycles`
+# installs Python, for the include-cycle check.
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,7 @@ packages=(
 )
 [ "${1:-}" = "fuzz" ] && packages+=(clang-14 libclang-rt-14-dev)
 [ "${1:-}" = "format" ] && packages+=(clang-format)
+[ "${1:-}" = "cycles" ] && packages+=(python3)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -8,7 +8,6 @@
 #include "engine/Random.h"
 #include "engine/Routines.h"
 #include "engine/TimedCalls.h"
-#include "engine/animation/AnimationLibrary.h"
 
 #include <algorithm>
 #include <cassert>
@@ -94,10 +93,7 @@ services::ServiceDirectory& World::services() {
 }
 
 AnimationLibrary& World::animations() {
-    if (!animations_) {
-        shippedAnimations_ = std::make_unique<AnimationLibrary>(KNOCKABOUT_CONTENT_DIR);
-        animations_ = shippedAnimations_.get();
-    }
+    assert(animations_ && "the world was given no animation library");
     return *animations_;
 }
 

@@ -44,7 +44,8 @@ public:
 // Host, which also holds the order of one frame.
 class World {
 public:
-    ~World();
+    /// Virtual: the runners hold their host, which adds systems of its own, through its base.
+    virtual ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
@@ -96,8 +97,7 @@ public:
     services::MainThreadQueue& mainThread() { return *mainThread_; }
     /// The outside services.
     services::ServiceDirectory& services();
-    /// The clips and controllers the world's animation plays: those its host was given, else the
-    /// shipped content's, parsed for this world alone.
+    /// The clips and controllers the world's animation plays, as its host was given them.
     AnimationLibrary& animations();
     /// Keeps the screen awake while the game runs (the window honours it).
     void setScreenNeverSleeps(bool neverSleeps) { screenNeverSleeps_ = neverSleeps; }
@@ -143,7 +143,6 @@ private:
     services::MainThreadQueue* mainThread_ = nullptr;
     services::ServiceDirectory* services_ = nullptr;
     AnimationLibrary* animations_ = nullptr;
-    std::unique_ptr<AnimationLibrary> shippedAnimations_;
     std::vector<std::unique_ptr<FrameStage>> stages_;
     std::array<std::vector<FrameStage*>, 6> stagesBySlot_;
 

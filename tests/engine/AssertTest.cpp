@@ -61,6 +61,13 @@ const Mistake mistakes[] = {
      },
      "no scene source to instantiate templates from"},
     {"ServicesNotGiven", [] { TestWorld().world().services(); }, "the world was given no services"},
+    {"AnimationsNotGiven",
+     [] {
+         TestWorld test;
+         test.world().setAnimations(nullptr);
+         test.world().animations();
+     },
+     "the world was given no animation library"},
     {"StageRemovedDuringTheFrame",
      [] {
          TestWorld test;
