@@ -15,8 +15,10 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -54,8 +56,19 @@ long framesToFirstGameFrame(const fs::path& dataDirectory) {
     return -1;
 }
 
-// Milliseconds from spawning the program to its exit; negative when it did not exit with 0.
-double runMilliseconds(const std::vector<std::string>& arguments, bool expectSuccess) {
+// One run's wall time from spawning the program to its exit, and the processor time it used (all of
+// its threads, user and system), in milliseconds.
+struct Timing {
+    double wall = 0.0;
+    double processor = 0.0;
+};
+
+double milliseconds(const timeval& time) {
+    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
+}
+
+// Nothing when the program could not be run, or did not exit with 0 when that was expected.
+std::optional<Timing> run(const std::vector<std::string>& arguments, bool expectSuccess) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -67,26 +80,31 @@ double runMilliseconds(const std::vector<std::string>& arguments, bool expectSuc
     const auto start = Clock::now();
     pid_t child = 0;
     int status = 0;
+    rusage usage{};
     const bool ran = posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), environ) == 0 &&
-                     ::waitpid(child, &status, 0) == child;
+                     ::wait4(child, &status, 0, &usage) == child;
     const auto end = Clock::now();
     posix_spawn_file_actions_destroy(&quiet);
     const bool succeeded = ran && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!ran || (expectSuccess && !succeeded))
-        return -1;
-    return std::chrono::duration<double, std::milli>(end - start).count();
+        return std::nullopt;
+    return Timing{std::chrono::duration<double, std::milli>(end - start).count(),
+                  milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime)};
 }
 
 // The first run is a warm-up (it creates the store and fills the file cache) and is not counted.
-bool timeRuns(const std::vector<std::string>& arguments, bool expectSuccess, std::vector<double>& times) {
-    for (int run = 0; run <= runs; ++run) {
-        const double milliseconds = runMilliseconds(arguments, expectSuccess);
-        if (milliseconds < 0) {
+bool timeRuns(const std::vector<std::string>& arguments, bool expectSuccess, std::vector<double>& wall,
+              std::vector<double>& processor) {
+    for (int count = 0; count <= runs; ++count) {
+        const auto timing = run(arguments, expectSuccess);
+        if (!timing) {
             std::fprintf(stderr, "%s did not run as expected\n", arguments.front().c_str());
             return false;
         }
-        if (run > 0)
-            times.push_back(milliseconds);
+        if (count == 0)
+            continue;
+        wall.push_back(timing->wall);
+        processor.push_back(timing->processor);
     }
     return true;
 }
@@ -105,18 +123,23 @@ int main() {
     }
     const std::string binary = KNOCKABOUT_GAME_BINARY;
     const std::string dataDirectory = (directory / "runs").string();
-    std::vector<double> toGameFrame, toArgumentParsing;
+    const std::string size = "level 1 headless, " + std::to_string(frames) + " frames";
+    std::vector<double> wall, processor, parsingWall, parsingProcessor;
     const bool timed =
         timeRuns({binary, "--headless", "--frames", std::to_string(frames), "--data-dir", dataDirectory},
-                 true, toGameFrame) &&
-        timeRuns({binary, "--knockabout-no-such-option"}, false, toArgumentParsing);
+                 true, wall, processor) &&
+        timeRuns({binary, "--knockabout-no-such-option"}, false, parsingWall, parsingProcessor);
     fs::remove_all(directory);
     if (!timed)
         return 1;
-    bench_support::printFigureLine("process start to exit after the game scene's first frame",
-                                   "level 1 headless, " + std::to_string(frames) + " frames", "ms",
-                                   bench_support::Spread::of(toGameFrame), bench_support::Goal::atMost(15.0));
-    bench_support::printFigureLine("process start to exit in argument parsing", "an unknown option", "ms",
-                                   bench_support::Spread::of(toArgumentParsing), {});
+    using bench_support::printFigureLine;
+    using bench_support::Spread;
+    printFigureLine("process start to exit after the game scene's first frame", size, "ms", Spread::of(wall),
+                    bench_support::Goal::atMost(15.0));
+    printFigureLine("processor time of that run, all threads", size, "ms", Spread::of(processor), {});
+    printFigureLine("process start to exit in argument parsing", "an unknown option", "ms",
+                    Spread::of(parsingWall), {});
+    printFigureLine("processor time of that run", "an unknown option", "ms", Spread::of(parsingProcessor),
+                    {});
     return 0;
 }

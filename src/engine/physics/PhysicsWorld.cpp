@@ -77,6 +77,17 @@ template <class Entries> void fetchAhead(const Entries& entries, size_t index) {
         __builtin_prefetch(&*entries[index + ahead]);
 }
 
+// Bullet writes its whole contact and pair pools when the world is made (4096 of each by default,
+// 4.5 MB before the first frame). The 120 levels played through hold at most 124 contacts and 305
+// pairs at once, forty fallen characters 1175 and 1574; past the pool Bullet takes more from the heap.
+btDefaultCollisionConstructionInfo pooledContacts() {
+    constexpr int poolSize = 2048;
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = poolSize;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = poolSize;
+    return info;
+}
+
 } // namespace
 
 struct PhysicsWorld::Impl {
@@ -97,7 +108,7 @@ struct PhysicsWorld::Impl {
     }
 
     Host& world;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{pooledContacts()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -109,7 +109,9 @@ void AnswerScheduler::awaitDue() {
     }
     std::unique_lock lock(mutex_);
     releasedUntil_ = clock_();
-    wake_.notify_all();
+    // The worker waits for the release to reach its first piece of work; most frames release none.
+    if (!queue_.empty() && queue_.front().due <= *releasedUntil_)
+        wake_.notify_all();
     // However long a loaded machine keeps the worker waiting, the answers due by now come before the
     // next frame, or a replay would see them a frame late; only an answer that hangs is given up on.
     const bool settled = ran_.wait_for(lock, std::chrono::seconds(10), [this] {
