@@ -3,6 +3,7 @@
 #include "engine/Host.h"
 #include "engine/KeyValueStore.h"
 #include "engine/SceneObject.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"

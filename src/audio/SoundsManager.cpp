@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/TypeRegistry.h"
+#include "engine/audio/AudioSource.h"
 
 #include <algorithm>
 #include <string>

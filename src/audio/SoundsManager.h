@@ -5,9 +5,12 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
 
 #include <vector>
+
+namespace engine {
+class AudioSource;
+} // namespace engine
 
 namespace game {
 

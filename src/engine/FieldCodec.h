@@ -92,6 +92,9 @@ struct TemplateRef {
 
     /// The template, parsed on first use; nullptr when it cannot be read (reported once, by name).
     const Template* get() const;
+    /// The name of the template's root object, parsed on first use; nullptr when the template
+    /// cannot be read or holds no object.
+    const std::string* rootName() const;
     /// Whether the reference names a template at all.
     explicit operator bool() const { return name != nullptr; }
 };

@@ -14,6 +14,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/ServiceDirectory.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "game_core/GlobalConstant.h"
 #include "game_core/GlobalThread.h"

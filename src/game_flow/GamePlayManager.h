@@ -2,11 +2,8 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "engine/animation/AnimationController.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/render/Material.h"
-#include "engine/ui/Image.h"
 #include "game_core/LevelFlow.h"
 #include "game_flow/LevelData.h"
 #include "selection/ModeSlot.h"
@@ -15,6 +12,12 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace engine {
+class AnimationController;
+class AudioSource;
+class Image;
+} // namespace engine
 
 namespace game {
 

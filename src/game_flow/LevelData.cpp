@@ -3,6 +3,7 @@
 #include "analytics/firebasecall.h"
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
+#include "engine/animation/AnimationController.h"
 #include "engine/render/MeshRenderer.h"
 #include "game_core/GlobalThread.h"
 #include "game_core/StoredKeys.h"

@@ -8,8 +8,8 @@
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
 #include "engine/animation/AnimationController.h"
-#include "engine/data/Template.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
 #include "game_core/BuildIndex.h"
 #include "game_core/GlobalConstant.h"
 #include "game_core/GlobalThread.h"
@@ -101,23 +101,21 @@ int UIManager::levelIndexNamed(const std::string& name) const {
         if (file == name || file == "levels/" + name)
             return static_cast<int>(index);
     }
-    for (size_t index = 0; index < Levels.size(); ++index) {
-        const engine::Template* level = Levels[index].get();
-        if (level && !level->objects().empty() && level->objects().front().name == name)
+    for (size_t index = 0; index < Levels.size(); ++index)
+        if (const std::string* root = Levels[index].rootName(); root && *root == name)
             return static_cast<int>(index);
-    }
     return -1;
 }
 
 std::vector<std::string> UIManager::tryLevel(int index, LevelCheck::Purpose purpose) {
     const engine::Template* level = Levels[index].get();
+    const std::string file = *Levels[index].name + ".json";
     if (!level)
-        return {*Levels[index].name + ".json" + ": cannot be read"};
+        return {file + ": cannot be read"};
     engine::SceneObject* root = world().instantiate(*level);
     if (!root)
-        return {level->name() + ".json" + ": builds no object"};
-    std::vector<std::string> problems =
-        LevelCheck::problems(*root, level->name() + ".json", levelCamera(*root), purpose);
+        return {file + ": builds no object"};
+    std::vector<std::string> problems = LevelCheck::problems(*root, file, levelCamera(*root), purpose);
     if (!problems.empty()) {
         root->setActive(false);
         world().destroy(*root);

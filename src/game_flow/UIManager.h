@@ -3,7 +3,6 @@
 #include "engine/Component.h"
 #include "engine/FieldCodec.h"
 #include "engine/Ref.h"
-#include "engine/ui/Text.h"
 #include "game_flow/LevelCheck.h"
 #include "game_flow/LevelData.h"
 
@@ -12,7 +11,8 @@
 
 namespace engine {
 class Camera;
-}
+class Text;
+} // namespace engine
 
 namespace game {
 

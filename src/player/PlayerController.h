@@ -2,15 +2,18 @@
 
 #include "engine/Input.h"
 #include "engine/Ref.h"
-#include "engine/animation/AnimationController.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Ray.h"
-#include "engine/ui/UiRect.h"
 #include "game_core/PlayerArm.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
+
+namespace engine {
+class AnimationController;
+class UiRect;
+} // namespace engine
 
 namespace game {
 

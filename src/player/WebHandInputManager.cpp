@@ -3,6 +3,7 @@
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UiEvents.h"
 #include "player/LookAtObject.h"

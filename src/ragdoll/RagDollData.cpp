@@ -4,7 +4,9 @@
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "game_core/LevelFlow.h"
 #include "ragdoll/animatorIl.h"
 

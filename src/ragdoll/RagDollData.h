@@ -3,10 +3,13 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/animation/AnimationController.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/RigidBody.h"
 
 #include <vector>
+
+namespace engine {
+class CapsuleCollider;
+class RigidBody;
+} // namespace engine
 
 namespace game {
 

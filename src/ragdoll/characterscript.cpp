@@ -2,6 +2,11 @@
 
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
+#include "engine/path/SplineFollower.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "ragdoll/animatorIl.h"
 
 #include <algorithm>

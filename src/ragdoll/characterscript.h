@@ -2,15 +2,18 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "engine/animation/AnimationController.h"
-#include "engine/path/SplineFollower.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/RigidBody.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/SkinnedMeshRenderer.h"
 
 #include <string>
 #include <vector>
+
+namespace engine {
+class AnimationController;
+class BoxCollider;
+class MeshRenderer;
+class RigidBody;
+class SkinnedMeshRenderer;
+class SplineFollower;
+} // namespace engine
 
 namespace game {
 

@@ -2,6 +2,7 @@
 #include "engine/Audio.h"
 #include "engine/Host.h"
 #include "engine/Log.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game_core/GlobalThread.h"
 #include "game_core/StoredKeys.h"
@@ -248,6 +249,16 @@ TEST_F(LevelFlowTest, AStoredIndexPastTheLevelListStartsOverAtTheFirstLevel) {
         EXPECT_FALSE(game.uiManager().alllevelsonboarding->activeSelf())
             << "only the first level's onboarding shows, stored " << stored;
     }
+}
+
+// A pinned level is found by its file, with or without the folder, or by its root object's name.
+TEST_F(LevelFlowTest, APinnedLevelIsFoundByItsFileOrByTheNameOfItsRoot) {
+    game.startGameScene();
+    const game::UIManager& ui = game.uiManager();
+    EXPECT_EQ(ui.levelIndexNamed("levels/level2"), 1);
+    EXPECT_EQ(ui.levelIndexNamed("level3"), 2);
+    EXPECT_EQ(ui.levelIndexNamed(shippedName(4)), 4);
+    EXPECT_EQ(ui.levelIndexNamed("level0"), -1);
 }
 
 TEST_F(LevelFlowTest, TheLevelCameraReplacesTheMainCamera) {

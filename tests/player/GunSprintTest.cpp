@@ -1,4 +1,5 @@
 #include "engine/Audio.h"
+#include "engine/animation/AnimationController.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/physics/RigidBody.h"
 #include "support/WeaponFixture.h"

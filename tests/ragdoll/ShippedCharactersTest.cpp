@@ -1,6 +1,7 @@
 #include "engine/Host.h"
 #include "engine/Log.h"
 #include "engine/animation/AnimationController.h"
+#include "engine/physics/RigidBody.h"
 #include "game_core/GlobalThread.h"
 #include "game_flow/GamePlayManager.h"
 #include "game_flow/LevelData.h"

@@ -64,6 +64,11 @@ const Template* TemplateRef::get() const {
     return name ? library->referenced(*name) : nullptr;
 }
 
+const std::string* TemplateRef::rootName() const {
+    const Template* parsed = get();
+    return parsed && !parsed->objects().empty() ? &parsed->objects().front().name : nullptr;
+}
+
 const Template* TemplateLibrary::get(std::string_view name) {
     if (auto found = templates_.find(name); found != templates_.end())
         return found->second.get();
