@@ -1,6 +1,7 @@
 #include "audio/playswordsound.h"
 
 #include "engine/TypeRegistry.h"
+#include "engine/audio/AudioSource.h"
 
 namespace game {
 

@@ -3,7 +3,10 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
+
+namespace engine {
+class AudioSource;
+} // namespace engine
 
 namespace game {
 

@@ -2,6 +2,7 @@
 
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
+#include "engine/ui/Slider.h"
 #include "game_core/BuildIndex.h"
 
 namespace game {

@@ -3,7 +3,10 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
-#include "engine/ui/Slider.h"
+
+namespace engine {
+class Slider;
+} // namespace engine
 
 namespace game {
 

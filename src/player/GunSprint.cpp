@@ -4,6 +4,8 @@
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
+#include "engine/animation/ClipPlayer.h"
+#include "engine/render/ParticleEffect.h"
 #include "game_core/StoredKeys.h"
 #include "player/Bullet.h"
 #include "player/PlayerController.h"

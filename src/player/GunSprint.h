@@ -3,8 +3,11 @@
 #include "engine/Component.h"
 #include "engine/FieldCodec.h"
 #include "engine/Ref.h"
-#include "engine/animation/ClipPlayer.h"
-#include "engine/render/ParticleEffect.h"
+
+namespace engine {
+class ClipPlayer;
+class ParticleEffect;
+} // namespace engine
 
 namespace game {
 

@@ -2,7 +2,10 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "engine/render/LineRenderer.h"
+
+namespace engine {
+class LineRenderer;
+} // namespace engine
 
 namespace game {
 

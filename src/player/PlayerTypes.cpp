@@ -1,5 +1,6 @@
 #include "player/PlayerTypes.h"
 
+#include "engine/physics/SpringJoint.h"
 #include "player/Bullet.h"
 #include "player/GunSprint.h"
 #include "player/LineRenderPointFollow.h"

@@ -3,18 +3,21 @@
 #include "engine/Component.h"
 #include "engine/Input.h"
 #include "engine/Ref.h"
-#include "engine/animation/AnimationController.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/physics/SpringJoint.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
-#include "engine/ui/UiRect.h"
 
 #include <glm/glm.hpp>
 #include <optional>
 #include <vector>
+
+namespace engine {
+class AnimationController;
+class AudioSource;
+class Camera;
+class RigidBody;
+class UiRect;
+} // namespace engine
 
 namespace game {
 

@@ -3,6 +3,7 @@
 #include "engine/Random.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
+#include "engine/physics/RigidBody.h"
 
 namespace game {
 

@@ -2,9 +2,12 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "engine/render/ParticleEffect.h"
 
 #include <vector>
+
+namespace engine {
+class ParticleEffect;
+} // namespace engine
 
 namespace game {
 

@@ -3,6 +3,8 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "props/DentPass.h"
 
 namespace game {

@@ -2,11 +2,14 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/MeshFilter.h"
 
 #include <glm/glm.hpp>
 #include <vector>
+
+namespace engine {
+class Mesh;
+class MeshFilter;
+} // namespace engine
 
 namespace game {
 

@@ -2,6 +2,7 @@
 
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
+#include "engine/render/MeshRenderer.h"
 #include "game_core/GlobalThread.h"
 
 namespace game {

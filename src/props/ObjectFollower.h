@@ -3,10 +3,13 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
 #include "props/ObjectFollowerData.h"
 
 #include <vector>
+
+namespace engine {
+class MeshRenderer;
+} // namespace engine
 
 namespace game {
 

@@ -1,5 +1,7 @@
 #include "props/PropTypes.h"
 
+#include "engine/animation/AnimationController.h"
+#include "engine/path/SplineFollower.h"
 #include "props/AppleManager.h"
 #include "props/AutoObjectPlacement.h"
 #include "props/AutoRotater.h"

@@ -2,9 +2,12 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "engine/animation/AnimationController.h"
 
 #include <vector>
+
+namespace engine {
+class AnimationController;
+} // namespace engine
 
 namespace game {
 

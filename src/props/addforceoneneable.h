@@ -2,7 +2,10 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "engine/physics/RigidBody.h"
+
+namespace engine {
+class RigidBody;
+} // namespace engine
 
 namespace game {
 

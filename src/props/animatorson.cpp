@@ -1,6 +1,7 @@
 #include "props/animatorson.h"
 
 #include "engine/TypeRegistry.h"
+#include "engine/animation/AnimationController.h"
 
 namespace game {
 

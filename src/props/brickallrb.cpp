@@ -1,6 +1,7 @@
 #include "props/brickallrb.h"
 
 #include "engine/TypeRegistry.h"
+#include "engine/physics/RigidBody.h"
 
 namespace game {
 

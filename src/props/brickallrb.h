@@ -2,9 +2,12 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "engine/physics/RigidBody.h"
 
 #include <vector>
+
+namespace engine {
+class RigidBody;
+} // namespace engine
 
 namespace game {
 

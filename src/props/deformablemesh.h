@@ -2,12 +2,15 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/MeshFilter.h"
 
 #include <glm/glm.hpp>
 #include <memory>
+
+namespace engine {
+class MeshCollider;
+class MeshFilter;
+} // namespace engine
 
 namespace game {
 

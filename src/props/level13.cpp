@@ -1,6 +1,8 @@
 #include "props/level13.h"
 
 #include "engine/TypeRegistry.h"
+#include "engine/animation/AnimationController.h"
+#include "engine/physics/RigidBody.h"
 
 namespace game {
 

@@ -2,8 +2,11 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "engine/animation/AnimationController.h"
-#include "engine/physics/RigidBody.h"
+
+namespace engine {
+class AnimationController;
+class RigidBody;
+} // namespace engine
 
 namespace game {
 

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "engine/render/Mesh.h"
 
 #include <glm/glm.hpp>
 #include <vector>
+
+namespace engine {
+class Mesh;
+} // namespace engine
 
 namespace game {
 

@@ -2,6 +2,7 @@
 
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
+#include "engine/physics/RigidBody.h"
 
 namespace game {
 

@@ -13,6 +13,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/render/DecalProjector.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game_core/LevelFlow.h"
 #include "game_core/PlayerArm.h"

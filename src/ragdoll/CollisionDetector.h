@@ -3,10 +3,7 @@
 #include "engine/Component.h"
 #include "engine/FieldCodec.h"
 #include "engine/Ref.h"
-#include "engine/physics/RigidBody.h"
-#include "engine/render/DecalProjector.h"
 #include "engine/render/Material.h"
-#include "engine/render/ParticleEffect.h"
 #include "ragdoll/Tagtype.h"
 
 #include <glm/glm.hpp>
@@ -14,6 +11,12 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace engine {
+class DecalProjector;
+class ParticleEffect;
+class RigidBody;
+} // namespace engine
 
 namespace game {
 

@@ -2,7 +2,10 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "engine/render/SkinnedMeshRenderer.h"
+
+namespace engine {
+class SkinnedMeshRenderer;
+} // namespace engine
 
 namespace game {
 

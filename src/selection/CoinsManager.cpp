@@ -1,6 +1,7 @@
 #include "selection/CoinsManager.h"
 
 #include "engine/TypeRegistry.h"
+#include "engine/ui/Text.h"
 #include "game_core/GlobalThread.h"
 
 #include <string>

@@ -3,7 +3,10 @@
 #include "engine/Component.h"
 #include "engine/Notification.h"
 #include "engine/Ref.h"
-#include "engine/ui/Text.h"
+
+namespace engine {
+class Text;
+} // namespace engine
 
 namespace game {
 

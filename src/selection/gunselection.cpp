@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
+#include "engine/animation/AnimationController.h"
 #include "game_core/GlobalThread.h"
 #include "player/PlayerController.h"
 #include "selection/GunRoster.h"

@@ -2,10 +2,13 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "engine/animation/AnimationController.h"
 
 #include <string>
 #include <vector>
+
+namespace engine {
+class AnimationController;
+} // namespace engine
 
 namespace game {
 

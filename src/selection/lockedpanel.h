@@ -2,7 +2,10 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "engine/animation/AnimationController.h"
+
+namespace engine {
+class AnimationController;
+} // namespace engine
 
 namespace game {
 

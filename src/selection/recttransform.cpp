@@ -3,6 +3,7 @@
 #include "engine/Input.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
+#include "engine/ui/UiRect.h"
 #include "player/PlayerController.h"
 
 namespace game {

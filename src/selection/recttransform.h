@@ -2,7 +2,10 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "engine/ui/UiRect.h"
+
+namespace engine {
+class UiRect;
+} // namespace engine
 
 namespace game {
 

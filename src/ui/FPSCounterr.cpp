@@ -2,6 +2,7 @@
 
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
 #include <cmath>

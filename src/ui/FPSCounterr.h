@@ -2,7 +2,10 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "engine/ui/Text.h"
+
+namespace engine {
+class Text;
+} // namespace engine
 
 namespace game {
 
