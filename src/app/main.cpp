@@ -249,6 +249,16 @@ int main(int argc, char** argv) {
             options.window.size = *size;
         },
         "the window size as WIDTHxHEIGHT (default 540x960)");
+    cli.add_option_function<std::string>(
+        "--safe-area",
+        [&options](const std::string& text) {
+            auto insets = desktop::DesktopOptions::parseInsets(text);
+            if (!insets)
+                throw CLI::ValidationError(
+                    "--safe-area", "expected LEFT,TOP,RIGHT,BOTTOM in screen units, such as 0,47,0,34");
+            options.window.safeInsets = [insets = *insets] { return insets; };
+        },
+        "a phone's safe-area insets as LEFT,TOP,RIGHT,BOTTOM, which the user interface keeps clear of");
     cli.add_flag("--fullscreen", options.window.fullscreen,
                  "start in desktop fullscreen (F11 or Alt+Enter toggle it)");
     cli.add_flag_callback(

@@ -23,13 +23,14 @@ struct Box {
     }
 };
 
-// The cards' places on a canvas of any height: the close button at the top right, the banner along
-// the bottom, the boxes in the middle.
+// The cards' places on a canvas of any height: the close button at the top right and the banner
+// along the bottom of the safe area, the boxes in the middle.
 struct Layout {
-    explicit Layout(glm::vec2 canvas)
-        : canvas(canvas), wholeCanvas{{0, 0}, canvas}, fullScreenClose{{canvas.x - 180, canvas.y - 180},
-                                                                       {canvas.x - 40, canvas.y - 40}},
-          bannerStrip{{0, 0}, {canvas.x, 170}}, mediumRectangle{around(canvas, {360, 300})},
+    Layout(glm::vec2 canvas, const engine::UiRect::Rect& safe)
+        : canvas(canvas), wholeCanvas{{0, 0}, canvas}, fullScreenClose{{safe.max.x - 180, safe.max.y - 180},
+                                                                       {safe.max.x - 40, safe.max.y - 40}},
+          bannerStrip{{0, safe.min.y}, {canvas.x, safe.min.y + 170}}, mediumRectangle{around(canvas,
+                                                                                             {360, 300})},
           reviewCard{around(canvas, {420, 280})}, reviewClose{{canvas.x / 2 - 200, canvas.y / 2 - 250},
                                                               {canvas.x / 2 + 200, canvas.y / 2 - 150}} {}
     static Box around(glm::vec2 canvas, glm::vec2 half) {
@@ -90,7 +91,7 @@ Box areaOf(const Card& card, const Layout& layout) {
 void AdCardPainter::paint(const engine::services::ServiceOverlay& overlay, OverlayMesh& mesh) const {
     if (!overlay.drawn())
         return;
-    const Layout layout(mesh.canvas());
+    const Layout layout(mesh.canvas(), mesh.safeArea());
     overlay.forEachCard([&](const Card& card) {
         switch (card.kind) {
         case Kind::FullScreen:
@@ -113,7 +114,7 @@ void AdCardPainter::paint(const engine::services::ServiceOverlay& overlay, Overl
 }
 
 void AdCardPainter::paintFullScreen(const Card& card, OverlayMesh& mesh) const {
-    const Layout layout(mesh.canvas());
+    const Layout layout(mesh.canvas(), mesh.safeArea());
     const glm::vec2 canvas = layout.canvas;
     const Box& close = layout.fullScreenClose;
     mesh.addRect(layout.wholeCanvas.min, layout.wholeCanvas.max, shade);
@@ -133,7 +134,7 @@ void AdCardPainter::paintFullScreen(const Card& card, OverlayMesh& mesh) const {
 }
 
 void AdCardPainter::paintReview(OverlayMesh& mesh) const {
-    const Layout layout(mesh.canvas());
+    const Layout layout(mesh.canvas(), mesh.safeArea());
     const glm::vec2 canvas = layout.canvas;
     const Box& reviewCard = layout.reviewCard;
     const Box& reviewClose = layout.reviewClose;
@@ -149,10 +150,11 @@ void AdCardPainter::paintReview(OverlayMesh& mesh) const {
 }
 
 std::optional<std::uint64_t> AdCardPainter::closeButtonAt(const engine::services::ServiceOverlay& overlay,
-                                                          glm::vec2 canvasPoint, glm::vec2 canvas) {
+                                                          glm::vec2 canvasPoint, glm::vec2 canvas,
+                                                          const engine::UiRect::Rect& safeArea) {
     if (!overlay.drawn())
         return std::nullopt;
-    const Layout layout(canvas);
+    const Layout layout(canvas, safeArea);
     const auto cards = overlay.cards();
     for (auto card = cards.rbegin(); card != cards.rend(); ++card)
         if (const auto button = closeButtonOf(*card, layout); button && button->contains(canvasPoint))
@@ -161,10 +163,10 @@ std::optional<std::uint64_t> AdCardPainter::closeButtonAt(const engine::services
 }
 
 bool AdCardPainter::covers(const engine::services::ServiceOverlay& overlay, glm::vec2 canvasPoint,
-                           glm::vec2 canvas) {
+                           glm::vec2 canvas, const engine::UiRect::Rect& safeArea) {
     if (!overlay.drawn())
         return false;
-    const Layout layout(canvas);
+    const Layout layout(canvas, safeArea);
     const auto cards = overlay.cards();
     return std::any_of(cards.begin(), cards.end(),
                        [&](const Card& card) { return areaOf(card, layout).contains(canvasPoint); });

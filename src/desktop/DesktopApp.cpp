@@ -41,12 +41,17 @@ double secondsBetween(Uint64 from, Uint64 to) {
     return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-std::optional<int> parseSide(std::string_view text) {
-    int side = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), side);
-    if (error != std::errc() || end != text.data() + text.size() || side < 1 || side > largestWindowSide)
+std::optional<int> parseNumber(std::string_view text, int least) {
+    int number = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number < least ||
+        number > largestWindowSide)
         return std::nullopt;
-    return side;
+    return number;
+}
+
+std::optional<int> parseSide(std::string_view text) {
+    return parseNumber(text, 1);
 }
 
 // OpenGL 3.3 core on the desktop; in the browser OpenGL ES 3.0, which is WebGL 2.
@@ -72,6 +77,19 @@ std::optional<glm::ivec2> DesktopOptions::parseSize(std::string_view text) {
     if (!width || !height)
         return std::nullopt;
     return glm::ivec2(*width, *height);
+}
+
+std::optional<engine::ScreenInsets> DesktopOptions::parseInsets(std::string_view text) {
+    std::array<float, 4> sides{};
+    for (float& side : sides) {
+        size_t comma = std::min(text.find(','), text.size());
+        std::optional<int> inset = parseNumber(text.substr(0, comma), 0);
+        if (!inset || (&side != &sides.back()) == (comma == text.size()))
+            return std::nullopt;
+        side = static_cast<float>(*inset);
+        text.remove_prefix(std::min(comma + 1, text.size()));
+    }
+    return engine::ScreenInsets{sides[0], sides[1], sides[2], sides[3]};
 }
 
 struct DesktopApp::Impl {
@@ -325,11 +343,12 @@ bool DesktopApp::Impl::pressServiceCard(glm::vec2 gamePoint) {
     const glm::vec2 area(letterbox.gameArea().size);
     const glm::vec2 canvas = engine::UiRect::canvasFor(area);
     const glm::vec2 canvasPoint = gamePoint / area * canvas;
-    if (const auto card = AdCardPainter::closeButtonAt(overlay, canvasPoint, canvas)) {
+    const engine::UiRect::Rect safe = engine::UiRect::safeArea(area, world.input().safeInsets());
+    if (const auto card = AdCardPainter::closeButtonAt(overlay, canvasPoint, canvas, safe)) {
         overlay.pressClose(*card);
         return true;
     }
-    return AdCardPainter::covers(overlay, canvasPoint, canvas);
+    return AdCardPainter::covers(overlay, canvasPoint, canvas, safe);
 }
 
 void DesktopApp::Impl::applyPause() {
@@ -355,6 +374,8 @@ void DesktopApp::Impl::toggleFullscreen() {
 
 void DesktopApp::Impl::runFrame(float seconds) {
     world.input().setScreenSize(letterbox.gameArea().size);
+    if (options.safeInsets)
+        world.input().setSafeInsets(letterbox.insetsOf(options.safeInsets()));
     // Nothing is left to play once a scene could not be built; the screen says why.
     if (world.paused() || world.sceneLoadFailed()) {
         // The touches wait, so the game hears of contacts cancelled by the pause when it resumes.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Input.h"
+
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
@@ -37,7 +39,13 @@ struct DesktopOptions {
 
     /// A window size written as WIDTHxHEIGHT (both 1 to 16384), or nothing when the text is not one.
     static std::optional<glm::ivec2> parseSize(std::string_view text);
+    /// Safe-area insets written as LEFT,TOP,RIGHT,BOTTOM (screen units, 0 to 16384 each), or nothing
+    /// when the text is not that.
+    static std::optional<engine::ScreenInsets> parseInsets(std::string_view text);
     bool physicsDebug = false; // draw colliders, contacts and casts as lines
+    // When set, asked each frame for the window's safe-area insets in screen units (a phone's
+    // notch, rounded corners and home bar), which the game's user interface keeps clear of.
+    std::function<engine::ScreenInsets()> safeInsets;
 };
 
 // Runs a world in a window. Each frame it polls the window's events, feeds the touches (through

@@ -62,7 +62,8 @@ void FrameTimeOverlay::paint(OverlayMesh& mesh, const TextRenderer& text) const 
         width = std::max(width, text.lineWidth(line, fontSize));
     const float lineHeight = text.lineHeight(fontSize);
     const float height = lineHeight * static_cast<float>(lines_.size());
-    const glm::vec2 topLeft{margin, bottom + height + 2.0f * padding};
+    const glm::vec2 corner = mesh.safeArea().min;
+    const glm::vec2 topLeft{corner.x + margin, corner.y + bottom + height + 2.0f * padding};
     mesh.addRect({topLeft.x, topLeft.y - height - 2.0f * padding},
                  {topLeft.x + width + 2.0f * padding, topLeft.y}, panelColor);
     for (size_t i = 0; i < lines_.size(); ++i) {

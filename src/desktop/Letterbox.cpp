@@ -42,4 +42,14 @@ glm::vec2 Letterbox::clamp(glm::vec2 gamePoint) const {
     return glm::clamp(gamePoint, glm::vec2(0.0f), glm::vec2(area_.size));
 }
 
+engine::ScreenInsets Letterbox::insetsOf(const engine::ScreenInsets& window) const {
+    const glm::vec2 scale = glm::vec2(drawableSize_) / glm::max(glm::vec2(windowSize_), glm::vec2(1.0f));
+    const glm::vec2 low(area_.origin), high(drawableSize_ - area_.origin - area_.size);
+    auto beyondBar = [](float inset, float pixelsPerUnit, float bar) {
+        return std::max(0.0f, inset * pixelsPerUnit - bar);
+    };
+    return {beyondBar(window.left, scale.x, low.x), beyondBar(window.top, scale.y, high.y),
+            beyondBar(window.right, scale.x, high.x), beyondBar(window.bottom, scale.y, low.y)};
+}
+
 } // namespace desktop

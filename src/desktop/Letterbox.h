@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Input.h"
+
 #include <glm/glm.hpp>
 
 namespace desktop {
@@ -38,6 +40,9 @@ public:
     bool contains(glm::vec2 gamePoint) const;
     /// The nearest point of the area to a game-area point.
     glm::vec2 clamp(glm::vec2 gamePoint) const;
+    /// The window's safe-area insets (screen units) as insets of the game area (pixels): a bar
+    /// that lies under an inset takes that much of it.
+    engine::ScreenInsets insetsOf(const engine::ScreenInsets& window) const;
 
 private:
     glm::ivec2 windowSize_;

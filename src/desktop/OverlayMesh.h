@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ui/UiRect.h"
+
 #include <glm/glm.hpp>
 #include <span>
 #include <vector>
@@ -38,10 +40,14 @@ public:
 
     /// The canvas the shapes are placed on (`engine::UiRect::canvasFor` the screen).
     glm::vec2 canvas() const { return canvas_; }
-    /// Forgets the triangles, keeping the storage, and places the next ones on `canvas`.
-    void restart(glm::vec2 canvas) {
+    /// The part of the canvas clear of the screen's notch, rounded corners and home bar.
+    const engine::UiRect::Rect& safeArea() const { return safeArea_; }
+    /// Forgets the triangles, keeping the storage, and places the next ones on `canvas`, whose part
+    /// `safeArea` is clear.
+    void restart(glm::vec2 canvas, const engine::UiRect::Rect& safeArea) {
         clear();
         canvas_ = canvas;
+        safeArea_ = safeArea;
     }
 
     /// The triangles' corners, three per triangle, in drawing order.
@@ -53,6 +59,7 @@ private:
     std::vector<OverlayVertex> vertices_;
     glm::vec2 solidUv_;
     glm::vec2 canvas_{1080.0f, 1920.0f};
+    engine::UiRect::Rect safeArea_{{0.0f, 0.0f}, canvas_};
 };
 
 } // namespace desktop

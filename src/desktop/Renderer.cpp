@@ -68,6 +68,7 @@ struct Renderer::Impl {
     AdCardPainter cards{text};
     OverlayMesh overlay{text.solidUv()};
     glm::vec2 canvas = engine::UiRect::canvasSize;
+    engine::UiRect::Rect safeArea{{0.0f, 0.0f}, engine::UiRect::canvasSize};
     internal::GlProgram overlayProgram{overlayVertexShader, overlayFragmentShader};
     internal::MeshCache meshes;
     internal::SurfaceBatches surfaces;
@@ -220,6 +221,7 @@ void Renderer::render(engine::Host& world, const Letterbox& letterbox) {
 
     const Letterbox::Area& area = letterbox.gameArea();
     impl_->canvas = engine::UiRect::canvasFor(area.size);
+    impl_->safeArea = engine::UiRect::safeArea(area.size, world.input().safeInsets());
     glViewport(area.origin.x, area.origin.y, area.size.x, area.size.y);
     glScissor(area.origin.x, area.origin.y, area.size.x, area.size.y);
     glEnable(GL_SCISSOR_TEST);
@@ -239,7 +241,7 @@ void Renderer::render(engine::Host& world, const Letterbox& letterbox) {
 }
 
 void Renderer::paintOverlay(const OverlayPainter& paint) {
-    impl_->overlay.restart(impl_->canvas);
+    impl_->overlay.restart(impl_->canvas, impl_->safeArea);
     paint(impl_->overlay, impl_->text);
     impl_->drawOverlay();
 }

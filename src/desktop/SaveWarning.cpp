@@ -26,8 +26,9 @@ void SaveWarning::paint(OverlayMesh& mesh, const TextRenderer& text, const std::
     };
     const float titleHeight = 1.3f * step;
     const float bandHeight = titleHeight + heightOf(reason) + heightOf(advice) + 2.0f * margin;
-    mesh.addRect({0.0f, bandBottom}, {canvas.x, bandBottom + bandHeight}, bandColor);
-    float top = bandBottom + bandHeight - margin;
+    const float bottom = mesh.safeArea().min.y + bandBottom;
+    mesh.addRect({0.0f, bottom}, {canvas.x, bottom + bandHeight}, bandColor);
+    float top = bottom + bandHeight - margin;
     text.addCentred(mesh, title, {margin, top - titleHeight}, {canvas.x - margin, top}, 1.2f * fontSize,
                     titleColor);
     top -= titleHeight;

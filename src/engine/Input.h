@@ -14,6 +14,16 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// How far in from each edge of the screen its safe area begins, in screen pixels: the strips a
+// notch, rounded corners or a home bar may cover.
+struct ScreenInsets {
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    bool operator==(const ScreenInsets&) const = default;
+};
+
 // The touches and primary pointer of the current frame, fed by the window or a test script.
 class Input {
 public:
@@ -38,6 +48,10 @@ public:
     glm::vec2 screenSize() const { return screenSize_; }
     /// Sets the screen size in pixels.
     void setScreenSize(glm::vec2 size) { screenSize_ = size; }
+    /// The insets of the screen's safe area, in screen pixels.
+    const ScreenInsets& safeInsets() const { return safeInsets_; }
+    /// Sets the insets of the screen's safe area, in screen pixels.
+    void setSafeInsets(const ScreenInsets& insets) { safeInsets_ = insets; }
 
 private:
     std::vector<Touch> touches_;
@@ -46,6 +60,7 @@ private:
     bool released_ = false;
     glm::vec2 pointerPosition_{0.0f};
     glm::vec2 screenSize_{1080.0f, 1920.0f};
+    ScreenInsets safeInsets_;
 };
 
 } // namespace engine

@@ -44,6 +44,14 @@ void announce(const char* state) {
         state);
 }
 
+// The screen's safe-area insets in CSS pixels, as the page script last read them.
+engine::ScreenInsets safeInsets() {
+    auto side = [](int index) {
+        return static_cast<float>(EM_ASM_DOUBLE({ return (Module.safeInsets || [])[$0] || 0; }, index));
+    };
+    return {side(0), side(1), side(2), side(3)};
+}
+
 // Tells the page script what the autoplay has done, whenever that changes.
 void announceAutoplay(Page& page) {
     const app::AutoPlayer& autoplay = *page.autoplay;
@@ -73,6 +81,7 @@ bool start(Page& page) {
         window.touchFeed = page.autoplay.get();
     }
     page.session->services().localBrowser().setOpener(desktop::SystemBrowser::open);
+    window.safeInsets = safeInsets;
     if (!page.session->start())
         return false;
     window.betweenFrames = [&page] {

@@ -14,4 +14,12 @@ TEST(DesktopOptionsTest, ParsesWindowSizes) {
         EXPECT_EQ(DesktopOptions::parseSize(bad), std::nullopt) << bad;
 }
 
+TEST(DesktopOptionsTest, ParsesSafeAreaInsets) {
+    EXPECT_EQ(DesktopOptions::parseInsets("0,47,0,34"), (engine::ScreenInsets{0, 47, 0, 34}));
+    EXPECT_EQ(DesktopOptions::parseInsets("16384,0,1,2"), (engine::ScreenInsets{16384, 0, 1, 2}));
+    for (const char* bad : {"", "0,47,0", "0,47,0,34,5", "0,47,0,", ",47,0,34", "0,-1,0,0", "0,4.5,0,0",
+                            "0 ,47,0,34", "0,47,0,16385", "a,b,c,d"})
+        EXPECT_EQ(DesktopOptions::parseInsets(bad), std::nullopt) << bad;
+}
+
 } // namespace

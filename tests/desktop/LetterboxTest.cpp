@@ -110,6 +110,17 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{"Tiny", {1, 1}, 1.0f, {0, 0}, {1, 1}}),
     [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
 
+// The window's insets in screen units become the game area's in pixels; a bar under an inset
+// takes its share, so a letterboxed area loses only what reaches past the bar.
+TEST(LetterboxInsetsTest, WindowInsetsBecomeGameAreaPixelsLessTheBars) {
+    const engine::ScreenInsets notch{0, 47, 0, 34};
+    EXPECT_EQ(Letterbox({390, 844}, {780, 1688}).insetsOf(notch), (engine::ScreenInsets{0, 94, 0, 68}));
+    // 400 x 1000 at double density: bars of 67 pixels above the game area and 66 below.
+    EXPECT_EQ(Letterbox({400, 1000}, {800, 2000}).insetsOf(notch), (engine::ScreenInsets{0, 27, 0, 2}));
+    EXPECT_EQ(Letterbox({800, 600}, {800, 600}).insetsOf({100, 0, 300, 0}),
+              (engine::ScreenInsets{0, 0, 69, 0}));
+}
+
 class PointerRouterTest : public ::testing::Test {
 protected:
     // An 800 x 600 window on a double-density display: the game area is 675 x 1200 pixels at

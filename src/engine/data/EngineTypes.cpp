@@ -38,7 +38,8 @@ void registerOnce() {
         .ENGINE_FIELD(anchor)
         .ENGINE_FIELD(anchoredPosition)
         .ENGINE_FIELD(size)
-        .ENGINE_FIELD(stretch);
+        .ENGINE_FIELD(stretch)
+        .ENGINE_FIELD(keepsToSafeArea);
     registry.add<Text>("Text").ENGINE_FIELD(text).ENGINE_FIELD(fontSize).ENGINE_FIELD(color).ENGINE_FIELD(
         allCaps);
     registry.add<Image>("Image").ENGINE_FIELD(color).ENGINE_FIELD(icon).ENGINE_FIELD(raycastTarget);

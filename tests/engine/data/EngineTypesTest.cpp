@@ -37,7 +37,8 @@ TEST_P(EngineTypeTest, IsRegisteredWithItsFieldsEvenWhenRegisteredAgain) {
 INSTANTIATE_TEST_SUITE_P(
     Widgets, EngineTypeTest,
     testing::Values(
-        TypeCase{"UiRect", typeid(UiRect), {"anchor", "anchoredPosition", "size", "stretch"}},
+        TypeCase{
+            "UiRect", typeid(UiRect), {"anchor", "anchoredPosition", "size", "stretch", "keepsToSafeArea"}},
         TypeCase{"Text", typeid(Text), {"text", "fontSize", "color", "allCaps"}},
         TypeCase{"Image", typeid(Image), {"color", "icon", "raycastTarget"}},
         TypeCase{"Slider", typeid(Slider), {"minValue", "maxValue", "value", "fillColor", "backgroundColor"}},
