@@ -88,6 +88,14 @@ btDefaultCollisionConstructionInfo pooledContacts() {
     return info;
 }
 
+// What the sync writes of a Bullet object (its transform, its revision) is spread over the
+// object's first lines.
+void prefetchBullet(const btCollisionObject& object) {
+    const char* start = reinterpret_cast<const char*>(&object);
+    for (size_t offset = 0; offset < sizeof(btCollisionObject); offset += 64)
+        __builtin_prefetch(start + offset);
+}
+
 } // namespace
 
 struct PhysicsWorld::Impl {
@@ -606,8 +614,12 @@ void PhysicsWorld::followPoses() {
     const auto& objects = impl_->objects;
     for (size_t i = 0; i < objects.size(); ++i) {
         fetchAhead(objects, i);
-        if (i + 2 < objects.size())
-            objects[i + 2]->owner->pose.prefetch(); // its entry was fetched two turns ago
+        if (i + 2 < objects.size()) { // its entry was fetched two turns ago
+            const PhysicsObject& next = *objects[i + 2];
+            next.owner->pose.prefetch();
+            if (next.mobility != Mobility::Static) // what moves is written to every step
+                prefetchBullet(*next.object);
+        }
         PhysicsObject* entry = objects[i].get();
         SceneObject& owner = *entry->owner;
         if ((owner.layer & (physicsLayerCount - 1)) != entry->layer) {

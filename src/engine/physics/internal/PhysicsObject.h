@@ -26,12 +26,16 @@ enum class Mobility { Static, Moving, Dynamic };
 // One Bullet collision object of ours: a rigid body with the colliders that make its shape, or a
 // lone collider (static, or a trigger, which follows its object's pose).
 struct PhysicsObject {
-    // The pose sync reads these for every object in every step, so they share a cache line.
+    // The pose sync and the write-back read these for every object in every step, so they lead
+    // the object, together within 64 bytes.
     SceneObject* owner = nullptr; // the object of the body or the lone collider
     std::unique_ptr<btCollisionObject> object;
     std::uint64_t syncedAt = 0; // the pose change clock when physics last wrote or read the pose
     Mobility mobility = Mobility::Static;
     int layer = 0;
+    // Where a body's centre of mass sits in its object's frame (world-scaled): the Bullet body is
+    // placed there, so a limb whose colliders hang below its joint swings about that joint.
+    glm::vec3 massCentre{0.0f};
 
     int serial = 0;
     RigidBody* body = nullptr;                             // set for a rigid body
@@ -45,9 +49,6 @@ struct PhysicsObject {
     bool shapeDirty = true;
     bool inWorld = false;
     int depth = 0; // of its object in the pose tree
-    // Where a body's centre of mass sits in its object's frame (world-scaled): the Bullet body is
-    // placed there, so a limb whose colliders hang below its joint swings about that joint.
-    glm::vec3 massCentre{0.0f};
     btRigidBody* rigid() const;
     bool touches() const { return !colliders.empty(); }
 };

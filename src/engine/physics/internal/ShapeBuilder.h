@@ -13,13 +13,16 @@ namespace engine::internal {
 inline btTransform worldTransform(const Pose& pose) {
     return toBullet(pose.position(), pose.rotation());
 }
-/// Where `entry`'s Bullet object stands for an object at `pose`: a body at its centre of mass.
+/// Where `entry`'s Bullet object stands for an object at `pose`: a body at its centre of mass. The
+/// offset does not turn, so only the origin moves: the numbers of the product with an unturned
+/// offset, without building its basis from a quaternion and multiplying by it, once a body a step.
 inline btTransform bodyTransform(const PhysicsObject& entry, const Pose& pose) {
-    return worldTransform(pose) * btTransform(btQuaternion::getIdentity(), toBullet(entry.massCentre));
+    btTransform object = worldTransform(pose);
+    return btTransform(object.getBasis(), object(toBullet(entry.massCentre)));
 }
 /// Where the object stands whose Bullet object is at `body`.
 inline btTransform objectTransform(const PhysicsObject& entry, const btTransform& body) {
-    return body * btTransform(btQuaternion::getIdentity(), toBullet(-entry.massCentre));
+    return btTransform(body.getBasis(), body(toBullet(-entry.massCentre)));
 }
 /// The scale a pose has in the world, axis by axis.
 glm::vec3 worldScale(const Pose& pose);
