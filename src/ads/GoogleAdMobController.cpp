@@ -19,7 +19,7 @@ namespace {
 
 using engine::Log;
 
-void reportAd(std::string_view adType, std::string_view action, std::string_view placement) {
+void reportAdMobAd(std::string_view adType, std::string_view action, std::string_view placement) {
     if (AnalyticsManager* analytics = AnalyticsManager::instance.get())
         analytics->SendAdEvent("Admob", adType, action, placement);
 }
@@ -121,12 +121,12 @@ GoogleAdMobController::rewardedInterstitialEvents(const std::string& adUnit) {
     events.closed = onMainThread<>([this] {
         Log::info("Rewarded intersitial ad closed.");
         RequestAndLoadRewardedInterstitialAd();
-        reportAd("RewardedInt", "Closed", GlobalConstant::ad_placement_name_rwdInt);
+        reportAdMobAd("RewardedInt", "Closed", GlobalConstant::ad_placement_name_rwdInt);
     });
     events.impression = onMainThread<>([] { Log::info("Rewarded intersitial ad recorded an impression."); });
     events.clicked = onMainThread<>([] {
         Log::info("Rewarded intersitial ad recorded a click.");
-        reportAd("RewardedInt", "Clicked", GlobalConstant::ad_placement_name_rwdInt);
+        reportAdMobAd("RewardedInt", "Clicked", GlobalConstant::ad_placement_name_rwdInt);
     });
     events.failed = onMainThread<Network::AdError>([this](const Network::AdError& error) {
         Log::info("Rewarded intersitial ad failed to show with error: " + error.message);
@@ -147,7 +147,7 @@ bool GoogleAdMobController::IsRewardedInterLoaded() const {
 void GoogleAdMobController::ShowRewardedInterstitialAd(std::function<void()> reward,
                                                        std::string_view placement) {
     GlobalConstant::ad_placement_name_rwdInt = placement;
-    reportAd("Rewarded_Inter", "Click", placement);
+    reportAdMobAd("Rewarded_Inter", "Click", placement);
     if (rewardedInterstitialAd) {
         RewardAction = std::move(reward);
         AdsManager_Max::isInterstialAdPresent = true;
@@ -156,13 +156,13 @@ void GoogleAdMobController::ShowRewardedInterstitialAd(std::function<void()> rew
         rewardedInterstitialAd->show(onMainThread<const Network::Reward&>(
             [this](const Network::Reward& earned) { HandleUserEarnerRewardInter(earned); }));
         world().services().overlay().namePlacement(placement);
-        reportAd("Rewarded_Inter", "Show", placement);
+        reportAdMobAd("Rewarded_Inter", "Show", placement);
         firebasecall::Event("Admob_RewInter_Show");
         return;
     }
     Log::info("Rewarded Interstitial ad is not ready yet.");
     RequestAndLoadRewardedInterstitialAd();
-    reportAd("Rewarded_Inter", "Fail", placement);
+    reportAdMobAd("Rewarded_Inter", "Fail", placement);
     firebasecall::Event("Admob_RewInter_Fail");
 }
 

@@ -41,9 +41,8 @@ struct Layout {
     Box wholeCanvas, fullScreenClose, bannerStrip, mediumRectangle, reviewCard, reviewClose;
 };
 
-const glm::vec4 white{1, 1, 1, 1}, shade{0.06f, 0.07f, 0.1f, 0.97f}, panel{0.18f, 0.2f, 0.28f, 1},
-    accent{0.95f, 0.75f, 0.2f, 1}, muted{0.75f, 0.78f, 0.85f, 1}, stripColour{0.92f, 0.92f, 0.95f, 1},
-    ink{0.15f, 0.15f, 0.2f, 1};
+const glm::vec4 shade{0.06f, 0.07f, 0.1f, 0.97f}, panel{0.18f, 0.2f, 0.28f, 1}, accent{0.95f, 0.75f, 0.2f, 1},
+    muted{0.75f, 0.78f, 0.85f, 1}, stripColour{0.92f, 0.92f, 0.95f, 1}, ink{0.15f, 0.15f, 0.2f, 1};
 
 // Joins `parts` into `buffer`, cut to fit, so that a card's texts take no memory in the frame.
 template <size_t N>

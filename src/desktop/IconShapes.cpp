@@ -297,7 +297,7 @@ constexpr std::array icons{
     Icon{"shield", shield, 0.0f, false},
 };
 
-const Icon* find(std::string_view name) {
+const Icon* findIcon(std::string_view name) {
     for (const Icon& icon : icons)
         if (icon.name == name)
             return &icon;
@@ -308,7 +308,7 @@ const Icon* find(std::string_view name) {
 
 void IconShapes::add(OverlayMesh& mesh, std::string_view name, glm::vec2 min, glm::vec2 max,
                      glm::vec4 color) {
-    const Icon* icon = find(name);
+    const Icon* icon = findIcon(name);
     if (!icon) {
         mesh.addRect(min, max, color);
         return;
@@ -324,7 +324,7 @@ void IconShapes::add(OverlayMesh& mesh, std::string_view name, glm::vec2 min, gl
 }
 
 bool IconShapes::knows(std::string_view name) {
-    return find(name) != nullptr;
+    return findIcon(name) != nullptr;
 }
 
 } // namespace desktop

@@ -8,6 +8,9 @@
 
 namespace desktop {
 
+/// Opaque white, the overlays' text colour.
+inline constexpr glm::vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
+
 struct OverlayVertex {
     glm::vec2 position; // canvas pixels, origin bottom left
     glm::vec2 uv;

@@ -8,7 +8,6 @@ namespace desktop {
 namespace {
 
 const glm::vec4 veilColor{0.0f, 0.0f, 0.0f, 0.55f};
-const glm::vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
 
 } // namespace
 

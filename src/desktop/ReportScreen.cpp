@@ -6,8 +6,7 @@
 namespace desktop {
 namespace {
 
-const glm::vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr float margin = 48.0f;
+constexpr float reportMargin = 48.0f;
 constexpr float footerTop = 300.0f;
 
 } // namespace
@@ -31,24 +30,25 @@ void ReportScreen::paint(OverlayMesh& mesh, const TextRenderer& text, const Look
                          const std::vector<std::string>& lines) {
     const glm::vec2 canvas = mesh.canvas();
     mesh.addRect({0.0f, 0.0f}, canvas, look.veil);
-    const float width = canvas.x - 2.0f * margin;
+    const float width = canvas.x - 2.0f * reportMargin;
     const float step = text.lineHeight(look.fontSize);
     const float titleHeight = text.lineHeight(look.titleSize);
-    float top = canvas.y - margin;
-    text.addCentred(mesh, look.title, {margin, top - titleHeight}, {canvas.x - margin, top}, look.titleSize,
-                    look.titleColour);
+    float top = canvas.y - reportMargin;
+    text.addCentred(mesh, look.title, {reportMargin, top - titleHeight}, {canvas.x - reportMargin, top},
+                    look.titleSize, look.titleColour);
     top -= titleHeight + step;
-    const float bottom = look.footer.empty() ? margin : footerTop;
+    const float bottom = look.footer.empty() ? reportMargin : footerTop;
     for (const std::string& line : lines) {
         const float height = static_cast<float>(text.wrap(line, width, look.fontSize).size()) * step;
         if (top - height < bottom)
             break;
-        text.addCentred(mesh, line, {margin, top - height}, {canvas.x - margin, top}, look.fontSize,
-                        look.lineColour);
+        text.addCentred(mesh, line, {reportMargin, top - height}, {canvas.x - reportMargin, top},
+                        look.fontSize, look.lineColour);
         top -= height + 0.5f * step;
     }
     if (!look.footer.empty())
-        text.addCentred(mesh, look.footer, {margin, margin}, {canvas.x - margin, footerTop}, 48.0f, white);
+        text.addCentred(mesh, look.footer, {reportMargin, reportMargin}, {canvas.x - reportMargin, footerTop},
+                        48.0f, white);
 }
 
 } // namespace desktop

@@ -9,7 +9,7 @@ namespace {
 using desktop::AdCardPainter;
 using engine::services::ServiceOverlay;
 
-const glm::vec2 canvas{1080, 1920}, topRight{970, 1810}, centre{540, 960}, bottom{540, 80};
+const glm::vec2 canvas{1080, 1920}, topRight{970, 1810}, canvasCentre{540, 960}, bottom{540, 80};
 
 engine::UiRect::Rect whole(glm::vec2 size) {
     return {{0, 0}, size};
@@ -19,13 +19,13 @@ TEST(AdCardPainterTest, AFullScreenCardTakesEveryTouchAndClosesByItsButton) {
     ServiceOverlay overlay;
     int closed = 0;
     const auto card = overlay.open(ServiceOverlay::Kind::FullScreen, "Interstitial", [&] { ++closed; });
-    EXPECT_TRUE(AdCardPainter::covers(overlay, centre, canvas, whole(canvas)));
-    EXPECT_FALSE(AdCardPainter::closeButtonAt(overlay, centre, canvas, whole(canvas)));
+    EXPECT_TRUE(AdCardPainter::covers(overlay, canvasCentre, canvas, whole(canvas)));
+    EXPECT_FALSE(AdCardPainter::closeButtonAt(overlay, canvasCentre, canvas, whole(canvas)));
     ASSERT_EQ(AdCardPainter::closeButtonAt(overlay, topRight, canvas, whole(canvas)), card);
     EXPECT_TRUE(overlay.pressClose(card));
     EXPECT_FALSE(overlay.pressClose(card)) << "a card closes once";
     EXPECT_EQ(closed, 1);
-    EXPECT_FALSE(AdCardPainter::covers(overlay, centre, canvas, whole(canvas)));
+    EXPECT_FALSE(AdCardPainter::covers(overlay, canvasCentre, canvas, whole(canvas)));
 }
 
 // A phone taller than 9:16 has a taller canvas: the close button stays at its top right corner.
@@ -44,7 +44,7 @@ TEST(AdCardPainterTest, TheBannerTakesOnlyTheBottomStripAndHasNoCloseButton) {
     ServiceOverlay overlay;
     overlay.open(ServiceOverlay::Kind::Banner, "Banner");
     EXPECT_TRUE(AdCardPainter::covers(overlay, bottom, canvas, whole(canvas)));
-    EXPECT_FALSE(AdCardPainter::covers(overlay, centre, canvas, whole(canvas)));
+    EXPECT_FALSE(AdCardPainter::covers(overlay, canvasCentre, canvas, whole(canvas)));
     EXPECT_FALSE(AdCardPainter::closeButtonAt(overlay, bottom, canvas, whole(canvas)));
 }
 
@@ -71,7 +71,7 @@ TEST(AdCardPainterTest, WithDrawingSwitchedOffNothingIsDrawnOrTouched) {
     desktop::OverlayMesh mesh(text.solidUv());
     AdCardPainter(text).paint(overlay, mesh);
     EXPECT_TRUE(mesh.vertices().empty());
-    EXPECT_FALSE(AdCardPainter::covers(overlay, centre, canvas, whole(canvas)));
+    EXPECT_FALSE(AdCardPainter::covers(overlay, canvasCentre, canvas, whole(canvas)));
     EXPECT_FALSE(AdCardPainter::closeButtonAt(overlay, topRight, canvas, whole(canvas)));
 }
 

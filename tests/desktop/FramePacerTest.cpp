@@ -6,7 +6,7 @@ namespace {
 
 using desktop::FramePacer;
 
-struct PacingCase {
+struct PacerCase {
     const char* name;
     bool vsync;
     int refreshRate;
@@ -16,25 +16,25 @@ struct PacingCase {
     bool paused = false;
 };
 
-class FramePacerTest : public ::testing::TestWithParam<PacingCase> {};
+class FramePacerTest : public ::testing::TestWithParam<PacerCase> {};
 
 TEST_P(FramePacerTest, SleepsOnlyWhereVsyncDoesNotPaceToTheTarget) {
-    const PacingCase& c = GetParam();
+    const PacerCase& c = GetParam();
     EXPECT_NEAR(FramePacer(c.vsync, c.refreshRate).waitSeconds(0.0, c.elapsed, c.targetRate, c.paused),
                 c.wait, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FramePacerTest,
-    ::testing::Values(PacingCase{"VsyncAtTheTargetRate", true, 60, 60, 0.004, 0.0},
-                      PacingCase{"VsyncOnASlowerDisplay", true, 30, 60, 0.004, 0.0},
-                      PacingCase{"VsyncOnAFasterDisplayCaps", true, 144, 60, 0.004, 1.0 / 60 - 0.004},
-                      PacingCase{"VsyncAtAnUnknownRateCaps", true, 0, 60, 0.004, 1.0 / 60 - 0.004},
-                      PacingCase{"NoVsyncCaps", false, 60, 30, 0.010, 1.0 / 30 - 0.010},
-                      PacingCase{"NoTargetFallsBackToSixty", false, 60, -1, 0.0, 1.0 / 60},
-                      PacingCase{"ALateFrameDoesNotWait", false, 60, 60, 0.050, 0.0},
-                      PacingCase{"PausedSleepsEvenWithVsync", true, 60, 60, 0.010, 1.0 / 20 - 0.010, true}),
-    [](const ::testing::TestParamInfo<PacingCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(PacerCase{"VsyncAtTheTargetRate", true, 60, 60, 0.004, 0.0},
+                      PacerCase{"VsyncOnASlowerDisplay", true, 30, 60, 0.004, 0.0},
+                      PacerCase{"VsyncOnAFasterDisplayCaps", true, 144, 60, 0.004, 1.0 / 60 - 0.004},
+                      PacerCase{"VsyncAtAnUnknownRateCaps", true, 0, 60, 0.004, 1.0 / 60 - 0.004},
+                      PacerCase{"NoVsyncCaps", false, 60, 30, 0.010, 1.0 / 30 - 0.010},
+                      PacerCase{"NoTargetFallsBackToSixty", false, 60, -1, 0.0, 1.0 / 60},
+                      PacerCase{"ALateFrameDoesNotWait", false, 60, 60, 0.050, 0.0},
+                      PacerCase{"PausedSleepsEvenWithVsync", true, 60, 60, 0.010, 1.0 / 20 - 0.010, true}),
+    [](const ::testing::TestParamInfo<PacerCase>& info) { return std::string(info.param.name); });
 
 // Frames that take 4 ms, after sleeps that each overrun by 1.2 ms (a busy machine): the frames
 // still start one sixtieth of a second apart on average, since each wait aims at the schedule

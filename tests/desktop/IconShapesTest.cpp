@@ -34,7 +34,7 @@ float coverage(const OverlayMesh& mesh, glm::vec2 min, glm::vec2 max) {
     return static_cast<float>(hits) / static_cast<float>(total);
 }
 
-const glm::vec4 red{1, 0, 0, 1};
+const glm::vec4 iconRed{1, 0, 0, 1};
 
 class IconShapesNamedTest : public ::testing::TestWithParam<std::string> {};
 
@@ -43,7 +43,7 @@ class IconShapesNamedTest : public ::testing::TestWithParam<std::string> {};
 TEST_P(IconShapesNamedTest, DrawsAShapeOfItsOwnInsideItsPlace) {
     const glm::vec2 min{100, 50}, max{500, 250};
     OverlayMesh mesh;
-    IconShapes::add(mesh, GetParam(), min, max, red);
+    IconShapes::add(mesh, GetParam(), min, max, iconRed);
     ASSERT_TRUE(IconShapes::knows(GetParam()));
     bool fillsRect = GetParam() == "circle" || GetParam() == "ring" || GetParam() == "rounded";
     glm::vec2 low = fillsRect ? min : glm::vec2(200, 50), high = fillsRect ? max : glm::vec2(400, 250);
@@ -52,7 +52,7 @@ TEST_P(IconShapesNamedTest, DrawsAShapeOfItsOwnInsideItsPlace) {
         EXPECT_LE(vertex.position.x, high.x + 0.5f);
         EXPECT_GE(vertex.position.y, low.y - 0.5f);
         EXPECT_LE(vertex.position.y, high.y + 0.5f);
-        EXPECT_EQ(vertex.color, red);
+        EXPECT_EQ(vertex.color, iconRed);
     }
     float share = coverage(mesh, low, high);
     EXPECT_GT(share, 0.08f);
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Icons, IconShapesNamedTest,
 TEST(IconShapesTest, UnknownAndEmptyNamesDrawThePlainRectangle) {
     for (const char* name : {"", "unicorn"}) {
         OverlayMesh mesh;
-        IconShapes::add(mesh, name, {0, 0}, {10, 20}, red);
+        IconShapes::add(mesh, name, {0, 0}, {10, 20}, iconRed);
         EXPECT_FALSE(IconShapes::knows(name));
         EXPECT_EQ(mesh.vertices().size(), 6u) << name;
         EXPECT_EQ(coverage(mesh, {0, 0}, {10, 20}), 1.0f) << name;
@@ -78,14 +78,14 @@ TEST(IconShapesTest, UnknownAndEmptyNamesDrawThePlainRectangle) {
 
 TEST(IconShapesTest, ShapesAreWhereTheirNamesSay) {
     OverlayMesh circle, ring, arrow, arrowDown;
-    IconShapes::add(circle, "circle", {0, 0}, {100, 100}, red);
+    IconShapes::add(circle, "circle", {0, 0}, {100, 100}, iconRed);
     EXPECT_TRUE(covered(circle, {50, 50}));
     EXPECT_FALSE(covered(circle, {5, 5}));
-    IconShapes::add(ring, "ring", {0, 0}, {100, 100}, red);
+    IconShapes::add(ring, "ring", {0, 0}, {100, 100}, iconRed);
     EXPECT_FALSE(covered(ring, {50, 50}));
     EXPECT_TRUE(covered(ring, {50, 95}));
-    IconShapes::add(arrow, "arrow", {0, 0}, {100, 100}, red);
-    IconShapes::add(arrowDown, "arrowdown", {0, 0}, {100, 100}, red);
+    IconShapes::add(arrow, "arrow", {0, 0}, {100, 100}, iconRed);
+    IconShapes::add(arrowDown, "arrowdown", {0, 0}, {100, 100}, iconRed);
     EXPECT_TRUE(covered(arrow, {50, 90}));
     EXPECT_FALSE(covered(arrow, {50, 10}) && covered(arrow, {20, 10}));
     EXPECT_TRUE(covered(arrowDown, {50, 10}));

@@ -11,24 +11,24 @@ namespace {
 
 using engine::StageSlot;
 
-std::vector<std::string> journal;
+std::vector<std::string> stageJournal;
 
 // Notes its ticks, contacts and timed call; queues a contact for itself in every physics stage.
-class Probe : public engine::Component {
+class StageProbe : public engine::Component {
 public:
-    void onPhysicsTick() override { journal.push_back("physics tick"); }
-    void onContactBegin(const engine::Contact&) override { journal.push_back("contact"); }
-    void onFrameTick() override { journal.push_back("tick"); }
-    void onLateFrameTick() override { journal.push_back("late"); }
-    void onDestroyed() override { journal.push_back("destroyed"); }
-    void Ping() { journal.push_back("timed call"); }
+    void onPhysicsTick() override { stageJournal.push_back("physics tick"); }
+    void onContactBegin(const engine::Contact&) override { stageJournal.push_back("contact"); }
+    void onFrameTick() override { stageJournal.push_back("tick"); }
+    void onLateFrameTick() override { stageJournal.push_back("late"); }
+    void onDestroyed() override { stageJournal.push_back("destroyed"); }
+    void Ping() { stageJournal.push_back("timed call"); }
 };
 
 class NamedStage : public engine::FrameStage {
 public:
     NamedStage(StageSlot slot, std::string name) : slot_(slot), name_(std::move(name)) {}
     StageSlot slot() const override { return slot_; }
-    void run(engine::Host&) override { journal.push_back(name_); }
+    void run(engine::Host&) override { stageJournal.push_back(name_); }
 
 private:
     StageSlot slot_;
@@ -38,14 +38,15 @@ private:
 // Stands in for a physics system: its step finds a contact for every probe.
 class ContactingStage final : public NamedStage {
 public:
-    explicit ContactingStage(Probe& probe) : NamedStage(StageSlot::Physics, "physics stage"), probe_(probe) {}
+    explicit ContactingStage(StageProbe& probe)
+        : NamedStage(StageSlot::Physics, "physics stage"), probe_(probe) {}
     void run(engine::Host& world) override {
         NamedStage::run(world);
         world.queueContact(probe_, {});
     }
 
 private:
-    Probe& probe_;
+    StageProbe& probe_;
 };
 
 // Stands in for a renderer that marks what it drew for destruction.
@@ -65,18 +66,19 @@ private:
 class FrameStageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static const bool registered =
-            (engine::TypeRegistry::instance().add<Probe>("FrameStageProbe").method("Ping", &Probe::Ping),
-             true);
+        static const bool registered = (engine::TypeRegistry::instance()
+                                            .add<StageProbe>("FrameStageProbe")
+                                            .method("Ping", &StageProbe::Ping),
+                                        true);
         (void)registered;
-        journal.clear();
-        probe = test.world().createObject("Probe").addComponent<Probe>();
+        stageJournal.clear();
+        probe = test.world().createObject("Probe").addComponent<StageProbe>();
         test.step();
-        journal.clear();
+        stageJournal.clear();
     }
 
     testing_support::TestWorld test;
-    Probe* probe = nullptr;
+    StageProbe* probe = nullptr;
 };
 
 TEST_F(FrameStageTest, StagesRunInTheirSlotsOfTheFrameWhateverTheOrderTheyWereAddedIn) {
@@ -89,9 +91,9 @@ TEST_F(FrameStageTest, StagesRunInTheirSlotsOfTheFrameWhateverTheOrderTheyWereAd
     probe->invoke("Ping", 0.0f);
 
     world.advanceFrame(engine::Time::physicsStep); // exactly one physics step
-    EXPECT_EQ(journal, (std::vector<std::string>{"physics tick", "physics stage", "contact", "tick",
-                                                 "timed call", "animation", "second animation", "look-at",
-                                                 "late", "render", "destroyed"}));
+    EXPECT_EQ(stageJournal, (std::vector<std::string>{"physics tick", "physics stage", "contact", "tick",
+                                                      "timed call", "animation", "second animation",
+                                                      "look-at", "late", "render", "destroyed"}));
 }
 
 TEST_F(FrameStageTest, SystemsFindEachOtherByTypeAndLeaveTheOrderWhenRemoved) {
@@ -104,16 +106,16 @@ TEST_F(FrameStageTest, SystemsFindEachOtherByTypeAndLeaveTheOrderWhenRemoved) {
 
     world.setPaused(true);
     test.step();
-    EXPECT_TRUE(journal.empty()) << "no stage runs while paused";
+    EXPECT_TRUE(stageJournal.empty()) << "no stage runs while paused";
     world.setPaused(false);
 
     std::unique_ptr<engine::FrameStage> removed = world.removeStage(physics);
     EXPECT_EQ(removed.get(), &physics);
     EXPECT_EQ(world.stage<ContactingStage>(), nullptr);
-    journal.clear();
+    stageJournal.clear();
     world.advanceFrame(engine::Time::physicsStep);
-    EXPECT_EQ(std::count(journal.begin(), journal.end(), "physics stage"), 0);
-    EXPECT_EQ(std::count(journal.begin(), journal.end(), "animation"), 1);
+    EXPECT_EQ(std::count(stageJournal.begin(), stageJournal.end(), "physics stage"), 0);
+    EXPECT_EQ(std::count(stageJournal.begin(), stageJournal.end(), "animation"), 1);
 }
 
 } // namespace

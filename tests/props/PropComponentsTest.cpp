@@ -142,13 +142,13 @@ TEST_F(PropComponentTest, ABlastMasksOutLayersItDoesNotName) {
     EXPECT_EQ(onOtherLayer.velocity(), glm::vec3(0.0f));
 }
 
-struct SkinCase {
+struct PropSkinCase {
     int punchIndex;
     bool punchShown;
     std::vector<bool> foreArmsShown;
 };
 
-class ObjectFollowerTest : public PropComponentTest, public ::testing::WithParamInterface<SkinCase> {};
+class ObjectFollowerTest : public PropComponentTest, public ::testing::WithParamInterface<PropSkinCase> {};
 
 // Six arm skins, each with its face and forearm material; skins 4 and 5 have forearm models of their own.
 TEST_P(ObjectFollowerTest, ShowsTheStoredSkinAndKeepsItsFaceAtItsPoint) {
@@ -186,10 +186,10 @@ TEST_P(ObjectFollowerTest, ShowsTheStoredSkinAndKeepsItsFaceAtItsPoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, ObjectFollowerTest,
-                         ::testing::Values(SkinCase{0, true, {true, true, true}},
-                                           SkinCase{2, false, {true, true, true}},
-                                           SkinCase{4, false, {false, true, false}},
-                                           SkinCase{5, false, {false, false, true}}),
+                         ::testing::Values(PropSkinCase{0, true, {true, true, true}},
+                                           PropSkinCase{2, false, {true, true, true}},
+                                           PropSkinCase{4, false, {false, true, false}},
+                                           PropSkinCase{5, false, {false, false, true}}),
                          [](const auto& info) { return "Skin" + std::to_string(info.param.punchIndex); });
 
 TEST_F(PropComponentTest, AnOutOfRangeStoredSkinFallsBackToTheFirst) {

@@ -31,7 +31,7 @@ namespace {
 using engine::SceneObject;
 
 // What a case expects of one object of the placed prop once its time has run.
-enum class Outcome {
+enum class PieceOutcome {
     Active,
     Inactive,
     Fell,
@@ -46,7 +46,7 @@ enum class Outcome {
 
 struct Expectation {
     std::string path; // below the prop's root; "" for the root
-    Outcome outcome;
+    PieceOutcome outcome;
     std::string parent = ""; // for ParentIs: a path below the root at the start, "-" for the scene root
 };
 
@@ -152,34 +152,35 @@ TEST_P(PropTemplateTest, ReactsInARealScene) {
         auto* animation = object->find<engine::AnimationController>();
         std::string what = "'" + expected.path + "' ";
         switch (expected.outcome) {
-        case Outcome::Active:
+        case PieceOutcome::Active:
             EXPECT_TRUE(object->activeInHierarchy()) << what << "is shown";
             break;
-        case Outcome::Inactive:
+        case PieceOutcome::Inactive:
             EXPECT_FALSE(object->activeSelf()) << what << "is hidden";
             break;
-        case Outcome::Fell:
+        case PieceOutcome::Fell:
             EXPECT_LT(moved.y, -0.3f) << what << "fell";
             break;
-        case Outcome::Rose:
+        case PieceOutcome::Rose:
             EXPECT_GT(moved.y, 0.3f) << what << "rose";
             break;
-        case Outcome::MovedForward:
+        case PieceOutcome::MovedForward:
             EXPECT_GT(moved.z, 0.3f) << what << "moved forward";
             break;
-        case Outcome::Turned:
+        case PieceOutcome::Turned:
             EXPECT_GT(turnDegrees(startRotations[i], object->pose.rotation()), 10.0f) << what << "turned";
             break;
-        case Outcome::Dynamic:
+        case PieceOutcome::Dynamic:
             ASSERT_NE(body, nullptr) << what;
             EXPECT_FALSE(body->kinematic()) << what << "is dynamic";
             break;
-        case Outcome::AnimationOn:
-        case Outcome::AnimationOff:
+        case PieceOutcome::AnimationOn:
+        case PieceOutcome::AnimationOff:
             ASSERT_NE(animation, nullptr) << what;
-            EXPECT_EQ(animation->enabled(), expected.outcome == Outcome::AnimationOn) << what << "animation";
+            EXPECT_EQ(animation->enabled(), expected.outcome == PieceOutcome::AnimationOn)
+                << what << "animation";
             break;
-        case Outcome::ParentIs:
+        case PieceOutcome::ParentIs:
             EXPECT_EQ(object->parent(), parents[i].get())
                 << what << "has the parent '" << expected.parent << "'";
             break;
@@ -203,78 +204,89 @@ INSTANTIATE_TEST_SUITE_P(
                  "props/apple-tree",
                  nullptr,
                  10.0f,
-                 {{"Apple 1", Outcome::Fell}, {"Apple 2", Outcome::Fell}, {"Apple 3", Outcome::Fell}}},
+                 {{"Apple 1", PieceOutcome::Fell},
+                  {"Apple 2", PieceOutcome::Fell},
+                  {"Apple 3", PieceOutcome::Fell}}},
         PropCase{"TheHandStopsTheSeesawAndFreesItsRider",
                  "props/seesaw",
                  [](PropScene& s) { s.dropBall("Plank", "Hand"); },
                  1.0f,
-                 {{"Plank", Outcome::AnimationOff}, {"Plank/Rider", Outcome::ParentIs, ""}}},
+                 {{"Plank", PieceOutcome::AnimationOff}, {"Plank/Rider", PieceOutcome::ParentIs, ""}}},
         PropCase{"AnythingElseLeavesTheSeesawRocking",
                  "props/seesaw",
                  [](PropScene& s) { s.dropBall("Plank", "Untagged"); },
                  1.0f,
-                 {{"Plank", Outcome::AnimationOn},
-                  {"Plank", Outcome::Turned},
-                  {"Plank/Rider", Outcome::ParentIs, "Plank"}}},
+                 {{"Plank", PieceOutcome::AnimationOn},
+                  {"Plank", PieceOutcome::Turned},
+                  {"Plank/Rider", PieceOutcome::ParentIs, "Plank"}}},
         PropCase{"ABrokenToiletDropsItsSitter",
                  "props/toilet",
                  [](PropScene& s) { s.component<game::toiletoff>("").breakToilet(); },
                  1.0f,
-                 {{"Good Toilet", Outcome::Inactive},
-                  {"Broken Toilet", Outcome::Active},
-                  {"Broken Toilet", Outcome::ParentIs, "-"},
-                  {"Broken Toilet/Piece 1", Outcome::Fell},
-                  {"Sitter", Outcome::Dynamic},
-                  {"Sitter", Outcome::Fell},
-                  {"Sitter", Outcome::ParentIs, "-"}}},
-        PropCase{
-            "ReleasedBricksBelongToPhysics",
-            "props/brick-wall",
-            [](PropScene& s) { s.component<game::brickallrb>("").releaseBricks(); },
-            0.5f,
-            {{"Brick 1", Outcome::Dynamic}, {"Brick 5", Outcome::Dynamic}, {"Brick 9", Outcome::Dynamic}}},
+                 {{"Good Toilet", PieceOutcome::Inactive},
+                  {"Broken Toilet", PieceOutcome::Active},
+                  {"Broken Toilet", PieceOutcome::ParentIs, "-"},
+                  {"Broken Toilet/Piece 1", PieceOutcome::Fell},
+                  {"Sitter", PieceOutcome::Dynamic},
+                  {"Sitter", PieceOutcome::Fell},
+                  {"Sitter", PieceOutcome::ParentIs, "-"}}},
+        PropCase{"ReleasedBricksBelongToPhysics",
+                 "props/brick-wall",
+                 [](PropScene& s) { s.component<game::brickallrb>("").releaseBricks(); },
+                 0.5f,
+                 {{"Brick 1", PieceOutcome::Dynamic},
+                  {"Brick 5", PieceOutcome::Dynamic},
+                  {"Brick 9", PieceOutcome::Dynamic}}},
         PropCase{"APoppedBalloonDropsItsBasket",
                  "props/balloon",
                  [](PropScene& s) { s.component<game::level13>("").release(); },
                  1.0f,
-                 {{"", Outcome::AnimationOff}, {"Basket", Outcome::Fell}}},
+                 {{"", PieceOutcome::AnimationOff}, {"Basket", PieceOutcome::Fell}}},
         PropCase{"ShatteredGlassFallsInShards",
                  "props/glass-pane",
                  [](PropScene& s) { s.component<game::GeneralScript>("Glass").shatter(); },
                  1.0f,
-                 {{"Glass", Outcome::Inactive}, {"Shard 1", Outcome::Fell}, {"Shard 4", Outcome::Fell}}},
-        PropCase{
-            "WaterShowsItsSurfaceAfterASecond", "props/water", nullptr, 1.1f, {{"Surface", Outcome::Active}}},
-        PropCase{
-            "WaterHidesItsSurfaceAtFirst", "props/water", nullptr, 0.8f, {{"Surface", Outcome::Inactive}}},
+                 {{"Glass", PieceOutcome::Inactive},
+                  {"Shard 1", PieceOutcome::Fell},
+                  {"Shard 4", PieceOutcome::Fell}}},
+        PropCase{"WaterShowsItsSurfaceAfterASecond",
+                 "props/water",
+                 nullptr,
+                 1.1f,
+                 {{"Surface", PieceOutcome::Active}}},
+        PropCase{"WaterHidesItsSurfaceAtFirst",
+                 "props/water",
+                 nullptr,
+                 0.8f,
+                 {{"Surface", PieceOutcome::Inactive}}},
         PropCase{"AButtonOpensBothDoors",
                  "props/door-button",
                  [](PropScene& s) { s.component<game::animatorson>("Button").pressButton(); },
                  1.0f,
-                 {{"Button", Outcome::AnimationOn},
-                  {"Left Door", Outcome::AnimationOn},
-                  {"Left Door", Outcome::Turned},
-                  {"Right Door", Outcome::Turned}}},
+                 {{"Button", PieceOutcome::AnimationOn},
+                  {"Left Door", PieceOutcome::AnimationOn},
+                  {"Left Door", PieceOutcome::Turned},
+                  {"Right Door", PieceOutcome::Turned}}},
         PropCase{"AHitHorseBoltsAndLeavesItsRider",
                  "props/horse",
                  [](PropScene& s) { s.component<game::clearchild>("Horse").releaseHorse(); },
                  0.5f,
-                 {{"Horse", Outcome::Dynamic},
-                  {"Horse", Outcome::MovedForward},
-                  {"Horse/Rider", Outcome::Dynamic},
-                  {"Horse/Rider", Outcome::ParentIs, ""}}},
-        PropCase{"AFanTurns", "props/fan", nullptr, 0.5f, {{"", Outcome::Turned}}},
+                 {{"Horse", PieceOutcome::Dynamic},
+                  {"Horse", PieceOutcome::MovedForward},
+                  {"Horse/Rider", PieceOutcome::Dynamic},
+                  {"Horse/Rider", PieceOutcome::ParentIs, ""}}},
+        PropCase{"AFanTurns", "props/fan", nullptr, 0.5f, {{"", PieceOutcome::Turned}}},
         PropCase{"AWindmillSpins",
                  "props/windmill",
                  nullptr,
                  0.5f,
-                 {{"Blades", Outcome::Turned}, {"Vane", Outcome::Turned}}},
+                 {{"Blades", PieceOutcome::Turned}, {"Vane", PieceOutcome::Turned}}},
         PropCase{"ACrateJumpsWhenShown",
                  "props/jumping-crate",
                  nullptr,
                  0.3f,
-                 {{"", Outcome::Rose}, {"", Outcome::MovedForward}}},
-        PropCase{"APuffHidesItself", "props/puff", nullptr, 0.3f, {{"", Outcome::Inactive}}},
+                 {{"", PieceOutcome::Rose}, {"", PieceOutcome::MovedForward}}},
+        PropCase{"APuffHidesItself", "props/puff", nullptr, 0.3f, {{"", PieceOutcome::Inactive}}},
         PropCase{"APuffHidesItselfAgainWhenShownAgain",
                  "props/puff",
                  [](PropScene& s) {
@@ -282,8 +294,9 @@ INSTANTIATE_TEST_SUITE_P(
                      s.root->setActive(true);
                  },
                  0.3f,
-                 {{"", Outcome::Inactive}}},
-        PropCase{"ALampGlowsWhenShownAgain", "props/glow-lamp", reshow, 0.1f, {{"Glow", Outcome::Active}}}),
+                 {{"", PieceOutcome::Inactive}}},
+        PropCase{
+            "ALampGlowsWhenShownAgain", "props/glow-lamp", reshow, 0.1f, {{"Glow", PieceOutcome::Active}}}),
     [](const ::testing::TestParamInfo<PropCase>& info) { return std::string(info.param.label); });
 
 // The blast pad pushes along its own up direction only what stands on it, for its first 2 s.

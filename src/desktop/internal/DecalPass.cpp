@@ -13,7 +13,7 @@
 namespace desktop::internal {
 namespace {
 
-constexpr const char* vertexShader = R"(uniform mat4 viewProjection;
+constexpr const char* decalVertexShader = R"(uniform mat4 viewProjection;
 out vec3 worldPosition;
 out vec3 worldNormal;
 void main() {
@@ -24,7 +24,7 @@ void main() {
 }
 )";
 
-constexpr const char* fragmentShader = R"(#version 330 core
+constexpr const char* decalFragmentShader = R"(#version 330 core
 in vec3 worldPosition;
 in vec3 worldNormal;
 uniform mat4 worldToBox;
@@ -52,7 +52,7 @@ void main() {
 
 } // namespace
 
-DecalPass::DecalPass() : program_(surfaceVertexShader(vertexShader).c_str(), fragmentShader) {
+DecalPass::DecalPass() : program_(surfaceVertexShader(decalVertexShader).c_str(), decalFragmentShader) {
     program_.require("decal");
 }
 

@@ -8,7 +8,7 @@
 namespace desktop::internal {
 namespace {
 
-constexpr const char* vertexShader = R"(#version 330 core
+constexpr const char* effectVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec4 color;
 layout(location = 2) in vec2 disc;
@@ -22,7 +22,7 @@ void main() {
 }
 )";
 
-constexpr const char* fragmentShader = R"(#version 330 core
+constexpr const char* effectFragmentShader = R"(#version 330 core
 in vec4 tint;
 in vec2 across;
 out vec4 fragment;
@@ -37,7 +37,7 @@ void main() {
 
 } // namespace
 
-EffectPass::EffectPass() : program_(vertexShader, fragmentShader) {
+EffectPass::EffectPass() : program_(effectVertexShader, effectFragmentShader) {
     program_.require("effect");
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);

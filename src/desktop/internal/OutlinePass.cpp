@@ -10,7 +10,7 @@
 namespace desktop::internal {
 namespace {
 
-constexpr const char* vertexShader = R"(uniform mat4 viewProjection;
+constexpr const char* outlineVertexShader = R"(uniform mat4 viewProjection;
 uniform float swell;
 void main() {
     vec3 worldNormal = transpose(inverse(mat3(model))) * normal;
@@ -21,7 +21,7 @@ void main() {
 }
 )";
 
-constexpr const char* fragmentShader = R"(#version 330 core
+constexpr const char* outlineFragmentShader = R"(#version 330 core
 uniform vec4 color;
 out vec4 fragment;
 void main() {
@@ -31,7 +31,8 @@ void main() {
 
 } // namespace
 
-OutlinePass::OutlinePass() : program_(surfaceVertexShader(vertexShader).c_str(), fragmentShader) {
+OutlinePass::OutlinePass()
+    : program_(surfaceVertexShader(outlineVertexShader).c_str(), outlineFragmentShader) {
     program_.require("outline");
 }
 

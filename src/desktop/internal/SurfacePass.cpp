@@ -11,7 +11,7 @@
 namespace desktop::internal {
 namespace {
 
-constexpr const char* vertexShader = R"(uniform mat4 viewProjection;
+constexpr const char* litSurfaceVertexShader = R"(uniform mat4 viewProjection;
 uniform mat4 lightViewProjection;
 out vec3 worldNormal;
 out vec4 lightSpace;
@@ -30,7 +30,7 @@ void main() {
 }
 )";
 
-constexpr const char* fragmentShader = R"(#version 330 core
+constexpr const char* litSurfaceFragmentShader = R"(#version 330 core
 in vec3 worldNormal;
 in vec4 lightSpace;
 in vec4 tint;
@@ -71,7 +71,8 @@ void main() {
 
 } // namespace
 
-SurfacePass::SurfacePass() : program_(surfaceVertexShader(vertexShader).c_str(), fragmentShader) {
+SurfacePass::SurfacePass()
+    : program_(surfaceVertexShader(litSurfaceVertexShader).c_str(), litSurfaceFragmentShader) {
     program_.require("surface");
 }
 

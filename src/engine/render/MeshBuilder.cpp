@@ -8,8 +8,6 @@
 namespace engine::meshes {
 namespace {
 
-constexpr float pi = std::numbers::pi_v<float>;
-
 glm::vec3 transformPoint(const glm::mat4& placement, glm::vec3 point) {
     return glm::vec3(placement * glm::vec4(point, 1.0f));
 }

@@ -3,9 +3,12 @@
 #include "engine/render/Mesh.h"
 
 #include <glm/glm.hpp>
+#include <numbers>
 #include <span>
 
 namespace engine::meshes {
+
+inline constexpr float pi = std::numbers::pi_v<float>;
 
 // Adds solid parts to a mesh, each in the colour set last, so one mesh can carry the look of a
 // model made of several materials (steel, wood, grip) in its vertex colours. Every face is wound

@@ -1,5 +1,6 @@
 #include "engine/render/MeshGenerators.h"
 
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/WeaponMeshes.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 namespace engine::meshes {
 namespace {
 
-constexpr float pi = std::numbers::pi_v<float>;
 constexpr int primitiveSegments = 32;
 constexpr int limbSegments = 8;
 

@@ -10,8 +10,6 @@
 namespace engine::meshes {
 namespace {
 
-constexpr float pi = std::numbers::pi_v<float>;
-
 namespace palette {
 constexpr glm::vec3 body{0.92f, 0.92f, 0.92f}; // the parts a coloured material colours
 constexpr glm::vec3 steel{0.32f, 0.33f, 0.36f};

@@ -1,4 +1,5 @@
 #include "engine/services/LocalAdMediation.h"
+#include "engine/services/internal/CallIfSet.h"
 #include "engine/services/internal/CallRecorder.h"
 
 namespace engine::services {
@@ -10,11 +11,6 @@ constexpr int notReadyCode = -24;
 ServiceOverlay::Kind cardKind(AdMediation::Format format) {
     return format == AdMediation::Format::Banner ? ServiceOverlay::Kind::Banner
                                                  : ServiceOverlay::Kind::FullScreen;
-}
-
-template <class Callback, class... Args> void call(const Callback& callback, const Args&... args) {
-    if (callback)
-        callback(args...);
 }
 
 nlohmann::json what(AdMediation::Format format, std::string_view adUnit) {
@@ -80,7 +76,7 @@ void LocalAdMediation::initialize() {
     recorder_->record("initialize", {{"sdkKeySet", keySet_}});
     onMainThreadAfter(behaviour_.initLatencyMs / 1000.0, [this] {
         recorder_->record("initialized");
-        call(initialized_);
+        internal::callIfSet(initialized_);
     });
 }
 
@@ -111,12 +107,12 @@ void LocalAdMediation::finishLoad(Format format, const std::string& adUnit, int 
     Slot& state = slot(format);
     state.adUnit = adUnit;
     if (code != 0) {
-        call(state.callbacks.loadFailed, adUnit,
-             ErrorInfo{code, code == noFillCode ? "No fill" : "Load failed"});
+        internal::callIfSet(state.callbacks.loadFailed, adUnit,
+                            ErrorInfo{code, code == noFillCode ? "No fill" : "Load failed"});
         return;
     }
     state.ready = true;
-    call(state.callbacks.loaded, adUnit, infoOf(format, adUnit));
+    internal::callIfSet(state.callbacks.loaded, adUnit, infoOf(format, adUnit));
 }
 
 bool LocalAdMediation::isReady(Format format, std::string_view adUnit) {
@@ -135,8 +131,8 @@ void LocalAdMediation::show(Format format, std::string_view adUnit) {
         state.ready = false;
         onMainThreadAfter(0.0, [this, format, unit] {
             recorder_->record("displayFailed", what(format, unit));
-            call(slot(format).callbacks.displayFailed, unit, ErrorInfo{notReadyCode, "Display failed"},
-                 infoOf(format, unit));
+            internal::callIfSet(slot(format).callbacks.displayFailed, unit,
+                                ErrorInfo{notReadyCode, "Display failed"}, infoOf(format, unit));
         });
         return;
     }
@@ -155,11 +151,11 @@ void LocalAdMediation::display(Format format, const std::string& adUnit) {
     slot(format).shown = card;
     onMainThreadAfter(0.0, [this, format, adUnit, clicked = behaviour.clicked] {
         recorder_->record("displayed", what(format, adUnit));
-        call(slot(format).callbacks.displayed, adUnit, infoOf(format, adUnit));
+        internal::callIfSet(slot(format).callbacks.displayed, adUnit, infoOf(format, adUnit));
         payFor(format, adUnit);
         if (clicked) {
             recorder_->record("clicked", what(format, adUnit));
-            call(slot(format).callbacks.clicked, adUnit, infoOf(format, adUnit));
+            internal::callIfSet(slot(format).callbacks.clicked, adUnit, infoOf(format, adUnit));
         }
     });
     onMainThreadAfter(behaviour.displaySeconds, [this, format, card] { dismiss(format, card); });
@@ -173,10 +169,11 @@ void LocalAdMediation::dismiss(Format format, std::uint64_t card) {
     overlay_.close(card);
     if (format == Format::Rewarded && behaviourOf(format).rewardEarned) {
         recorder_->record("rewardReceived", what(format, state.adUnit));
-        call(state.callbacks.rewardReceived, state.adUnit, Reward{"reward", 1}, infoOf(format, state.adUnit));
+        internal::callIfSet(state.callbacks.rewardReceived, state.adUnit, Reward{"reward", 1},
+                            infoOf(format, state.adUnit));
     }
     recorder_->record("hidden", what(format, state.adUnit));
-    call(state.callbacks.hidden, state.adUnit, infoOf(format, state.adUnit));
+    internal::callIfSet(state.callbacks.hidden, state.adUnit, infoOf(format, state.adUnit));
 }
 
 void LocalAdMediation::payFor(Format format, const std::string& adUnit) {
@@ -185,7 +182,7 @@ void LocalAdMediation::payFor(Format format, const std::string& adUnit) {
     recorded["network"] = info.network;
     recorded["revenue"] = info.revenue;
     recorder_->record("revenuePaid", std::move(recorded));
-    call(slot(format).callbacks.revenuePaid, adUnit, info);
+    internal::callIfSet(slot(format).callbacks.revenuePaid, adUnit, info);
 }
 
 void LocalAdMediation::createBanner(std::string_view adUnit, BannerPosition) {

@@ -1,4 +1,5 @@
 #include "engine/services/LocalSecondAdNetwork.h"
+#include "engine/services/internal/CallIfSet.h"
 #include "engine/services/internal/CallRecorder.h"
 
 #include <algorithm>
@@ -7,7 +8,7 @@
 namespace engine::services {
 namespace {
 
-constexpr int noFillCode = 3;
+constexpr int networkNoFillCode = 3;
 constexpr int alreadyShownCode = 1;
 
 // Millionths beyond this do not fit the value's 64-bit integer; a settings file may ask for more.
@@ -16,11 +17,6 @@ constexpr double largestMicros = 9e18;
 SecondAdNetwork::AdValue paidValue(const AdFormatBehaviour& behaviour) {
     const double micros = std::clamp(behaviour.revenue * 1e6, -largestMicros, largestMicros);
     return {SecondAdNetwork::AdValue::Precision::Precise, std::llround(micros), "USD"};
-}
-
-template <class Callback, class... Args> void call(const Callback& callback, const Args&... args) {
-    if (callback)
-        callback(args...);
 }
 
 } // namespace
@@ -85,7 +81,7 @@ void LocalSecondAdNetwork::LocalAd::show(std::function<void(const Reward&)> earn
     if (!showable) {
         worker.after(0.0, [this, self = shared_from_this()] {
             note("showFailed");
-            call(events().failed, AdError{alreadyShownCode, "The ad could not be shown"});
+            internal::callIfSet(events().failed, AdError{alreadyShownCode, "The ad could not be shown"});
         });
         return;
     }
@@ -100,15 +96,15 @@ void LocalSecondAdNetwork::LocalAd::show(std::function<void(const Reward&)> earn
     worker.after(0.0, [this, self = shared_from_this()] {
         const FullScreenEvents handlers = events();
         note("opened");
-        call(handlers.opened);
+        internal::callIfSet(handlers.opened);
         note("impression");
-        call(handlers.impression);
+        internal::callIfSet(handlers.impression);
         const AdValue value = paidValue(behaviour_);
         network_.recorder_->record("paid", {{"format", format_}, {"valueMicros", value.valueMicros}});
-        call(handlers.paid, value);
+        internal::callIfSet(handlers.paid, value);
         if (behaviour_.clicked) {
             note("clicked");
-            call(handlers.clicked);
+            internal::callIfSet(handlers.clicked);
         }
     });
     worker.after(behaviour_.displaySeconds, [this, self = shared_from_this(), earned] { close(earned); });
@@ -128,7 +124,7 @@ void LocalSecondAdNetwork::LocalAd::close(std::function<void(const Reward&)> ear
         earned(Reward{"reward", 1.0});
     }
     note("closed");
-    call(events().closed);
+    internal::callIfSet(events().closed);
 }
 
 // The medium-rectangle banner view; locked like LocalAd.
@@ -190,7 +186,7 @@ void LocalSecondAdNetwork::LocalBanner::load(const AdRequest&) {
         attempt = network_.bannerLoads_++;
     }
     network_.answers_.after(behaviour().loadLatencyMs / 1000.0, [this, self = shared_from_this(), attempt] {
-        const int code = behaviour().loadOutcome(attempt, noFillCode);
+        const int code = behaviour().loadOutcome(attempt, networkNoFillCode);
         network_.recorder_->record(
             "loadResult",
             {{"format", "MEDIUM_RECTANGLE"}, {"adUnit", adUnit_}, {"loaded", code == 0}, {"code", code}});
@@ -199,9 +195,9 @@ void LocalSecondAdNetwork::LocalBanner::load(const AdRequest&) {
             loaded_ = code == 0;
         }
         if (code == 0)
-            call(events().loaded);
+            internal::callIfSet(events().loaded);
         else
-            call(events().loadFailed, AdError{code, "No fill"});
+            internal::callIfSet(events().loadFailed, AdError{code, "No fill"});
     });
 }
 
@@ -229,11 +225,11 @@ void LocalSecondAdNetwork::LocalBanner::show() {
             return;
         const BannerEvents handlers = events();
         note("impression");
-        call(handlers.impression);
+        internal::callIfSet(handlers.impression);
         const AdValue value = paidValue(behaviour());
         network_.recorder_->record("paid",
                                    {{"format", "MEDIUM_RECTANGLE"}, {"valueMicros", value.valueMicros}});
-        call(handlers.paid, value);
+        internal::callIfSet(handlers.paid, value);
     });
 }
 
@@ -252,7 +248,7 @@ void LocalSecondAdNetwork::initialize(std::function<void()> done) {
     recorder_->record("initialize");
     answers_.after(behaviour_.initLatencyMs / 1000.0, [this, done = std::move(done)] {
         recorder_->record("initialized");
-        call(done);
+        internal::callIfSet(done);
     });
 }
 
@@ -279,11 +275,11 @@ void LocalSecondAdNetwork::load(std::string_view call, std::string_view format,
     answers_.after(behaviour.loadLatencyMs / 1000.0, [this, format = std::string(format), &behaviour,
                                                       unit = std::string(adUnit), loaded = std::move(loaded),
                                                       attempt] {
-        const int code = behaviour.loadOutcome(attempt, noFillCode);
+        const int code = behaviour.loadOutcome(attempt, networkNoFillCode);
         recorder_->record("loadResult",
                           {{"format", format}, {"adUnit", unit}, {"loaded", code == 0}, {"code", code}});
         if (code != 0)
-            loaded(nullptr, AdError{code, code == noFillCode ? "No fill" : "Load failed"});
+            loaded(nullptr, AdError{code, code == networkNoFillCode ? "No fill" : "Load failed"});
         else
             loaded(std::make_shared<LocalAd>(*this, format, behaviour, unit), std::nullopt);
     });

@@ -12,7 +12,7 @@ namespace {
 
 using testing::ElementsAre;
 
-const char* crateTemplate = R"({"kind": "template", "objects": [{"name": "Crate",
+const char* countedCrateTemplate = R"({"kind": "template", "objects": [{"name": "Crate",
     "components": [{"type": "TestGauge", "fields": {"level": 0.5}}],
     "children": [{"name": "Lid", "components": [{"type": "TestGadget",
         "fields": {"target": {"object": "Crate"}, "gauge": {"object": "Crate"}, "count": 1}}]}]}]})";
@@ -89,7 +89,7 @@ TEST_F(DataSceneSourceTest, OnCreatedSeesEveryFieldAndReferenceAlreadySet) {
 }
 
 TEST_F(DataSceneSourceTest, EveryKindOfFieldArrives) {
-    content.write("props/crate", crateTemplate);
+    content.write("props/crate", countedCrateTemplate);
     content.write("t",
                   R"({"kind": "template", "objects": [{"name": "Root", "components": [{"type": "TestGauge"},
         {"type": "TestGadget", "fields": {"armed": true, "count": -4, "mood": 2, "weight": 1.5, "label": "x",
@@ -124,7 +124,7 @@ TEST_F(DataSceneSourceTest, EveryKindOfFieldArrives) {
 }
 
 TEST_F(DataSceneSourceTest, ReferencesStayInsideTheirOwnInstance) {
-    content.write("props/crate", crateTemplate);
+    content.write("props/crate", countedCrateTemplate);
     content.write("props/stack", R"({"kind": "template", "objects": [{"name": "Stack", "children": [
         {"template": "props/crate", "name": "Low"}, {"template": "props/crate", "name": "High"}]}]})");
     content.write("t", R"({"kind": "template", "objects": [{"name": "Root", "children": [
@@ -148,7 +148,7 @@ TEST_F(DataSceneSourceTest, ReferencesStayInsideTheirOwnInstance) {
 }
 
 TEST_F(DataSceneSourceTest, OverridesReplaceOnlyWhatTheyName) {
-    content.write("props/crate", crateTemplate);
+    content.write("props/crate", countedCrateTemplate);
     content.write("t", R"({"kind": "scene", "objects": [{"name": "Root", "children": [
         {"name": "Elsewhere"},
         {"template": "props/crate", "name": "Box", "pose": {"position": [0, 5, 0]},
@@ -184,7 +184,7 @@ TEST_F(DataSceneSourceTest, OverridesReplaceOnlyWhatTheyName) {
 // references count in the outer file, switches off components deeper in the copy and seats objects
 // of its own there.
 TEST_F(DataSceneSourceTest, AnInstanceAddsComponentsToItsRootAndSwitchesOthersOff) {
-    content.write("props/crate", crateTemplate);
+    content.write("props/crate", countedCrateTemplate);
     content.write("t", R"({"kind": "scene", "objects": [{"name": "Root", "children": [
         {"template": "props/crate", "name": "Box",
          "overrides": {"Lid": {"enabled": {"TestGadget": false}, "children": [{"name": "Rider"}]}},
@@ -241,7 +241,7 @@ TEST_F(DataSceneSourceTest, AnIndexPicksOneOfSeveralComponentsOfAType) {
 
 TEST_F(DataSceneSourceTest, SceneReloadsInstantiateFromMemory) {
     content.write("build", R"({"kind": "build", "scenes": ["scenes/first", "scenes/second"]})");
-    content.write("props/crate", crateTemplate);
+    content.write("props/crate", countedCrateTemplate);
     content.write("scenes/first", R"({"kind": "scene", "objects": [{"name": "Camera"}]})");
     content.write("scenes/second", R"({"kind": "scene", "objects": [{"name": "Light"},
         {"template": "props/crate"}, {"template": "props/crate", "name": "Other"}]})");
@@ -264,7 +264,7 @@ TEST_F(DataSceneSourceTest, SceneReloadsInstantiateFromMemory) {
 
 TEST_F(DataSceneSourceTest, SceneThatCannotBeBuiltIsReported) {
     content.write("build", R"({"kind": "build", "scenes": ["props/crate", "scenes/broken"]})");
-    content.write("props/crate", crateTemplate);
+    content.write("props/crate", countedCrateTemplate);
     content.write("scenes/broken", R"({"kind": "scene", "objects": [{"name": "X", "layer": "top"}]})");
 
     EXPECT_FALSE(world().loadSceneNow(0));

@@ -32,11 +32,11 @@ const engine::ComponentMethod countClick{
     "Count", false, [](engine::Component& c, int) { ++static_cast<ClickCounter&>(c).clicks; }};
 
 // The screen is half the canvas in each direction, so a canvas rect of 200 x 200 is 100 x 100 pixels.
-constexpr glm::vec2 screen{540.0f, 960.0f};
+constexpr glm::vec2 portraitScreen{540.0f, 960.0f};
 
 class UiEventsTest : public ::testing::Test {
 protected:
-    UiEventsTest() { world().input().setScreenSize(screen); }
+    UiEventsTest() { world().input().setScreenSize(portraitScreen); }
 
     engine::Host& world() { return test_.world(); }
 
