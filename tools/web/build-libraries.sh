@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds SDL2 and Bullet for WebAssembly from their Debian source packages, once: the sources, the
 # builds and the installed headers and static libraries stay under the given directory, and a
-# library already installed there is not built again.
+# library already installed there is not built again (Bullet is, when its flags changed).
 set -euo pipefail
 
 root="$(realpath -m "${1:?usage: build-libraries.sh DIRECTORY}")"
@@ -32,13 +32,26 @@ build_sdl2() {
   cmake --install "$root/sdl2-build"
 }
 
-# Only the three core libraries, in single precision like the native build links them.
+# Bullet's own SSE paths (its vector maths and the SIMD rows of its constraint solver), which it
+# enables only for Apple and Visual Studio targets, compiled to WebAssembly SIMD through emscripten's
+# SSE headers. Headers and libraries must agree on them, so the page's CMake project compiles its
+# own code with the flags recorded here.
+bullet_flags="-msimd128 -msse2"
+bullet_patch="$(dirname "$(realpath "$0")")/bullet-simd.patch"
+
+# Only the three core libraries, in single precision like the native build links them; built again
+# when the flags changed.
 build_bullet() {
-  [ -f "$prefix/lib/libBulletDynamics.a" ] && return 0
+  [ -f "$prefix/lib/libBulletDynamics.a" ] && [ "$(cat "$prefix/lib/bullet-flags" 2>/dev/null)" = "$bullet_flags" ] && return 0
   local source library
   source="$(unpacked_source bullet)"
-  echo "Building Bullet for WebAssembly from $(basename "$source")"
+  if ! patch -d "$source" -p1 -R --dry-run -s -f <"$bullet_patch" >/dev/null 2>&1; then # not yet applied
+    patch -d "$source" -p1 -s -f <"$bullet_patch"
+  fi
+  echo "Building Bullet for WebAssembly from $(basename "$source") with $bullet_flags"
+  rm -rf "$root/bullet-build" "$prefix/include/bullet"
   emcmake cmake -S "$source" -B "$root/bullet-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS="$bullet_flags" -DCMAKE_C_FLAGS="$bullet_flags" \
     -DUSE_DOUBLE_PRECISION=OFF -DBUILD_SHARED_LIBS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
     -DBUILD_CPU_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_PYBULLET=OFF \
     -DBUILD_BULLET3=OFF -DINSTALL_LIBS=OFF
@@ -49,6 +62,7 @@ build_bullet() {
   for library in "${libraries[@]}"; do
     cp "$(find "$root/bullet-build" -name "lib$library.a" | head -n 1)" "$prefix/lib/"
   done
+  echo "$bullet_flags" >"$prefix/lib/bullet-flags"
 }
 
 build_bullet

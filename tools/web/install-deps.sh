@@ -3,7 +3,7 @@
 # Debian source packages, chromium, and a source entry mirroring each Debian binary entry.
 set -euo pipefail
 
-packages=(emscripten dpkg-dev python3 chromium cmake ninja-build)
+packages=(emscripten dpkg-dev patch python3 chromium cmake ninja-build)
 source_list=/etc/apt/sources.list.d/knockabout-web-src.sources
 one_line_list=/etc/apt/sources.list.d/knockabout-web-src.list
 

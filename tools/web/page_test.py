@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Loads the browser page in headless chromium and checks that it plays and remembers.
 
-    page_test.py PAGE_DIRECTORY [--out DIRECTORY] [--native-bench PROGRAM]
+    page_test.py PAGE_DIRECTORY [--out DIRECTORY] [--native-bench PROGRAM [--physics-only]]
 
 Serves the page on a free loopback port and opens it with ?autoplay=1&levels=2 in a fresh chromium
 profile driven over the DevTools pipe. It takes a screenshot as the autoplay fires (at a second shot
@@ -12,7 +12,8 @@ the game starts at the level reached; then that a hidden tab pauses, that the ca
 phone's screen and that the first tap starts the sound (and goes full screen). Prints the page's
 transfer size (gzipped), the time from navigation to the first game frame and, with --native-bench
 (the native DioramaStepBench), the physics step of the benchmark diorama in the page
-(?physics-steps=N) as a ratio to native. Chromium is found on PATH or through $CHROMIUM.
+(?physics-steps=N) as a ratio to native; --physics-only measures that alone. Chromium is found on
+PATH or through $CHROMIUM.
 """
 import argparse
 import base64
@@ -22,6 +23,7 @@ import os
 import pathlib
 import re
 import shutil
+import statistics
 import struct
 import subprocess
 import sys
@@ -46,7 +48,8 @@ SHOWN_LEVEL = "LevelIndex_toshow"  # the level number the game shows, one up for
 AUTOPLAY_LEVELS = 2
 AUTOPLAY_SECONDS = 240  # two levels in software-rendered WebGL, at a few frames a second at worst
 PHYSICS_STEPS = 3000
-PHYSICS_ROUNDS = 2
+PHYSICS_ROUNDS = 5
+PHYSICS_GOAL = 1.2  # the page's step at most this many times the native one
 PHYSICS_STEP = re.compile(r"diorama physics step: ([0-9.]+) ms")
 
 
@@ -445,17 +448,34 @@ def page_step_ms(page, url):
     return float(page.console_match("the physics step measured in the page", PHYSICS_STEP, 120).group(1))
 
 
-def compare_physics(page, url, native_bench):
-    """The quicker of two interleaved rounds on each side, so that a moment of load elsewhere on
-    the machine skews neither; the game is closed first."""
+def physics_round(page, url, native_bench, page_first):
+    """The step in milliseconds natively and in the page, timed one after the other."""
+    if page_first:
+        in_page = page_step_ms(page, url)
+        native = native_step_ms(native_bench)
+    else:
+        native = native_step_ms(native_bench)
+        in_page = page_step_ms(page, url)
     page.open("Page.navigate", {"url": "about:blank"})
-    rounds = [(native_step_ms(native_bench), page_step_ms(page, url)) for _ in range(PHYSICS_ROUNDS)]
-    native_ms, page_ms = min(native for native, _ in rounds), min(in_page for _, in_page in rounds)
-    print(f"diorama physics step in the page / native ratio: {page_ms / native_ms:.2f} ({page_ms:.3f} ms "
-          f"against {native_ms:.3f} ms, the quicker of {PHYSICS_ROUNDS} rounds of {PHYSICS_STEPS} steps each)")
+    return native, in_page
 
 
-def run(page_directory, out, native_bench):
+def compare_physics(page, url, native_bench):
+    """The median ratio of interleaved rounds, each timing both sides one after the other (which goes
+    first alternates), so that a moment of load elsewhere on the machine skews one round, not the
+    figure; the spread shows how much. The game is closed first."""
+    page.open("Page.navigate", {"url": "about:blank"})
+    rounds = [physics_round(page, url, native_bench, page_first=number % 2 == 1) for number in range(PHYSICS_ROUNDS)]
+    ratios = sorted(in_page / native for native, in_page in rounds)
+    ratio = statistics.median(ratios)
+    verdict = "met" if ratio <= PHYSICS_GOAL else "missed"
+    print(f"diorama physics step in the page / native ratio: {ratio:.2f}, median of {PHYSICS_ROUNDS} interleaved "
+          f"rounds (spread {ratios[0]:.2f}-{ratios[-1]:.2f}; goal at most {PHYSICS_GOAL:.2f}: {verdict}); "
+          f"page {statistics.median(p for _, p in rounds):.3f} ms, native {statistics.median(n for n, _ in rounds):.3f} ms "
+          f"(medians), {PHYSICS_STEPS} steps a round on each side")
+
+
+def run(page_directory, out, native_bench, physics_only):
     sizes = transfer_bytes(page_directory)
     total = sum(sizes.values())
     print("transfer size (gzip): " + ", ".join(f"{name} {size / 1000:.0f} kB" for name, size in sizes.items()))
@@ -470,8 +490,9 @@ def run(page_directory, out, native_bench):
         browser = Browser(profile)
         try:
             page = Page(browser)
-            level, sessions = play_by_itself(page, url, out)
-            open_again(page, url, level, sessions, out)
+            if not physics_only:
+                level, sessions = play_by_itself(page, url, out)
+                open_again(page, url, level, sessions, out)
             if native_bench:
                 compare_physics(page, url, native_bench)
         finally:
@@ -486,9 +507,13 @@ def main():
     parser.add_argument("--out", type=pathlib.Path, default=pathlib.Path("build/web-test"))
     parser.add_argument("--native-bench", type=pathlib.Path,
                         help="the native DioramaStepBench, to compare the page's physics step with")
+    parser.add_argument("--physics-only", action="store_true",
+                        help="only compare the physics step (with --native-bench), without playing the page")
     options = parser.parse_args()
+    if options.physics_only and not options.native_bench:
+        parser.error("--physics-only needs --native-bench")
     try:
-        run(options.page, options.out, options.native_bench)
+        run(options.page, options.out, options.native_bench, options.physics_only)
     except Failure as failure:
         print(f"web test FAILED: {failure}", file=sys.stderr)
         return 1
