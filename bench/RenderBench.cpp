@@ -25,6 +25,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -101,6 +102,9 @@ struct Setup {
     desktop::Renderer* renderer;
     desktop::Letterbox letterbox{windowSize, windowSize};
     double submitSeconds = 0.0, renderedSeconds = 0.0;
+    double processSeconds = 0.0; // CPU time of all threads, the renderer's included
+    double mainSeconds = 0.0;
+    long renderedFrames = 0;
     int drawCalls = 0;
 };
 
@@ -120,8 +124,20 @@ void HeadlessFrame(benchmark::State& state) {
 }
 BENCHMARK(HeadlessFrame)->UseManualTime()->MinTime(0.5)->Repetitions(7);
 
+// The CPU seconds this process has used, in all its threads.
+double processCpuSeconds(int who = RUSAGE_SELF) {
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + 1e-6 * static_cast<double>(time.tv_usec);
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 void RenderedFrame(benchmark::State& state) {
     double submit = 0.0, total = 0.0;
+    const double cpuStart = processCpuSeconds();
+    const double mainStart = processCpuSeconds(RUSAGE_THREAD);
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         step();
@@ -134,6 +150,9 @@ void RenderedFrame(benchmark::State& state) {
         total += std::chrono::duration<double>(end - start).count();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
+    setup->processSeconds += processCpuSeconds() - cpuStart;
+    setup->mainSeconds += processCpuSeconds(RUSAGE_THREAD) - mainStart;
+    setup->renderedFrames += static_cast<long>(state.iterations());
     setup->submitSeconds = submit;
     setup->renderedSeconds = total;
     setup->drawCalls = setup->renderer->drawCalls();
@@ -186,6 +205,12 @@ int main(int argc, char** argv) {
             if (state.renderedSeconds > 0.0)
                 std::printf("draw submission share of the rendered frame: %.0f%%\ndraw calls per frame: %d\n",
                             100.0 * state.submitSeconds / state.renderedSeconds, state.drawCalls);
+            if (state.renderedFrames > 0) {
+                const double frames = static_cast<double>(state.renderedFrames);
+                std::printf("CPU time of a rendered frame, all threads (a software renderer's included): "
+                            "%.2f ms, of which the main thread: %.2f ms\n",
+                            1e3 * state.processSeconds / frames, 1e3 * state.mainSeconds / frames);
+            }
             exitCode = ran ? 0 : 1;
         }
     }

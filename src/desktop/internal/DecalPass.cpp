@@ -19,7 +19,7 @@ out vec3 worldNormal;
 void main() {
     vec4 world = model * vec4(position, 1.0);
     worldPosition = world.xyz;
-    worldNormal = transpose(inverse(mat3(model))) * normal;
+    worldNormal = normalToWorld(normal);
     gl_Position = viewProjection * world;
 }
 )";

@@ -26,7 +26,15 @@ std::string surfaceVertexShader(const char* body) {
                        "layout(location = 1) in vec3 normal;\n"
                        "layout(location = 2) in mat4 model;\n"
                        "layout(location = 6) in vec4 color;\n"
-                       "layout(location = 7) in vec3 shade;\n") +
+                       "layout(location = 7) in vec3 shade;\n"
+                       // The normal matrix up to scale (the cofactors of the model matrix, turned
+                       // with its determinant's sign): the callers normalise, and a per-vertex
+                       // inverse costs a software renderer dearly.
+                       "vec3 normalToWorld(vec3 n) {\n"
+                       "    mat3 m = mat3(model);\n"
+                       "    mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));\n"
+                       "    return cofactors * n * sign(dot(m[0], cofactors[0]));\n"
+                       "}\n") +
            body;
 }
 

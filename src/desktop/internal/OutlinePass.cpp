@@ -13,7 +13,7 @@ namespace {
 constexpr const char* outlineVertexShader = R"(uniform mat4 viewProjection;
 uniform float swell;
 void main() {
-    vec3 worldNormal = transpose(inverse(mat3(model))) * normal;
+    vec3 worldNormal = normalToWorld(normal);
     vec4 world = model * vec4(position, 1.0);
     if (dot(worldNormal, worldNormal) > 0.0)
         world.xyz += normalize(worldNormal) * swell;

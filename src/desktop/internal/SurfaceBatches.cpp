@@ -78,15 +78,20 @@ void SurfaceBatches::addSkinned(const MeshCache& meshes) {
     }
 }
 
-// Orders the instances by mesh so that each mesh's copies sit side by side in the buffer.
+// Orders the instances by mesh so that each mesh's copies sit side by side in the buffer, the
+// translucent copies after all the opaque ones: they blend over what lies behind them, so that must
+// be drawn first.
 void SurfaceBatches::group() {
     if (surfaces_.empty())
         bounds_ = {};
     order_.resize(instances_.size());
     std::iota(order_.begin(), order_.end(), size_t{0});
+    const auto translucent = [&](size_t index) { return instances_[index].color.a < 1.0f; };
     // The index breaks ties, so the copies of one mesh keep their order (a stable sort would take
     // a buffer of its own every frame).
     std::sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
+        if (translucent(a) != translucent(b))
+            return translucent(b);
         return instanceMeshes_[a] != instanceMeshes_[b]
                    ? std::less<>()(instanceMeshes_[a], instanceMeshes_[b])
                    : a < b;
@@ -96,8 +101,9 @@ void SurfaceBatches::group() {
     batches_.clear();
     for (size_t index : order_) {
         const GpuMesh* mesh = instanceMeshes_[index];
-        if (batches_.empty() || batches_.back().mesh != mesh)
-            batches_.push_back({mesh, static_cast<int>(sorted_.size()), 0});
+        if (batches_.empty() || batches_.back().mesh != mesh ||
+            batches_.back().translucent != translucent(index))
+            batches_.push_back({mesh, static_cast<int>(sorted_.size()), 0, translucent(index)});
         ++batches_.back().count;
         newIndex_[index] = static_cast<int>(sorted_.size());
         sorted_.push_back(instances_[index]);

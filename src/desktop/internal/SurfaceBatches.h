@@ -14,7 +14,7 @@ namespace desktop::internal {
 // The surfaces a frame draws (active mesh and skinned mesh renderers), with their instances in one
 // GPU buffer grouped by mesh, so that the copies of one mesh (the crates of a level, the parts of
 // a floor) take one instanced draw in every pass, as do the skinned meshes of one colour, merged.
-// Draws with the program in use.
+// The translucent copies come after all the opaque ones. Draws with the program in use.
 class SurfaceBatches {
 public:
     struct Surface {
@@ -45,6 +45,7 @@ private:
     struct Batch {
         const GpuMesh* mesh;
         int first, count;
+        bool translucent;
     };
 
     struct Pending {

@@ -11,7 +11,8 @@ class ShadowPass;
 class SurfaceBatches;
 
 // The lit surfaces: each in its material colour under the directional light, darkened where the
-// shadow map says another surface stands between it and the light.
+// shadow map says another surface stands between it and the light. The opaque surfaces' depth is
+// drawn first, so each pixel is lit once.
 class SurfacePass {
 public:
     SurfacePass();
@@ -22,6 +23,7 @@ public:
                const ShadowPass& shadows, const SceneLight& light);
 
 private:
+    GlProgram depth_;
     GlProgram program_;
 };
 
