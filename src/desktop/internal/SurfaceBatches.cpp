@@ -109,16 +109,32 @@ void SurfaceBatches::group() {
         sorted_.push_back(instances_[index]);
     }
     instances_.swap(sorted_);
+    opaqueBatches_ = static_cast<size_t>(
+        std::find_if(batches_.begin(), batches_.end(), [](const Batch& batch) { return batch.translucent; }) -
+        batches_.begin());
     for (Surface& surface : surfaces_)
         surface.instance = newIndex_[static_cast<size_t>(surface.instance)];
 }
 
 int SurfaceBatches::drawAll() const {
-    for (const Batch& batch : batches_) {
+    return drawBatches(0, batches_.size());
+}
+
+int SurfaceBatches::drawOpaque() const {
+    return drawBatches(0, opaqueBatches_);
+}
+
+int SurfaceBatches::drawTranslucent() const {
+    return drawBatches(opaqueBatches_, batches_.size());
+}
+
+int SurfaceBatches::drawBatches(size_t first, size_t end) const {
+    for (size_t index = first; index < end; ++index) {
+        const Batch& batch = batches_[index];
         batch.mesh->bindInstances(instanceBuffer_, batch.first);
         glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
     }
-    return static_cast<int>(batches_.size());
+    return static_cast<int>(end - first);
 }
 
 int SurfaceBatches::drawOne(size_t index) const {

@@ -34,6 +34,10 @@ public:
     void collect(engine::Host& world, MeshCache& meshes);
     /// Draws every surface, one instanced draw per mesh; returns the number of draws.
     int drawAll() const;
+    /// Draws the opaque surfaces alone, as drawAll() does; returns the number of draws.
+    int drawOpaque() const;
+    /// Draws the translucent surfaces alone, as drawAll() does; returns the number of draws.
+    int drawTranslucent() const;
     /// Draws surface `index` alone; returns the number of draws.
     int drawOne(size_t index) const;
 
@@ -57,12 +61,14 @@ private:
     void addSurface(Surface surface);
     void addSkinned(const MeshCache& meshes);
     void group();
+    int drawBatches(size_t first, size_t end) const;
 
     std::vector<Surface> surfaces_;
     std::vector<MeshInstance> instances_;
     std::vector<const GpuMesh*> instanceMeshes_;
     std::vector<Pending> skinned_;
     std::vector<Batch> batches_;
+    size_t opaqueBatches_ = 0; // the translucent batches follow them
     // Working lists of collect(), kept so that a frame reuses their memory.
     std::vector<int> groupInstances_;
     std::vector<size_t> order_;

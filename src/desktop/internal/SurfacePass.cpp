@@ -13,12 +13,11 @@ namespace {
 
 // The depth of the opaque surfaces, laid down first so that the lighting below runs once a pixel:
 // drawn in mesh order, the surfaces hid each other after their lighting, at twice the pixels.
-// Translucent copies fall outside the view here; what lies behind them must still be lit.
 constexpr const char* surfaceDepthVertexShader = R"(invariant gl_Position;
 uniform mat4 viewProjection;
 void main() {
     vec4 world = model * vec4(position, 1.0);
-    gl_Position = color.a < 1.0 ? vec4(2.0, 2.0, 2.0, 1.0) : viewProjection * world;
+    gl_Position = viewProjection * world;
 }
 )";
 
@@ -104,9 +103,8 @@ int SurfacePass::render(const SurfaceBatches& surfaces, const glm::mat4& viewPro
     depth_.use();
     glUniformMatrix4fv(depth_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    const int depthDraws = surfaces.drawAll();
+    int draws = surfaces.drawOpaque();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthFunc(GL_LEQUAL);
     program_.use();
     glUniformMatrix4fv(program_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniformMatrix4fv(program_.uniform("lightViewProjection"), 1, GL_FALSE,
@@ -118,9 +116,15 @@ int SurfacePass::render(const SurfaceBatches& surfaces, const glm::mat4& viewPro
     glUniform1f(program_.uniform("shadowTexel"), 1.0f / static_cast<float>(ShadowPass::mapSize));
     glUniform1i(program_.uniform("shadowMap"), 1);
     shadows.bindMap(1);
-    const int draws = depthDraws + surfaces.drawAll();
+    // The opaque surfaces meet their own depth and replace what is there: no blend, no depth write.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    draws += surfaces.drawOpaque();
+    glEnable(GL_BLEND);
+    glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
-    return draws;
+    return draws + surfaces.drawTranslucent();
 }
 
 } // namespace desktop::internal
