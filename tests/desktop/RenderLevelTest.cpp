@@ -78,12 +78,12 @@ float brightness(glm::vec3 colour) {
 
 // The first level a few seconds in, with a decal scripted onto the floor: the character where the
 // camera projects its head, its shadow darker than the floor beside it, the decal's red on the
-// floor and the level label in white at the top.
+// floor, the floor through a pane of clear glass and the level label in white at the top.
 TEST_P(RenderLevelTest, ShowsTheCharacterItsShadowTheDecalAndTheLabel) {
     if (testing_support::virtualDisplayMissing())
         GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
     ASSERT_EQ(run(GetParam().size), 0) << log;
-    for (const char* what : {"head", "shadow", "decal", "floor"})
+    for (const char* what : {"head", "shadow", "decal", "floor", "glass"})
         ASSERT_TRUE(points.count(what)) << what << " missing from\n" << log;
     const Picture shot = Picture::load(dir / "shot.png");
     ASSERT_EQ(glm::ivec2(shot.width, shot.height), GetParam().size) << log;
@@ -100,6 +100,10 @@ TEST_P(RenderLevelTest, ShowsTheCharacterItsShadowTheDecalAndTheLabel) {
     EXPECT_LT(std::abs(brightness(area.mean(points["decal"] + glm::vec2(0.0f, 0.06f))) - brightness(floor)),
               25.0f)
         << "the floor just below the decal is bare";
+
+    const glm::vec3 throughGlass = area.mean(points["glass"]);
+    EXPECT_GT(throughGlass.r, throughGlass.b + 25.0f)
+        << "the brown floor through the glass, not the background";
 
     int white = 0;
     for (float y = 0.03f; y < 0.1f; y += 0.004f)

@@ -2,8 +2,9 @@
 // projected onto the floor beside the character once the level stands, and writes a screenshot of
 // the last frame. Then prints where, in the game area, the picture should show things, as
 // "<what> x y" lines with x and y from 0 to 1 from the top left: "head" (the character's head),
-// "shadow" (the floor point in the head's shadow), "decal" (the decal's centre on the floor) and
-// "floor" (a lit floor point beside the shadow). RenderLevelTest checks the picture against them.
+// "shadow" (the floor point in the head's shadow), "decal" (the decal's centre on the floor),
+// "floor" (a lit floor point beside the shadow) and "glass" (a lit floor point behind a pane of clear
+// glass). RenderLevelTest checks the picture against them.
 #include "app/GameSession.h"
 #include "desktop/DesktopApp.h"
 #include "engine/Host.h"
@@ -11,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DecalProjector.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/services/DeploymentSettings.h"
 #include "game_core/BuildIndex.h"
 
@@ -22,6 +24,7 @@ namespace {
 
 constexpr float floorTop = -0.9f; // the first level's floor: a 0.2 m slab centred 1 m down
 const glm::vec3 decalCentre{1.6f, floorTop, -1.5f};
+const glm::vec3 behindGlass{-1.6f, floorTop, -1.5f};
 
 engine::SceneObject* headOf(engine::Host& world) {
     engine::SceneObject* head = nullptr;
@@ -44,6 +47,24 @@ void addDecal(engine::Host& world) {
     decal->height = 0.8f;
     decal->depth = 0.6f;
     decal->material = {"splat", {0.85f, 0.05f, 0.05f, 1.0f}};
+}
+
+// A small pane of clear glass facing the camera, halfway from the floor behind it to the eye. It is
+// a box, as the floor is, and it comes first among the boxes (a child of the first root): drawn
+// before the floor, it must not hide it.
+void addPane(engine::Host& world, const engine::Camera& camera) {
+    const glm::vec3 eye(camera.object().pose.worldMatrix()[3]);
+    auto& pane = world.createObject("Test Pane");
+    pane.pose.setPosition(glm::mix(behindGlass, eye, 0.5f));
+    pane.pose.setRotation(glm::quatLookAt(glm::normalize(eye - behindGlass), glm::vec3(0.0f, 1.0f, 0.0f)));
+    pane.pose.setLocalScale({0.4f, 0.4f, 0.01f});
+    pane.addComponent<engine::MeshRenderer>()->material = {"glass", {0.9f, 0.9f, 0.9f, 0.4f}};
+    engine::SceneObject* first = nullptr;
+    world.forEachRoot([&](engine::SceneObject* root) {
+        if (!first && root != &pane && root->activeInHierarchy())
+            first = root;
+    });
+    pane.setParent(first);
 }
 
 void print(const char* what, const engine::Camera& camera, glm::vec3 point) {
@@ -77,8 +98,11 @@ int main(int argc, char** argv) {
     long frame = 0;
     options.betweenFrames = [&] {
         session.services().answerBetweenFrames();
-        if (++frame == 20)
+        if (++frame == 20) {
             addDecal(world);
+            if (const engine::Camera* camera = engine::Camera::main(world))
+                addPane(world, *camera);
+        }
     };
     int exitCode = desktop::DesktopApp(world, options).run();
     engine::Camera* camera = engine::Camera::main(world);
@@ -95,5 +119,6 @@ int main(int argc, char** argv) {
     print("shadow", *camera, shadowAt);
     print("decal", *camera, decalCentre);
     print("floor", *camera, shadowAt + glm::vec3(1.2f, 0.0f, 0.0f));
+    print("glass", *camera, behindGlass);
     return 0;
 }
