@@ -116,6 +116,7 @@ struct DesktopApp::Impl {
     PausePolicy pause;
     FramePacer pacer{false, 0};
     FrameTimeOverlay frameTimes;
+    std::optional<double> lastSwapSeconds;
     bool quitRequested = false;
     WindowRender* render = nullptr;
 
@@ -445,7 +446,8 @@ bool DesktopApp::Impl::frame() {
     if (frameNumber > 1)
         pacer.frameInterval(secondsBetween(previousStart, start));
     frameTimes.record({frameNumber == 1 ? 0.0 : secondsBetween(previousStart, start),
-                       secondsBetween(start, SDL_GetPerformanceCounter()), physics, renderer->drawCalls()});
+                       secondsBetween(start, SDL_GetPerformanceCounter()), physics, renderer->drawCalls(),
+                       lastSwapSeconds});
     previousStart = start;
     if (options.captureDue && options.captureDue()) {
         if (options.caption)
@@ -458,7 +460,9 @@ bool DesktopApp::Impl::frame() {
         screenshotFailed = !saveScreenshot();
         screenshotDue = false;
     }
+    const Uint64 swapStart = SDL_GetPerformanceCounter();
     SDL_GL_SwapWindow(window);
+    lastSwapSeconds = secondsBetween(swapStart, SDL_GetPerformanceCounter());
     if (options.betweenFrames)
         options.betweenFrames();
     return true;

@@ -38,20 +38,26 @@ void FrameTimeOverlay::record(const FrameSample& sample) {
         sum_.physicsSeconds = sum_.physicsSeconds.value_or(0.0) + *sample.physicsSeconds;
         ++physicsFrames_;
     }
+    if (sample.swapSeconds) {
+        sum_.swapSeconds = sum_.swapSeconds.value_or(0.0) + *sample.swapSeconds;
+        ++swapFrames_;
+    }
     sum_.drawCalls = sample.drawCalls;
     if (++frames_ < framesPerReading)
         return;
 
     const double frame = sum_.frameSeconds / frames_;
-    lines_.resize(sum_.physicsSeconds ? 4 : 3);
+    lines_.resize(3 + (sum_.physicsSeconds ? 1 : 0) + (sum_.swapSeconds ? 1 : 0));
     size_t line = 0;
     setLine(lines_[line++], "frame %.2f ms (%.0f fps)", frame * 1000.0, frame > 0.0 ? 1.0 / frame : 0.0);
     setLine(lines_[line++], "work %.2f ms", sum_.workSeconds / frames_ * 1000.0);
+    if (sum_.swapSeconds)
+        setLine(lines_[line++], "swap %.2f ms", *sum_.swapSeconds / swapFrames_ * 1000.0);
     if (sum_.physicsSeconds)
         setLine(lines_[line++], "physics %.2f ms", *sum_.physicsSeconds / physicsFrames_ * 1000.0);
     setLine(lines_[line], "draw calls %d", sum_.drawCalls);
     sum_ = {};
-    frames_ = physicsFrames_ = 0;
+    frames_ = physicsFrames_ = swapFrames_ = 0;
 }
 
 void FrameTimeOverlay::paint(OverlayMesh& mesh, const TextRenderer& text) const {

@@ -15,6 +15,9 @@ struct FrameSample {
     double workSeconds = 0.0;             // simulating and drawing, without waiting for the next frame
     std::optional<double> physicsSeconds; // only where the world has a physics stage
     int drawCalls = 0;
+    // The previous frame's buffer swap, which waits for a software renderer to finish drawing (and
+    // for the display where swaps wait for it): the part of a frame that the work leaves out.
+    std::optional<double> swapSeconds;
 };
 
 // The frame-time readout F3 shows in the bottom left corner of the game area, above a banner.
@@ -38,6 +41,7 @@ private:
     bool visible_ = false;
     int frames_ = 0;
     int physicsFrames_ = 0;
+    int swapFrames_ = 0;
     FrameSample sum_;
     std::vector<std::string> lines_;
 };

@@ -33,6 +33,15 @@ TEST(FrameTimeOverlayTest, PhysicsTimeShowsWhenTheWorldHasAPhysicsStage) {
     EXPECT_EQ(overlay.lines().size(), 3u) << "each reading starts afresh";
 }
 
+TEST(FrameTimeOverlayTest, TheSwapShowsAfterTheWorkOnceFramesMeasureIt) {
+    FrameTimeOverlay overlay;
+    recordReading(overlay, {0.0, 0.0, std::nullopt, 1}, {0.04, 0.01, 0.001, 12, 0.02});
+    EXPECT_EQ(overlay.lines(),
+              (std::vector<std::string>{"frame 38.67 ms (26 fps)", "work 9.67 ms", "swap 20.00 ms",
+                                        "physics 1.00 ms", "draw calls 12"}))
+        << "the first frame, which swapped nothing before it, counts in the frame and the work alone";
+}
+
 TEST(FrameTimeOverlayTest, PaintsOnlyWhenShown) {
     desktop::TextRenderer text;
     if (!text.loaded())
