@@ -14,10 +14,6 @@ SANITIZER_SUPPRESSIONS := $(CURDIR)/tools/sanitizers
 ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
 	LSAN_OPTIONS=suppressions=$(SANITIZER_SUPPRESSIONS)/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# The tests that open a window run without the leak check: the GL driver is unloaded before it, so
-# the driver's own leaks match no library a suppression could name. Memory errors are still caught.
-WINDOW_TESTS := DesktopSmoke|KnockaboutWindow|RenderLevel|knockabout_window_tests
-ASAN_WINDOW_ENV := ASAN_OPTIONS=detect_leaks=0:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Death tests fork; the threadsafe style re-runs the test binary instead, which the sanitizers follow.
 TSAN_ENV := TSAN_OPTIONS=suppressions=$(SANITIZER_SUPPRESSIONS)/tsan.supp:halt_on_error=1:second_deadlock_stack=1 \
 	GTEST_DEATH_TEST_STYLE=threadsafe
@@ -113,8 +109,7 @@ build/tsan/build.ninja: | setup
 
 asan: setup build/asan/build.ninja
 	cmake --build build/asan -j $(JOBS)
-	$(ASAN_ENV) ctest --test-dir build/asan --output-on-failure -j $(JOBS) -E '$(WINDOW_TESTS)'
-	$(ASAN_WINDOW_ENV) ctest --test-dir build/asan --output-on-failure -j $(JOBS) -R '$(WINDOW_TESTS)'
+	$(ASAN_ENV) ctest --test-dir build/asan --output-on-failure -j $(JOBS)
 
 tsan: setup build/tsan/build.ninja
 	cmake --build build/tsan -j $(JOBS)
