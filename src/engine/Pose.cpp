@@ -6,17 +6,17 @@ namespace engine {
 
 void Pose::setLocalPosition(const glm::vec3& position) {
     localPosition_ = position;
-    changed();
+    localChanged();
 }
 
 void Pose::setLocalRotation(const glm::quat& rotation) {
     localRotation_ = rotation;
-    changed();
+    localChanged();
 }
 
 void Pose::setLocalScale(const glm::vec3& scale) {
     localScale_ = scale;
-    changed();
+    localChanged();
 }
 
 void Pose::setLocalEulerDegrees(const glm::vec3& degrees) {
@@ -72,8 +72,6 @@ void Pose::detach() {
     changed();
 }
 
-// The parent's world matrix times the local matrix, with the local matrix's columns made on the
-// fly: its last row is (0, 0, 0, 1), so each column needs only the parent's first three columns.
 void Pose::refresh() const {
     std::uint64_t newest = changedAt_;
     if (parent_) {
@@ -85,17 +83,11 @@ void Pose::refresh() const {
         return;
     worldStamp_ = newest;
     ++recomputed_;
-    if (!parent_) {
-        world_ = localMatrix();
-        return;
+    if (localStale_) {
+        localMatrix_ = localMatrix();
+        localStale_ = false;
     }
-    const glm::mat4& up = parent_->world_;
-    glm::mat3 turn = glm::mat3_cast(localRotation_);
-    for (int column = 0; column < 3; ++column) {
-        glm::vec3 axis = turn[column] * localScale_[column];
-        world_[column] = up[0] * axis.x + up[1] * axis.y + up[2] * axis.z;
-    }
-    world_[3] = up[0] * localPosition_.x + up[1] * localPosition_.y + up[2] * localPosition_.z + up[3];
+    world_ = parent_ ? parent_->world_ * localMatrix_ : localMatrix_;
 }
 
 // Called right after a refresh, so the parent's chain is fresh too.

@@ -13,8 +13,9 @@ class SceneObject;
 // the links of the pose tree. Every change of the local values (or of the parent) takes a stamp
 // from a program-wide change clock and touches nothing else. The world matrix is cached with the
 // newest stamp along its chain of parents; a read after any change compares that stamp with the
-// chain's, parents first, and recomputes only the matrices whose chain moved. A system that saved
-// the clock can later ask a pose whether it moved since.
+// chain's, parents first, and recomputes only the matrices whose chain moved, each from its
+// parent's and its own local matrix, which is cached too and made again only after its own values
+// changed. A system that saved the clock can later ask a pose whether it moved since.
 class Pose {
 public:
     explicit Pose(SceneObject& owner) : owner_(owner) {}
@@ -90,6 +91,10 @@ private:
     void attach(Pose* parent);
     void detach();
     void changed() { changedAt_ = ++clock_; }
+    void localChanged() {
+        localStale_ = true;
+        changed();
+    }
     // Inline, as every read passes here: with no change anywhere since the last check, the cached
     // matrix holds.
     void refreshIfStale() const {
@@ -115,6 +120,10 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    // The local matrix, made again only after a local value changed: a refresh after an ancestor
+    // moved reuses it.
+    mutable glm::mat4 localMatrix_{1.0f};
+    mutable bool localStale_ = false;
     mutable std::uint64_t rotationStamp_ = never; // the chain's change that worldRotation_ holds
     std::vector<Pose*> children_;
 };

@@ -2,8 +2,11 @@
 #include "engine/Host.h"
 #include "support/TestWorld.h"
 
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -75,6 +78,36 @@ TEST_F(PoseTest, WorldSettersAndReparentingKeepTheCacheTrue) {
     hand.setParent(&arm, false);
     expectNear(hand.pose.worldMatrix(), walkedMatrix(hand.pose));
     EXPECT_NEAR(glm::dot(hand.pose.rotation(), arm.pose.rotation() * hand.pose.localRotation()), 1.0f, 1e-5f);
+}
+
+// The local matrix is kept between changes: whichever local value a change sets is in the next
+// matrix read, whether or not an ancestor moved in between.
+TEST_F(PoseTest, EveryLocalChangeReachesTheMatrixItsCacheKeeps) {
+    const std::vector<std::function<void()>> changes{
+        [&] {
+            arm.pose.setLocalPosition({0.5f, -1.0f, 2.0f});
+        },
+        [&] {
+            root.pose.setLocalPosition({0.0f, 2.0f, 0.0f});
+        },
+        [&] { arm.pose.setLocalRotation(glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, 3)))); },
+        [&] {
+            arm.pose.setLocalScale({1.0f, 3.0f, 0.5f});
+        },
+        [&] {
+            root.pose.setLocalEulerDegrees({10.0f, 20.0f, 30.0f});
+        },
+        [&] {
+            arm.pose.setLocalEulerDegrees({0.0f, -45.0f, 0.0f});
+        },
+        [&] { hand.pose.setLocalScale(glm::vec3(0.25f)); },
+    };
+    for (size_t change = 0; change < changes.size(); ++change) {
+        SCOPED_TRACE("change " + std::to_string(change));
+        changes[change]();
+        expectNear(hand.pose.worldMatrix(), walkedMatrix(hand.pose));
+        expectNear(arm.pose.worldMatrix(), walkedMatrix(arm.pose));
+    }
 }
 
 // The world rotation is composed only when asked for: asked after reads of the matrices alone,
