@@ -102,6 +102,11 @@ public:
     enum Tick : unsigned { PhysicsTick = 1, FrameTick = 2, LateFrameTick = 4, Contacts = 8 };
     template <class T> static constexpr unsigned ticksOf();
 
+protected:
+    // A component's value is its fields: copying one (a pooled instance reset to a new one's
+    // values) leaves its object, type, switches and callback state as they are.
+    Component& operator=(const Component&) { return *this; }
+
 private:
     friend class SceneObject;
     friend class World;

@@ -46,6 +46,7 @@ bool Host::replaceScene(int buildIndex) {
 }
 
 void Host::clearScene() {
+    dropPool();
     for (SceneObject* root : roots())
         if (!root->survivesSceneLoad_)
             destroyNow(*root);
@@ -53,7 +54,7 @@ void Host::clearScene() {
     std::erase_if(pendingFirstFrame_, [](const Ref<Component>& pending) { return !pending; });
 }
 
-void Host::endConstruction(const std::vector<SceneObject*>& roots) {
+void Host::endConstruction(std::span<SceneObject* const> roots) {
     assert(constructionDepth_ > 0);
     if (--constructionDepth_ > 0)
         return;

@@ -3,7 +3,9 @@
 #include "engine/FrameStage.h"
 #include "engine/World.h"
 
+#include <initializer_list>
 #include <memory>
+#include <span>
 
 namespace engine {
 
@@ -64,7 +66,10 @@ public:
     /// not called back, so that a loader can set every field and reference first.
     void beginConstruction() { ++constructionDepth_; }
     /// Closes a construction and calls back the new subtrees under `roots` as their activation requires.
-    void endConstruction(const std::vector<SceneObject*>& roots);
+    void endConstruction(std::span<SceneObject* const> roots);
+    void endConstruction(std::initializer_list<SceneObject*> roots) {
+        endConstruction({roots.begin(), roots.size()});
+    }
     /// Whether a construction is open.
     using World::constructing;
 

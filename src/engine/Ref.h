@@ -1,24 +1,35 @@
 #pragma once
 
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 
 namespace engine {
 
 // Something a Ref can point at: scene objects and components. The life token expires the moment
-// the target is destroyed, so a Ref can tell, without touching freed memory.
+// the target is destroyed, so a Ref can tell, without touching freed memory. A target kept to be
+// used again (a pooled instance) starts a new life instead, which Refs to its old one see as an
+// end.
 class Tracked {
 public:
     Tracked() = default;
     Tracked(const Tracked&) = delete;
-    Tracked& operator=(const Tracked&) = delete;
 
     /// The token a Ref watches; expires when this is destroyed.
     std::weak_ptr<const void> lifeToken() const { return token_; }
+    /// Counts the lives this target has begun.
+    std::uint32_t life() const { return life_; }
+    /// Ends this life without freeing: every Ref made so far reads as none from now on.
+    void beginNewLife() { ++life_; }
+
+protected:
+    // Copying a value copies no identity: the token and the life stay this target's own.
+    Tracked& operator=(const Tracked&) { return *this; }
 
 private:
     std::shared_ptr<const void> token_ = std::make_shared<char>();
+    std::uint32_t life_ = 0;
 };
 
 // A reference to a scene object or component that reads as none once its target is destroyed.
@@ -27,14 +38,18 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : target_(target) {
-        if (target)
+        if (target) {
             alive_ = static_cast<const Tracked*>(target)->lifeToken();
+            life_ = static_cast<const Tracked*>(target)->life();
+        }
     }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
     /// The target, or nullptr when it is unset or destroyed.
-    T* get() const { return alive_.expired() ? nullptr : target_; }
+    T* get() const {
+        return alive_.expired() || static_cast<const Tracked*>(target_)->life() != life_ ? nullptr : target_;
+    }
     T* operator->() const {
         T* target = get();
         assert(target && "reference to a destroyed or unset object");
@@ -48,6 +63,7 @@ public:
 private:
     T* target_ = nullptr;
     std::weak_ptr<const void> alive_;
+    std::uint32_t life_ = 0;
 };
 
 } // namespace engine

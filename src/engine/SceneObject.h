@@ -12,6 +12,7 @@
 namespace engine {
 
 class World;
+struct PooledInstance;
 
 // A node of the scene: a name, a tag, a layer, an active flag, a pose in the pose tree and a list
 // of components. Created and destroyed through its World.
@@ -81,6 +82,8 @@ public:
 
     /// Whether the object was marked for destruction at the end of this frame.
     bool destroyPending() const { return destroyPending_; }
+    /// Whether the object is being taken apart to wait in its template's pool rather than freed.
+    bool returningToPool() const { return returningToPool_; }
 
 private:
     friend class World;
@@ -95,12 +98,14 @@ private:
 
     World& world_;
     std::vector<std::unique_ptr<Component>> components_;
+    PooledInstance* poolInstance_ = nullptr; // the pooled instance the object belongs to, if any
     std::uint64_t componentChanges_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false; // marked, goes at the end of the frame
     bool destroyed_ = false;      // called back as destroyed, erased next
     bool survivesSceneLoad_ = false;
+    bool returningToPool_ = false;
 };
 
 template <class T> T* SceneObject::addComponent() {

@@ -3,8 +3,8 @@
 namespace engine {
 
 ComponentType::ComponentType(std::string name, std::type_index cppType,
-                             std::function<std::unique_ptr<Component>()> factory, unsigned ticks)
-    : name_(std::move(name)), cppType_(cppType), factory_(std::move(factory)), ticks_(ticks) {}
+                             std::function<std::unique_ptr<Component>()> factory, unsigned ticks, Reset reset)
+    : name_(std::move(name)), cppType_(cppType), factory_(std::move(factory)), ticks_(ticks), reset_(reset) {}
 
 const Component& ComponentType::prototype() const {
     if (!prototype_)

@@ -25,8 +25,10 @@ struct ComponentMethod {
 // A component type known by name: how to make one, its fields and its named methods.
 class ComponentType {
 public:
+    using Reset = void (*)(Component& target, const Component& prototype);
+
     ComponentType(std::string name, std::type_index cppType,
-                  std::function<std::unique_ptr<Component>()> factory, unsigned ticks);
+                  std::function<std::unique_ptr<Component>()> factory, unsigned ticks, Reset reset = nullptr);
 
     const std::string& name() const { return name_; }
     std::type_index cppType() const { return cppType_; }
@@ -35,6 +37,11 @@ public:
     std::unique_ptr<Component> create() const { return factory_(); }
     /// A component of this type kept for type tests; never attached to an object.
     const Component& prototype() const;
+    /// Whether a component of this type can be given a new one's values (resetValues).
+    bool resettable() const { return reset_ != nullptr; }
+    /// Gives `component` the values of a new component of this type, as if it had just been made;
+    /// its object and callback state stay. Only for a resettable type.
+    void resetValues(Component& component) const { reset_(component, prototype()); }
     /// The field called `name`, or nullptr.
     const ComponentField* field(std::string_view name) const;
     /// The method called `name`, or nullptr.
@@ -50,6 +57,7 @@ private:
     std::type_index cppType_;
     std::function<std::unique_ptr<Component>()> factory_;
     unsigned ticks_;
+    Reset reset_;
     std::vector<std::unique_ptr<ComponentField>> fields_;
     std::vector<ComponentMethod> methods_;
     mutable std::unique_ptr<Component> prototype_;
@@ -132,9 +140,14 @@ private:
 
 template <class T> TypeBuilder<T> TypeRegistry::add(std::string name) {
     assert(!byName_.contains(name) && "component type registered twice");
+    ComponentType::Reset reset = nullptr;
+    if constexpr (std::is_copy_assignable_v<T>)
+        reset = [](Component& target, const Component& prototype) {
+            static_cast<T&>(target) = static_cast<const T&>(prototype);
+        };
     auto type = std::make_unique<ComponentType>(
         std::move(name), std::type_index(typeid(T)), [] { return std::unique_ptr<Component>(new T()); },
-        Component::ticksOf<T>());
+        Component::ticksOf<T>(), reset);
     return TypeBuilder<T>(*insert(std::move(type)));
 }
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ class Audio;
 class FrameStage;
 class Host;
 class Input;
+class InstancePool;
 class KeyValueStore;
 class PhysicsWorld;
 class Random;
@@ -37,6 +39,16 @@ public:
     virtual bool buildScene(Host& host, int buildIndex) = 0;
     /// Creates an instance of `source` under `parent`; returns its root.
     virtual SceneObject* instantiate(Host& host, const Template& source, SceneObject* parent) = 0;
+    // A source that can put an instance back to what a new one would be lets worlds pool it.
+    /// How many objects an instance of `source` has, made in this order (its slots); 0 when the
+    /// source cannot reinstate instances.
+    virtual size_t objectCount(const Template&) const { return 0; }
+    /// Whether an instance's objects, by slot, still stand as `source` made them: the same
+    /// parents, children and component types, each of which can be reset.
+    virtual bool stillFits(const Template&, std::span<SceneObject* const>) const { return false; }
+    /// Gives an instance's objects, reset to new ones, the names, poses, flags and field values
+    /// `source` gives a new instance. Runs inside a construction, like instantiate.
+    virtual void reinstate(const Template&, std::span<SceneObject* const>) {}
 };
 
 // The world as components see it: the scene objects, time, timed calls and routines (through
@@ -56,6 +68,12 @@ public:
     SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
     /// Creates an instance of a template under `parent` (nullptr: a root); returns its root.
     SceneObject* instantiate(const Template& source, SceneObject* parent = nullptr);
+    /// Keeps instances of `source` for use again, with `count` more made now and waiting: from
+    /// then on an instance destroyed whole waits, out of play and of the physics world but not
+    /// freed, and instantiating `source` takes a waiting one, reset to what a new instance would
+    /// be. Refs to a waiting instance read as none and its timed calls are dropped, as if it had
+    /// been destroyed. For templates made and destroyed in play; call it while loading.
+    void pool(const Template& source, int count);
     /// Marks an object and its subtree for destruction at the end of the frame.
     void destroy(SceneObject& object);
     /// Marks one component for destruction at the end of the frame.
@@ -126,6 +144,14 @@ private:
     void startRoutine(Component& owner, Routine routine);
     void destroyQueued();
     void destroyNow(SceneObject& object);
+    SceneObject* instantiatePooled(const Template& source, SceneObject* parent);
+    SceneObject* reinstate(PooledInstance& instance, SceneObject* parent);
+    void renew(SceneObject& object);
+    bool canPark(const PooledInstance& instance, const SceneObject& object) const;
+    void park(PooledInstance& instance);
+    void leavePool(SceneObject& member);
+    void forgetInstance(PooledInstance& instance);
+    void dropPool();
     void destroyComponentNow(Component& component);
     void eraseDestroyed();
     void stopCallbacks(Component& component);
@@ -147,13 +173,14 @@ private:
     std::array<std::vector<FrameStage*>, 6> stagesBySlot_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::unique_ptr<InstancePool> pool_;
     std::vector<Component*> physicsTickers_, frameTickers_, lateTickers_;
     // Two lists that trade places each pass and keep their room, so a component switched on in
     // play waits for its first frame without an allocation.
     std::vector<Ref<Component>> pendingFirstFrame_, firstFrameBatch_;
     std::vector<PendingContact> contacts_, dispatching_;
-    std::vector<Ref<SceneObject>> destroyQueue_;
-    std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<Ref<SceneObject>> destroyQueue_, objectsDestroying_;
+    std::vector<Ref<Component>> componentDestroyQueue_, componentsDestroying_;
     std::atomic<double> publishedTime_{0.0};
     float physicsAccumulator_ = 0.0f;
     int requestedScene_ = -1;

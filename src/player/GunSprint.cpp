@@ -24,6 +24,14 @@ void switchOnTrail(engine::SceneObject* projectile) {
 
 } // namespace
 
+// Its projectiles are made while the level loads and used again after each one's end, so that a
+// shot neither builds nor frees objects.
+void GunSprint::onCreated() {
+    for (const engine::TemplateRef* projectile : {&bullet, &shotgun1, &shotgun2, &shotgun3, &shotgun4})
+        if (const engine::Template* source = projectile->get())
+            world().pool(*source, projectilesKept);
+}
+
 void GunSprint::onFrameTick() {
     if (!controller || !controller->canFire)
         return;

@@ -26,6 +26,9 @@ public:
     static constexpr float fullCharge = 0.4f;
     static constexpr float shurikenSeconds = 0.1f;
     static constexpr float knifeSeconds = 1.5f;
+    /// Projectiles kept ready per template reference: a striker lives 1.5 s, so enough for ten
+    /// releases a second; more are made when the player outpaces that.
+    static constexpr int projectilesKept = 16;
 
     engine::TemplateRef bullet; // the single shot
     engine::TemplateRef shotgun1;
@@ -48,6 +51,7 @@ public:
     engine::Ref<engine::SceneObject> chargeParticle;
     engine::Ref<engine::ClipPlayer> cameraAnim;
 
+    void onCreated() override;
     void onFrameTick() override;
 
     /// Throws one single-shot projectile from the pistol spawn point.

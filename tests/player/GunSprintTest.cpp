@@ -2,6 +2,7 @@
 #include "engine/animation/AnimationController.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/physics/RigidBody.h"
+#include "support/AllocationCounter.h"
 #include "support/WeaponFixture.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,78 @@ TEST_F(GunSprintTest, ACannonBallFliesStraightForHalfASecondThenFalls) {
     game.test().stepSeconds(0.1f);
     EXPECT_TRUE(ball->_rb->usesGravity());
 }
+
+// A ball ended early by a contact is taken by the next shot; the calls its first life left behind
+// ("rbactive" 0.5 s and "todestroybullet" 1.5 s after its launch) must not reach the new ball.
+TEST_F(GunSprintTest, ABallUsedAgainKeepsItsOwnTimes) {
+    start("Cannon");
+    tap();
+    game::Bullet* first = projectiles().front();
+    game.test().stepSeconds(0.2f);
+    world().destroy(first->object());
+    game.test().stepSeconds(0.1f);
+    tap(); // about 0.33 s after the first
+    ASSERT_EQ(projectiles().size(), 1u);
+    game::Bullet* ball = projectiles().front();
+    EXPECT_EQ(ball, first) << "the ended ball was used again";
+    game.test().stepSeconds(0.4f);
+    EXPECT_FALSE(ball->_rb->usesGravity()) << "the first life's call came";
+    game.test().stepSeconds(0.2f);
+    EXPECT_TRUE(ball->_rb->usesGravity());
+    game.test().stepSeconds(0.7f);
+    EXPECT_EQ(projectiles().size(), 1u) << "the first life's end came";
+    game.test().stepSeconds(0.3f);
+    EXPECT_TRUE(projectiles().empty());
+}
+
+struct PooledShotCase {
+    const char* weapon;
+    int skin;
+    int heldFrames;
+    float throwSeconds;
+};
+
+class PooledShotTest : public GunSprintTest, public ::testing::WithParamInterface<PooledShotCase> {};
+
+// Aimed high, past the character, so that the level goes on; the touches are made before counting,
+// so that only the game's own work is counted.
+TEST_P(PooledShotTest, ShotsAfterTheFirstAllocateNothing) {
+    constexpr glm::vec2 overTheHead{540.0f, 300.0f};
+    selectSkin(GetParam().skin);
+    start(GetParam().weapon);
+    std::vector<std::vector<engine::Touch>> touches{{{0, overTheHead, engine::TouchPhase::Began}}};
+    touches.resize(1 + GetParam().heldFrames, {{0, overTheHead, engine::TouchPhase::Stationary}});
+    touches.push_back({{0, overTheHead, engine::TouchPhase::Ended}});
+    touches.push_back({});
+    auto shoot = [&] {
+        for (const std::vector<engine::Touch>& frame : touches) {
+            world().input().setTouches(frame);
+            game.test().step();
+        }
+        game.test().stepSeconds(GetParam().throwSeconds);
+    };
+    shoot();
+    size_t launched = projectiles().size();
+    game.test().stepSeconds(2.0f); // the projectiles end
+    ASSERT_TRUE(projectiles().empty());
+    shoot();
+    game.test().stepSeconds(4.0f); // and the decals of their hits
+    testing_support::AllocationCounter::start();
+    shoot();
+    EXPECT_EQ(testing_support::AllocationCounter::stop(), 0);
+    EXPECT_EQ(projectiles().size(), launched);
+    EXPECT_GT(launched, 0u);
+    game.waitForCharacterList();
+    EXPECT_FALSE(game.levelManager().RagDollsData->empty()) << "the level is still in play";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Weapons, PooledShotTest,
+    ::testing::Values(PooledShotCase{"Guns", 3, 0, 0.0f}, PooledShotCase{"Guns", 1, 0, 0.0f},
+                      PooledShotCase{"Cannon", 0, 24, 0.0f}, PooledShotCase{"Bow", 0, 0, 0.0f},
+                      PooledShotCase{"Slingshot", 0, 0, 0.0f}, PooledShotCase{"Shuriken", 0, 0, 0.15f},
+                      PooledShotCase{"Knife", 0, 0, 1.55f}),
+    [](const auto& info) { return std::string(info.param.weapon) + std::to_string(info.param.skin); });
 
 struct ThrowCase {
     const char* weapon;

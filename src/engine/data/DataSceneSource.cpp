@@ -4,6 +4,8 @@
 #include "engine/data/Template.h"
 #include "engine/data/TemplateLibrary.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -12,7 +14,7 @@ constexpr std::string_view buildListName = "build";
 // The objects of the instance being made, by slot; a value's references count from its slot base.
 class SlotLinks final : public InstanceLinks {
 public:
-    explicit SlotLinks(const std::vector<SceneObject*>& created) : created_(created.data()) {}
+    explicit SlotLinks(std::span<SceneObject* const> created) : created_(created.data()) {}
     void countFrom(int slotBase) { base_ = slotBase; }
     SceneObject* object(int slot) const override { return created_[base_ + slot]; }
 
@@ -21,15 +23,25 @@ private:
     int base_ = 0;
 };
 
+// A reused object may have turned; a new one stands unturned already.
 void shape(SceneObject& object, const ObjectDefinition& definition) {
     object.tag = definition.tag;
     object.layer = definition.layer;
     object.pose.setLocalPosition(definition.position);
     if (definition.rotationDegrees != glm::vec3(0.0f))
         object.pose.setLocalEulerDegrees(definition.rotationDegrees);
+    else if (object.pose.localRotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f))
+        object.pose.setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     object.pose.setLocalScale(definition.scale);
     if (!definition.active)
         object.setActive(false);
+}
+
+void applyFields(const ComponentDefinition& definition, Component& target, SlotLinks& links) {
+    for (const FieldSetting& setting : definition.fields) {
+        links.countFrom(setting.slotBase);
+        setting.value->apply(target, links);
+    }
 }
 
 } // namespace
@@ -108,15 +120,54 @@ std::vector<SceneObject*> DataSceneSource::create(Host& world, const Template& s
     SlotLinks links(created);
     Component* const* next = components.data();
     for (const ObjectDefinition& definition : definitions)
-        for (const ComponentDefinition& component : definition.components) {
-            Component& target = **next++;
-            for (const FieldSetting& setting : component.fields) {
-                links.countFrom(setting.slotBase);
-                setting.value->apply(target, links);
-            }
-        }
+        for (const ComponentDefinition& component : definition.components)
+            applyFields(component, **next++, links);
     world.endConstruction(roots);
     return roots;
+}
+
+size_t DataSceneSource::objectCount(const Template& source) const {
+    return source.objects().size();
+}
+
+bool DataSceneSource::stillFits(const Template& source, std::span<SceneObject* const> slots) const {
+    const std::vector<ObjectDefinition>& definitions = source.objects();
+    if (slots.size() != definitions.size())
+        return false;
+    for (size_t slot = 0; slot < definitions.size(); ++slot) {
+        const ObjectDefinition& definition = definitions[slot];
+        const SceneObject* object = slots[slot];
+        if (!object || (definition.parent >= 0 && object->parent() != slots[definition.parent]))
+            return false;
+        auto children =
+            std::count_if(definitions.begin(), definitions.end(),
+                          [&](const ObjectDefinition& other) { return other.parent == int(slot); });
+        const auto& components = object->components();
+        if (object->childCount() != size_t(children) || components.size() != definition.components.size())
+            return false;
+        for (size_t i = 0; i < components.size(); ++i)
+            if (components[i]->type() != definition.components[i].type ||
+                !components[i]->type()->resettable())
+                return false;
+    }
+    return true;
+}
+
+// The objects are already in place and their components reset; fields go in as for a new instance.
+void DataSceneSource::reinstate(const Template& source, std::span<SceneObject* const> slots) {
+    const std::vector<ObjectDefinition>& definitions = source.objects();
+    for (size_t slot = 0; slot < definitions.size(); ++slot) {
+        SceneObject& object = *slots[slot];
+        object.name = definitions[slot].name;
+        shape(object, definitions[slot]);
+        for (size_t i = 0; i < definitions[slot].components.size(); ++i)
+            if (!definitions[slot].components[i].enabled)
+                object.components()[i]->setEnabled(false);
+    }
+    SlotLinks links(slots);
+    for (size_t slot = 0; slot < definitions.size(); ++slot)
+        for (size_t i = 0; i < definitions[slot].components.size(); ++i)
+            applyFields(definitions[slot].components[i], *slots[slot]->components()[i], links);
 }
 
 } // namespace engine

@@ -22,6 +22,9 @@ public:
     void dropResolved();
     /// Creates an instance of `source` under `parent`; returns its root (for a scene, its first root).
     SceneObject* instantiate(Host& world, const Template& source, SceneObject* parent) override;
+    size_t objectCount(const Template& source) const override;
+    bool stillFits(const Template& source, std::span<SceneObject* const> slots) const override;
+    void reinstate(const Template& source, std::span<SceneObject* const> slots) override;
 
 private:
     const Template* scene(int buildIndex);

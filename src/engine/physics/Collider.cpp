@@ -5,6 +5,13 @@
 
 namespace engine {
 
+Collider& Collider::operator=(const Collider& other) {
+    Component::operator=(other);
+    trigger_ = other.trigger_;
+    center_ = other.center_;
+    return *this;
+}
+
 void Collider::onActivated() {
     world().physics().add(*this);
 }

@@ -23,6 +23,8 @@ struct ColliderShape {
     int axis = 1;         // capsule: 0 x, 1 y, 2 z
     const Mesh* mesh = nullptr;
     bool convex = false; // mesh: its convex hull rather than its triangles
+
+    bool operator==(const ColliderShape&) const = default;
 };
 
 // Something that touches: part of its rigid body's shape (the body on its object or its nearest
@@ -30,6 +32,10 @@ struct ColliderShape {
 // touching. Switching the component off takes it out of the physics world.
 class Collider : public Component {
 public:
+    Collider() = default;
+    /// Copies the settings; the collider's place in the physics world stays its own.
+    Collider& operator=(const Collider& other);
+
     void onActivated() override;
     void onDeactivated() override;
 

@@ -17,6 +17,10 @@ struct JointRecord;
 // effect at the next physics step.
 class Joint : public Component {
 public:
+    Joint() = default;
+    // A joint's constraint ties two bodies' records; it is made anew, never copied over.
+    Joint& operator=(const Joint&) = delete;
+
     void onActivated() override;
     void onDeactivated() override;
 

@@ -22,6 +22,7 @@
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <algorithm>
 #include <btBulletDynamicsCommon.h>
+#include <cassert>
 #include <chrono>
 
 namespace engine {
@@ -127,6 +128,7 @@ struct PhysicsWorld::Impl {
     internal::DebugLines debugDrawer;
 
     std::vector<std::unique_ptr<PhysicsObject>> objects; // in the order they were added
+    std::vector<std::unique_ptr<PhysicsObject>> parked;  // bodies of pooled instances, out of the world
     std::vector<PhysicsObject*> writeOrder;              // the bodies, shallowest first
     bool orderDirty = false;
     std::vector<Collider*> colliders;
@@ -146,6 +148,7 @@ struct PhysicsWorld::Impl {
     }
     void markShape(PhysicsObject& entry) {
         entry.shapeDirty = true;
+        entry.shapeKept = false;
         shapesDirty = true;
     }
     void erase(PhysicsObject& entry) {
@@ -271,6 +274,10 @@ int PhysicsWorld::objectCount() const {
 // ---- registration -----------------------------------------------------------------------------
 
 void PhysicsWorld::add(RigidBody& body) {
+    if (body.entry_) {
+        unpark(*body.entry_);
+        return;
+    }
     PhysicsObject& entry = impl_->newObject();
     entry.body = &body;
     entry.owner = &body.object();
@@ -288,16 +295,71 @@ void PhysicsWorld::remove(RigidBody& body) {
     if (!entry)
         return;
     impl_->dropConstraintsOn(entry->rigid());
-    for (Collider* collider : entry->colliders)
-        collider->entry_ = nullptr;
     for (auto& other : impl_->objects)
         if (other->triggerBody == &body)
             other->triggerBody = nullptr;
-    body.entry_ = nullptr;
     impl_->contacts.forget(entry->serial);
-    impl_->erase(*entry);
     impl_->collidersMoved = true;
     markPlacementsDue(body.object());
+    if (body.object().returningToPool()) {
+        park(*entry);
+        return;
+    }
+    for (Collider* collider : entry->colliders)
+        collider->entry_ = nullptr;
+    body.entry_ = nullptr;
+    impl_->erase(*entry);
+}
+
+// A pooled body leaves the world with its Bullet body, shapes and colliders kept for its next use;
+// one that goes before its first step is built first, so that its next use builds nothing.
+void PhysicsWorld::park(PhysicsObject& entry) {
+    if (entry.shapeDirty)
+        refreshDue();
+    impl_->leaveWorld(entry);
+    entry.parked = true;
+    std::erase(impl_->writeOrder, &entry);
+    auto found = std::find_if(impl_->objects.begin(), impl_->objects.end(),
+                              [&](const auto& candidate) { return candidate.get() == &entry; });
+    impl_->parked.push_back(std::move(*found));
+    impl_->objects.erase(found);
+}
+
+// Back as a new body would come, last in the order of adding: a Bullet body made afresh in the same
+// memory, which takes the kept shapes at the next rebuild if its colliders are as they were built
+// (the template's values are back in them by now).
+void PhysicsWorld::unpark(PhysicsObject& entry) {
+    auto found = std::find_if(impl_->parked.begin(), impl_->parked.end(),
+                              [&](const auto& candidate) { return candidate.get() == &entry; });
+    assert(found != impl_->parked.end() && "a body added twice");
+    impl_->objects.push_back(std::move(*found));
+    impl_->parked.erase(found);
+    entry.parked = false;
+    entry.serial = impl_->nextSerial++;
+    btRigidBody* rigid = entry.rigid();
+    btCollisionShape* shape = rigid->getCollisionShape();
+    rigid->~btRigidBody();
+    new (rigid) btRigidBody(btRigidBody::btRigidBodyConstructionInfo(entry.body->mass(), nullptr, nullptr));
+    rigid->setCollisionShape(shape);
+    rigid->setUserPointer(&entry);
+    bool kept = entry.object->getCollisionShape() && entry.builtFrom.size() == entry.colliders.size() &&
+                std::equal(entry.colliders.begin(), entry.colliders.end(), entry.builtFrom.begin(),
+                           [](const Collider* collider, const internal::BuiltCollider& built) {
+                               return built == internal::BuiltCollider{collider->shape(), collider->center(),
+                                                                       collider->trigger()};
+                           });
+    impl_->markShape(entry);
+    entry.shapeKept = kept;
+    impl_->collidersMoved = true;
+    impl_->orderDirty = true;
+    markPlacementsDue(*entry.owner);
+}
+
+// Its colliders go with it: a body waits only with the colliders of its own pooled instance.
+void PhysicsWorld::discard(RigidBody& body) {
+    if (body.entry_->parked)
+        std::erase_if(impl_->parked, [&](const auto& entry) { return entry.get() == body.entry_; });
+    body.entry_ = nullptr;
 }
 
 void PhysicsWorld::add(Collider& collider) {
@@ -311,6 +373,9 @@ void PhysicsWorld::add(Collider& collider) {
 void PhysicsWorld::remove(Collider& collider) {
     std::erase(impl_->colliders, &collider);
     std::erase(impl_->meshColliders, &collider);
+    if (PhysicsObject* entry = collider.entry_;
+        entry && entry->body && entry->owner->returningToPool() && collider.object().returningToPool())
+        return; // stays part of its pooled body's shape
     if (PhysicsObject* entry = collider.entry_) {
         if (entry->lone) {
             impl_->contacts.forget(entry->serial);
@@ -533,6 +598,8 @@ void PhysicsWorld::rebuildDirty() {
 // without a body, stands alone.
 void PhysicsWorld::placeCollider(Collider& collider) {
     RigidBody* body = collider.object().findInParents<RigidBody>();
+    if (body && body->entry_ && body->entry_->parked) // switched off while its instance waited
+        body = nullptr;
     PhysicsObject* bodyEntry = body ? body->entry_ : nullptr;
     PhysicsObject* current = collider.entry_;
     if (collider.trigger() || !bodyEntry) {
@@ -585,7 +652,16 @@ void PhysicsWorld::rebuild(PhysicsObject& entry) {
         impl_->leaveWorld(entry);
     }
     glm::vec3 oldCentre = entry.massCentre;
-    internal::buildShape(entry, owner.pose);
+    // A turned pose gives its scale back with rounding in the last bits; a kept shape ignores that.
+    glm::vec3 scale = internal::worldScale(owner.pose);
+    if (!entry.shapeKept || glm::length(scale - entry.builtScale) > 1e-5f * glm::length(entry.builtScale)) {
+        internal::buildShape(entry, owner.pose);
+        entry.builtScale = scale;
+        entry.builtFrom.clear();
+        for (const Collider* collider : entry.colliders)
+            entry.builtFrom.push_back({collider->shape(), collider->center(), collider->trigger()});
+    }
+    entry.shapeKept = false;
     if (entry.massCentre != oldCentre)
         impl_->moveJointFrames(entry.rigid(), constraints, entry.massCentre - oldCentre);
     entry.layer = owner.layer & (physicsLayerCount - 1);

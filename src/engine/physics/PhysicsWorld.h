@@ -86,6 +86,9 @@ private:
 
     void add(RigidBody& body);
     void remove(RigidBody& body);
+    void park(internal::PhysicsObject& entry);
+    void discard(RigidBody& body);
+    void unpark(internal::PhysicsObject& entry);
     void add(Collider& collider);
     void remove(Collider& collider);
     void add(Joint& joint);

@@ -23,6 +23,23 @@ void RigidBody::registerType(TypeRegistry& registry) {
         .ENGINE_MEMBER_FIELD(frozen);
 }
 
+// A body freed while it waits in a pool (or with its world) takes its kept record with it.
+RigidBody::~RigidBody() {
+    if (entry_)
+        world().physics().discard(*this);
+}
+
+RigidBody& RigidBody::operator=(const RigidBody& other) {
+    Component::operator=(other);
+    mass_ = other.mass_;
+    linearDamping_ = other.linearDamping_;
+    angularDamping_ = other.angularDamping_;
+    kinematic_ = other.kinematic_;
+    usesGravity_ = other.usesGravity_;
+    frozen_ = other.frozen_;
+    return *this;
+}
+
 // Bodies and colliders are put together at the next step; a body used before then is put
 // together at once, so that it has its shape and mass.
 internal::PhysicsObject* RigidBody::ready() const {

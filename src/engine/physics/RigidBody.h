@@ -22,6 +22,11 @@ public:
     /// Registers the type and its fields for the data files.
     static void registerType(TypeRegistry& registry);
 
+    RigidBody() = default;
+    ~RigidBody() override;
+    /// Copies the settings; the body's record in the physics world stays its own.
+    RigidBody& operator=(const RigidBody& other);
+
     void onActivated() override;
     void onDeactivated() override;
 

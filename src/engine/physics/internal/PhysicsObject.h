@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/physics/Collider.h"
+
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
@@ -12,7 +14,6 @@ class btTypedConstraint;
 class btTriangleMesh;
 
 namespace engine {
-class Collider;
 class Joint;
 class RigidBody;
 class SceneObject;
@@ -22,6 +23,15 @@ namespace engine::internal {
 
 // How an object may move, which decides the pairs worth testing: two static objects never are.
 enum class Mobility { Static, Moving, Dynamic };
+
+// What a collider was when its body's shapes were built.
+struct BuiltCollider {
+    ColliderShape shape;
+    glm::vec3 center{0.0f};
+    bool trigger = false;
+
+    bool operator==(const BuiltCollider&) const = default;
+};
 
 // One Bullet collision object of ours: a rigid body with the colliders that make its shape, or a
 // lone collider (static, or a trigger, which follows its object's pose).
@@ -47,8 +57,12 @@ struct PhysicsObject {
     std::vector<Collider*> colliders;
     bool trigger = false;
     bool shapeDirty = true;
+    bool shapeKept = false; // the body came back from its pool: its shapes fit again as built
+    bool parked = false;    // out of the world while its pooled instance waits
     bool inWorld = false;
     int depth = 0; // of its object in the pose tree
+    glm::vec3 builtScale{0.0f};           // the world scale of the owner when the shapes were built
+    std::vector<BuiltCollider> builtFrom; // and its colliders, in child order
     btRigidBody* rigid() const;
     bool touches() const { return !colliders.empty(); }
 };
