@@ -37,19 +37,17 @@ template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target) : target_(target) {
+    Ref(T* target) : target_(target), tracked_(target) {
         if (target) {
-            alive_ = static_cast<const Tracked*>(target)->lifeToken();
-            life_ = static_cast<const Tracked*>(target)->life();
+            alive_ = tracked_->lifeToken();
+            life_ = tracked_->life();
         }
     }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
     /// The target, or nullptr when it is unset or destroyed.
-    T* get() const {
-        return alive_.expired() || static_cast<const Tracked*>(target_)->life() != life_ ? nullptr : target_;
-    }
+    T* get() const { return alive_.expired() || tracked_->life() != life_ ? nullptr : target_; }
     T* operator->() const {
         T* target = get();
         assert(target && "reference to a destroyed or unset object");
@@ -62,6 +60,7 @@ public:
 
 private:
     T* target_ = nullptr;
+    const Tracked* tracked_ = nullptr; // kept, so that reading works where T is only declared
     std::weak_ptr<const void> alive_;
     std::uint32_t life_ = 0;
 };
