@@ -60,7 +60,7 @@ struct PhysicsObject {
     bool shapeKept = false; // the body came back from its pool: its shapes fit again as built
     bool parked = false;    // out of the world while its pooled instance waits
     bool inWorld = false;
-    int depth = 0; // of its object in the pose tree
+    int depth = 0;                        // of its object in the pose tree
     glm::vec3 builtScale{0.0f};           // the world scale of the owner when the shapes were built
     std::vector<BuiltCollider> builtFrom; // and its colliders, in child order
     btRigidBody* rigid() const;
