@@ -1,16 +1,10 @@
 #include "app/EngineHost.h"
 
-#include "engine/animation/AnimationLibrary.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/services/MainThreadQueue.h"
 #include "engine/ui/UiEvents.h"
 
 namespace app {
-
-ShippedAnimations::ShippedAnimations()
-    : library(std::make_unique<engine::AnimationLibrary>(KNOCKABOUT_CONTENT_DIR)) {}
-
-ShippedAnimations::~ShippedAnimations() = default;
 
 EngineHost::EngineHost(engine::KeyValueStore& store, engine::SceneSource* scenes, std::uint32_t seed)
     : Host(store, scenes, seed) {
