@@ -1,6 +1,6 @@
-// Whole level files through the scene build: any bytes as a level beside copies of the shipped
-// content, played in the game scene for a second with the local services, as a run plays the level
-// being authored.
+// Whole level files through the scene build: any bytes in place of the first level of a copy of the
+// shipped content, played in the game scene for a second with the local services, as a run plays the
+// level being authored. The level must be one the game scene lists, or the scene builds none.
 #include "FuzzFile.h"
 #include "app/EngineHost.h"
 #include "app/GameTypes.h"
@@ -15,7 +15,7 @@
 #include "game_flow/UIManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static FuzzFile file("content/levels/fuzz.json");
+    static FuzzFile file("content/levels/level1.json");
     static const bool prepared = [] {
         app::registerGameTypes();
         engine::Log::setEnabled(false);
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::services::LocalServices services(
         settings, file.directory() / "play", [&world] { return world.publishedTime(); }, world.mainThread());
     world.setServices(&services);
-    game::UIManager::pinnedLevel = "levels/fuzz";
+    game::UIManager::pinnedLevel = "levels/level1";
     if (world.loadSceneNow(game::buildIndex::GameScene))
         for (int frame = 0; frame < 60 && !world.sceneLoadFailed(); ++frame) {
             world.advanceFrame(1.0f / 60.0f);
