@@ -2,6 +2,7 @@
 
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
 
@@ -26,6 +27,8 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
     glm::mat4 world = pose.worldMatrix();
     bool wasActive = activeInHierarchy_;
     pose.attach(newParent ? &newParent->pose : nullptr);
+    if (world_.physics_)
+        world_.physics_->reparented(*this);
     if (keepWorldPose) {
         glm::mat4 local = newParent ? glm::inverse(newParent->pose.worldMatrix()) * world : world;
         pose.setLocalPosition(glm::vec3(local[3]));

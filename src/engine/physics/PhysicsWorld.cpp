@@ -130,15 +130,26 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<PhysicsObject>> objects; // in the order they were added
     std::vector<std::unique_ptr<PhysicsObject>> parked;  // bodies of pooled instances, out of the world
     std::vector<PhysicsObject*> writeOrder;              // the bodies, shallowest first
-    bool orderDirty = false;
+    std::vector<PhysicsObject*> joining;                 // bodies added since, not yet in it
+    bool orderDirty = false;                             // a body moved to another parent
     std::vector<Collider*> colliders;
     std::vector<MeshCollider*> meshColliders;
     std::vector<std::unique_ptr<internal::JointRecord>> joints;
-    bool collidersMoved = false;
     bool placementsDue = false;
     bool shapesDirty = false;
     bool jointsDirty = false;
     int nextSerial = 1;
+
+    // The waiting bodies are kept in no order: the last fills the place of the one taken.
+    std::unique_ptr<PhysicsObject> takeParked(PhysicsObject& entry) {
+        std::unique_ptr<PhysicsObject> taken = std::move(parked[entry.parkedAt]);
+        if (entry.parkedAt + 1 < parked.size()) {
+            parked[entry.parkedAt] = std::move(parked.back());
+            parked[entry.parkedAt]->parkedAt = entry.parkedAt;
+        }
+        parked.pop_back();
+        return taken;
+    }
 
     PhysicsObject& newObject() {
         objects.push_back(std::make_unique<PhysicsObject>());
@@ -153,8 +164,12 @@ struct PhysicsWorld::Impl {
     }
     void erase(PhysicsObject& entry) {
         leaveWorld(entry);
-        std::erase(writeOrder, &entry);
+        leaveOrder(entry);
         std::erase_if(objects, [&](const auto& candidate) { return candidate.get() == &entry; });
+    }
+    void leaveOrder(PhysicsObject& entry) {
+        std::erase(writeOrder, &entry);
+        std::erase(joining, &entry);
     }
     void leaveWorld(PhysicsObject& entry) {
         if (!entry.inWorld)
@@ -185,9 +200,15 @@ struct PhysicsWorld::Impl {
         rigid->setGravity(pulled ? dynamics.getGravity() : btVector3(0, 0, 0));
     }
 
+    // Every constraint enters the world with its bodies' collisions between them switched off, so
+    // Bullet counts it on both bodies: a body without any needs no search of the joints.
+    static bool jointed(const btRigidBody* rigid) { return rigid->getNumConstraintRefs() > 0; }
+
     // Constraints on a body must leave the world with it and come back with it.
     std::vector<btTypedConstraint*> detachConstraints(btRigidBody* rigid) {
         std::vector<btTypedConstraint*> detached;
+        if (!jointed(rigid))
+            return detached;
         for (auto& record : joints)
             if (btTypedConstraint* constraint = record->constraint.get();
                 constraint &&
@@ -216,6 +237,8 @@ struct PhysicsWorld::Impl {
             dynamics.addConstraint(constraint, true);
     }
     void dropConstraintsOn(btRigidBody* rigid) {
+        if (!jointed(rigid))
+            return;
         for (auto& record : joints)
             if (btTypedConstraint* constraint = record->constraint.get();
                 constraint &&
@@ -285,8 +308,7 @@ void PhysicsWorld::add(RigidBody& body) {
     entry.object = std::make_unique<btRigidBody>(info);
     entry.object->setUserPointer(&entry);
     body.entry_ = &entry;
-    impl_->collidersMoved = true;
-    impl_->orderDirty = true;
+    impl_->joining.push_back(&entry);
     markPlacementsDue(body.object());
 }
 
@@ -295,11 +317,11 @@ void PhysicsWorld::remove(RigidBody& body) {
     if (!entry)
         return;
     impl_->dropConstraintsOn(entry->rigid());
-    for (auto& other : impl_->objects)
-        if (other->triggerBody == &body)
-            other->triggerBody = nullptr;
+    if (entry->carriesTriggers)
+        for (auto& other : impl_->objects)
+            if (other->triggerBody == &body)
+                other->triggerBody = nullptr;
     impl_->contacts.forget(entry->serial);
-    impl_->collidersMoved = true;
     markPlacementsDue(body.object());
     if (body.object().returningToPool()) {
         park(*entry);
@@ -318,9 +340,10 @@ void PhysicsWorld::park(PhysicsObject& entry) {
         refreshDue();
     impl_->leaveWorld(entry);
     entry.parked = true;
-    std::erase(impl_->writeOrder, &entry);
+    impl_->leaveOrder(entry);
     auto found = std::find_if(impl_->objects.begin(), impl_->objects.end(),
                               [&](const auto& candidate) { return candidate.get() == &entry; });
+    entry.parkedAt = impl_->parked.size();
     impl_->parked.push_back(std::move(*found));
     impl_->objects.erase(found);
 }
@@ -329,11 +352,8 @@ void PhysicsWorld::park(PhysicsObject& entry) {
 // memory, which takes the kept shapes at the next rebuild if its colliders are as they were built
 // (the template's values are back in them by now).
 void PhysicsWorld::unpark(PhysicsObject& entry) {
-    auto found = std::find_if(impl_->parked.begin(), impl_->parked.end(),
-                              [&](const auto& candidate) { return candidate.get() == &entry; });
-    assert(found != impl_->parked.end() && "a body added twice");
-    impl_->objects.push_back(std::move(*found));
-    impl_->parked.erase(found);
+    assert(entry.parked && "a body added twice");
+    impl_->objects.push_back(impl_->takeParked(entry));
     entry.parked = false;
     entry.serial = impl_->nextSerial++;
     btRigidBody* rigid = entry.rigid();
@@ -350,15 +370,14 @@ void PhysicsWorld::unpark(PhysicsObject& entry) {
                            });
     impl_->markShape(entry);
     entry.shapeKept = kept;
-    impl_->collidersMoved = true;
-    impl_->orderDirty = true;
+    impl_->joining.push_back(&entry);
     markPlacementsDue(*entry.owner);
 }
 
 // Its colliders go with it: a body waits only with the colliders of its own pooled instance.
 void PhysicsWorld::discard(RigidBody& body) {
     if (body.entry_->parked)
-        std::erase_if(impl_->parked, [&](const auto& entry) { return entry.get() == body.entry_; });
+        impl_->takeParked(*body.entry_);
     body.entry_ = nullptr;
 }
 
@@ -366,7 +385,6 @@ void PhysicsWorld::add(Collider& collider) {
     impl_->colliders.push_back(&collider);
     if (auto* mesh = dynamic_cast<MeshCollider*>(&collider))
         impl_->meshColliders.push_back(mesh);
-    impl_->collidersMoved = true;
     collider.placementDue_ = impl_->placementsDue = true;
 }
 
@@ -391,7 +409,6 @@ void PhysicsWorld::remove(Collider& collider) {
 void PhysicsWorld::markChanged(Collider& collider) {
     if (collider.entry_)
         impl_->markShape(*collider.entry_);
-    impl_->collidersMoved = true;
     collider.placementDue_ = impl_->placementsDue = true;
 }
 
@@ -402,6 +419,14 @@ void PhysicsWorld::markPlacementsDue(SceneObject& subtree) {
             collider->placementDue_ = impl_->placementsDue = true;
     for (Pose* child : subtree.pose.children())
         markPlacementsDue(child->object());
+}
+
+// A new parent may give the colliders at and below the object another nearest body, and the
+// bodies there another depth.
+void PhysicsWorld::reparented(SceneObject& subtree) {
+    markPlacementsDue(subtree);
+    if (subtree.findInChildren<RigidBody>())
+        impl_->orderDirty = true;
 }
 
 void PhysicsWorld::add(Joint& joint) {
@@ -533,34 +558,44 @@ void PhysicsWorld::applyKinematic(RigidBody& body) {
 
 // ---- the step ---------------------------------------------------------------------------------
 
-// Every collider is placed anew (an object moved to another parent may have a new nearest body)
-// and the bodies are ordered for writing their poses back. Serials follow the order of adding, so
-// ties keep it.
+namespace {
+
+int depthOf(const PhysicsObject& entry) {
+    int depth = 0;
+    for (const Pose* pose = entry.owner->pose.parent(); pose; pose = pose->parent())
+        ++depth;
+    return depth;
+}
+
+// Serials follow the order of adding, so ties keep it.
+bool writtenBefore(const PhysicsObject* a, const PhysicsObject* b) {
+    return a->depth != b->depth ? a->depth < b->depth : a->serial < b->serial;
+}
+
+} // namespace
+
+// The bodies are ordered for writing their poses back: all anew after one moved to another
+// parent, else only the bodies added since go in, each where the sort would put it.
 void PhysicsWorld::refresh() {
     Impl& impl = *impl_;
     if (impl.orderDirty) {
         impl.orderDirty = false;
+        impl.joining.clear();
         impl.writeOrder.clear();
         for (auto& entry : impl.objects)
             if (entry->body) {
-                entry->depth = 0;
-                for (const Pose* pose = entry->body->object().pose.parent(); pose; pose = pose->parent())
-                    ++entry->depth;
+                entry->depth = depthOf(*entry);
                 impl.writeOrder.push_back(entry.get());
             }
-        std::sort(impl.writeOrder.begin(), impl.writeOrder.end(),
-                  [](const PhysicsObject* a, const PhysicsObject* b) {
-                      return a->depth != b->depth ? a->depth < b->depth : a->serial < b->serial;
-                  });
+        std::sort(impl.writeOrder.begin(), impl.writeOrder.end(), writtenBefore);
     }
-    if (impl.collidersMoved) {
-        impl.collidersMoved = impl.placementsDue = false;
-        for (Collider* collider : impl.colliders) {
-            collider->placementDue_ = false;
-            placeCollider(*collider);
-        }
+    for (PhysicsObject* entry : impl.joining) {
+        entry->depth = depthOf(*entry);
+        impl.writeOrder.insert(
+            std::upper_bound(impl.writeOrder.begin(), impl.writeOrder.end(), entry, writtenBefore), entry);
     }
-    rebuildDirty();
+    impl.joining.clear();
+    refreshDue();
 }
 
 // What a body used between steps needs: the colliders whose nearest body came, went or changed
@@ -603,15 +638,17 @@ void PhysicsWorld::placeCollider(Collider& collider) {
     PhysicsObject* bodyEntry = body ? body->entry_ : nullptr;
     PhysicsObject* current = collider.entry_;
     if (collider.trigger() || !bodyEntry) {
+        if (bodyEntry)
+            bodyEntry->carriesTriggers = true;
         if (current && current->lone == &collider && current->trigger == collider.trigger()) {
-            current->triggerBody = body && body->entry_ ? body : nullptr;
+            current->triggerBody = bodyEntry ? body : nullptr;
             return;
         }
         unplace(collider);
         PhysicsObject& entry = impl_->newObject();
         entry.lone = &collider;
         entry.owner = &collider.object();
-        entry.triggerBody = body && body->entry_ ? body : nullptr;
+        entry.triggerBody = bodyEntry ? body : nullptr;
         entry.trigger = collider.trigger();
         entry.object = std::make_unique<btCollisionObject>();
         entry.object->setUserPointer(&entry);

@@ -70,6 +70,10 @@ public:
     /// The debug lines of the colliders and contacts now and the casts since the last call.
     const std::vector<DebugLine>& takeDebugLines();
 
+    /// Files the bodies and colliders at and below `subtree`, just given another parent, anew at
+    /// the next step or cast.
+    void reparented(SceneObject& subtree);
+
     /// How many bodies, static colliders and triggers Bullet holds.
     int objectCount() const;
     /// Real seconds spent inside Bullet's own step since the world was made, for measurements

@@ -157,6 +157,30 @@ TEST_F(RigidBodyTest, ABodyUsedBeforeTheNextStepHasTheShapeOfTheCollidersBelowIt
     EXPECT_NEAR(late->angularVelocity().z, fresh->angularVelocity().z, 1e-4f);
 }
 
+// A collider taken from under a body leaves the body's shape at the next step, and one put under
+// a body joins it, though no body came or went.
+TEST_F(RigidBodyTest, AColliderGivenAnotherParentBelongsToTheBodyAboveItsNewPlace) {
+    engine::SceneObject& crate = object("Crate", {0.0f, 0.0f, 0.0f});
+    crate.addComponent<engine::RigidBody>()->setUsesGravity(true);
+    engine::SceneObject& lid = object("Lid", {0.0f, 1.0f, 0.0f}, &crate);
+    lid.addComponent<engine::BoxCollider>();
+    engine::SceneObject& sign = object("Sign", {3.0f, 1.0f, 0.0f});
+    sign.addComponent<engine::BoxCollider>();
+    steps(1);
+    lid.setParent(nullptr);
+    const float lidTop = lid.pose.position().y + 0.5f;
+    sign.setParent(&crate);
+    steps(25);
+    const glm::vec3 down(0.0f, -1.0f, 0.0f);
+    std::optional<engine::CastHit> lidHit = physics().rayCast({0.0f, 5.0f, 0.0f}, down, 10.0f);
+    ASSERT_TRUE(lidHit);
+    EXPECT_NEAR(lidHit->point.y, lidTop, 1e-3f) << "the lid stays where it was left";
+    EXPECT_LT(sign.pose.position().y, 0.0f) << "the sign falls with the crate";
+    std::optional<engine::CastHit> signHit = physics().rayCast({3.0f, 5.0f, 0.0f}, down, 10.0f);
+    ASSERT_TRUE(signHit);
+    EXPECT_NEAR(signHit->point.y, sign.pose.position().y + 0.5f, 1e-3f);
+}
+
 // Projectiles at 30-60 m/s cross 0.6-1.2 m per step: far more than a 0.1 m wall or a 0.2 m head.
 struct TunnelCase {
     const char* name;

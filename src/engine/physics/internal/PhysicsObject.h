@@ -57,9 +57,11 @@ struct PhysicsObject {
     std::vector<Collider*> colliders;
     bool trigger = false;
     bool shapeDirty = true;
-    bool shapeKept = false; // the body came back from its pool: its shapes fit again as built
-    bool parked = false;    // out of the world while its pooled instance waits
+    bool shapeKept = false;       // the body came back from its pool: its shapes fit again as built
+    bool parked = false;          // out of the world while its pooled instance waits
+    bool carriesTriggers = false; // a lone trigger has ridden on this body
     bool inWorld = false;
+    size_t parkedAt = 0;                  // its place among the parked while parked
     int depth = 0;                        // of its object in the pose tree
     glm::vec3 builtScale{0.0f};           // the world scale of the owner when the shapes were built
     std::vector<BuiltCollider> builtFrom; // and its colliders, in child order
