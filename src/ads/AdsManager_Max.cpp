@@ -9,7 +9,6 @@
 #include "engine/World.h"
 #include "engine/services/DeploymentSettings.h"
 #include "engine/services/ServiceDirectory.h"
-#include "engine/services/ServiceOverlay.h"
 #include "game_core/GlobalConstant.h"
 #include "game_core/LevelFlow.h"
 
@@ -123,7 +122,7 @@ void AdsManager_Max::ShowInterstitial(std::string_view placement) {
         LevelFlow::Interstitial_TimeCount = 0.0f;
         isInterstialAdPresent = true;
         mediation().show(Format::Interstitial, InterstitialAdUnitId);
-        world().services().overlay().namePlacement(placement);
+        world().services().namePlacement(placement);
         reportAd("Interstitial", "Show", placement);
         firebasecall::Event("Max_Inter_Show");
         return;
@@ -203,7 +202,7 @@ engine::Routine AdsManager_Max::RewardedRequest(std::function<void()> reward, st
         RewardAction = reward;
         isInterstialAdPresent = true;
         mediation().show(Format::Rewarded, RewardedAdUnitId);
-        world().services().overlay().namePlacement(placement);
+        world().services().namePlacement(placement);
         reportAd("Rewarded", "Show", placement);
         firebasecall::Event("Max_Rew_Show");
     } else {
@@ -325,7 +324,7 @@ void AdsManager_Max::ShowAdIfReady() {
         if (isBannerAdPresent)
             HideBannerAppOpen();
         mediation().show(Format::AppOpen, AppOpenAdUnitId);
-        world().services().overlay().namePlacement("appopen");
+        world().services().namePlacement("appopen");
         reportAd("AppOpen", "Show", "appopen");
         firebasecall::Event("Max_AppOpen_Show");
         return;

@@ -9,7 +9,6 @@
 #include "engine/World.h"
 #include "engine/services/DeploymentSettings.h"
 #include "engine/services/ServiceDirectory.h"
-#include "engine/services/ServiceOverlay.h"
 #include "game_core/GlobalConstant.h"
 
 #include <utility>
@@ -155,7 +154,7 @@ void GoogleAdMobController::ShowRewardedInterstitialAd(std::function<void()> rew
         // like every other handler it reaches the controller only on the main thread, if alive.
         rewardedInterstitialAd->show(onMainThread<const Network::Reward&>(
             [this](const Network::Reward& earned) { HandleUserEarnerRewardInter(earned); }));
-        world().services().overlay().namePlacement(placement);
+        world().services().namePlacement(placement);
         reportAdMobAd("Rewarded_Inter", "Show", placement);
         firebasecall::Event("Admob_RewInter_Show");
         return;
@@ -242,7 +241,7 @@ void GoogleAdMobController::ShowAppOpenAd() {
     if (AdsManager_Max::isBannerAdPresent && AdsManager_Max::Instance)
         AdsManager_Max::Instance->HideBannerAppOpen();
     appOpenAd->show();
-    world().services().overlay().namePlacement("AppOpen");
+    world().services().namePlacement("AppOpen");
 }
 
 // ---- medium rectangle ---------------------------------------------------------------------

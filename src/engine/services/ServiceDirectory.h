@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace engine::services {
 
 class AdMediation;
@@ -44,6 +46,9 @@ public:
     virtual Browser& browser() = 0;
     /// What the services show over the game.
     virtual ServiceOverlay& overlay() = 0;
+    /// Tells the cards over the game where it showed the newest full-screen ad, which the
+    /// service that opened the card was not told.
+    void namePlacement(std::string_view placement);
     /// The deployment's identifiers: the ad units the game asks for come from here only.
     virtual const DeploymentSettings& settings() = 0;
 };
