@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiEvents.h"
+#include "engine/ui/UiRaycaster.h"
 #include "engine/ui/UiRect.h"
 
 #include <algorithm>

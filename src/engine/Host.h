@@ -39,7 +39,7 @@ public:
     /// The stages that World::physics, World::ui and World::mainThread lead to; each is set once,
     /// by whoever adds the stage, and stays for the host's life.
     void setPhysics(PhysicsWorld& physics) { physics_ = &physics; }
-    void setUi(UiEvents& ui) { ui_ = &ui; }
+    void setUi(UiRaycaster& ui) { ui_ = &ui; }
     void setMainThread(services::MainThreadQueue& queue) { mainThread_ = &queue; }
 
     /// Pauses or resumes the app: components hear it, the store is flushed on pause, and no

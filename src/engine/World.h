@@ -25,7 +25,7 @@ class Random;
 class Routines;
 class Template;
 class TimedCalls;
-class UiEvents;
+class UiRaycaster;
 namespace services {
 class MainThreadQueue;
 class ServiceDirectory;
@@ -103,8 +103,8 @@ public:
     Random& random() { return *random_; }
     /// Touches and the primary pointer, as fed before each frame.
     Input& input() { return *input_; }
-    /// The user-interface events: button clicks and whether a point is over the UI.
-    UiEvents& ui() { return *ui_; }
+    /// What of the user interface lies under a point of the screen.
+    UiRaycaster& ui() { return *ui_; }
     /// What the audio sources asked the sound device to do.
     Audio& audio() { return *audio_; }
     /// The rigid bodies, colliders and joints of the scene.
@@ -164,7 +164,7 @@ private:
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<TimedCalls> timedCalls_;
     std::unique_ptr<Routines> routines_;
-    UiEvents* ui_ = nullptr;
+    UiRaycaster* ui_ = nullptr;
     PhysicsWorld* physics_ = nullptr;
     services::MainThreadQueue* mainThread_ = nullptr;
     services::ServiceDirectory* services_ = nullptr;

@@ -5,7 +5,7 @@
 #include "engine/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/UiEvents.h"
+#include "engine/ui/UiRaycaster.h"
 #include "engine/ui/UiRect.h"
 #include "game_core/LevelFlow.h"
 #include "game_core/StoredKeys.h"

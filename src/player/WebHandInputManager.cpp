@@ -10,7 +10,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SpringJoint.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/UiEvents.h"
+#include "engine/ui/UiRaycaster.h"
 #include "engine/ui/UiRect.h"
 #include "player/LookAtObject.h"
 #include "player/turnonweb.h"

@@ -9,7 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/UiEvents.h"
+#include "engine/ui/UiRaycaster.h"
 #include "engine/ui/UiRect.h"
 #include "game_flow/GamePlayManager.h"
 #include "support/AllocationCounter.h"
