@@ -12,6 +12,7 @@
 #include "app/StopSignals.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/SystemBrowser.h"
+#include "engine/BackgroundWork.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/StateHash.h"

@@ -1,22 +1,18 @@
 #pragma once
 
-#include "engine/BackgroundWork.h"
-
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <cstdint>
 #include <filesystem>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace engine {
+
+enum class BackgroundWork;
 
 // Integers under case-sensitive text keys. Reads come from memory; writes reach the disk on a
 // background writer, atomically, never making the caller wait for the disk. Without a writer
@@ -52,15 +48,17 @@ public:
         std::optional<std::string> problem; // why nothing could be read (unparseable, not an object)
     };
 
-    /// Opens (or creates) the store kept in `file`. An unreadable or unparseable file is reported
+    /// Opens (or creates) the store kept in `file`, to read and write, doing its slow work where the
+    /// build does by default (defaultBackgroundWork). An unreadable or unparseable file is reported
     /// once with Log::fault naming the file and the reason, renamed aside (e.g.
     /// "<file>.corrupt-<unix time>", never overwriting an earlier one), and the store starts empty
     /// (callers read defaults). A file that parses but holds some values that are not 32-bit
     /// integers is renamed aside too, but its good keys are kept (and written back) and the dropped
     /// keys are named in the report. With Access::ReadOnly the report says what is wrong and the
     /// file stays as it is.
-    explicit KeyValueStore(std::filesystem::path file, BackgroundWork work = defaultBackgroundWork,
-                           Access access = Access::ReadWrite);
+    explicit KeyValueStore(std::filesystem::path file);
+    /// Opens the store kept in `file` as above, doing its slow work as `work` says.
+    KeyValueStore(std::filesystem::path file, BackgroundWork work, Access access = Access::ReadWrite);
     /// Flushes what is pending, then stops the writer.
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
@@ -93,44 +91,10 @@ public:
     static Decoded decode(std::string_view text);
 
 private:
-    // The values in memory; never copied, since the writer snapshots them into Values.
-    using LiveValues = std::unordered_map<std::string, std::atomic<int>, KeyHash, std::equal_to<>>;
+    // The values, the writer thread and what they share, behind the header.
+    class Keeper;
 
-    static std::string serialize(const Values& values);
-
-    void load();
-    void setAside(const std::string& problem) const;
-    void runWriter();
-    void commit(std::unique_lock<std::mutex>& lock);
-    void reportOutcome(std::optional<std::string> failure);
-    bool markDirty();
-    void wakeWriter();
-
-    const std::filesystem::path file_;
-    const Access access_;
-
-    mutable std::mutex mutex_;
-    std::condition_variable writerWake_;
-    std::condition_variable attemptFinished_;
-    LiveValues values_;
-    // Versions count changes: the writer snapshots `version_` with the values it commits. Only the
-    // writing thread advances it, after the value it counts.
-    std::atomic<std::uint64_t> version_ = 0;
-    std::uint64_t committedVersion_ = 0;
-    std::uint64_t lastAttemptVersion_ = 0;
-    std::uint64_t attemptsFinished_ = 0;
-    // Set by a write without the lock and cleared by the commit that takes its values: a write either
-    // finds it set, and that commit sees its value, or wakes the writer (see markDirty).
-    std::atomic<bool> dirty_ = false;
-    // With a writer thread, the commit runs a process-wide barrier after clearing the flag, so that
-    // a write needs no atomic exchange to find it set.
-    bool barrierAfterClear_ = false;
-    bool flushRequested_ = false;
-    bool stopping_ = false;
-    std::optional<std::string> failure_;
-    std::chrono::steady_clock::time_point lastAttempt_;
-
-    std::thread writer_;
+    std::unique_ptr<Keeper> keeper_;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 // Every assert that carries a message stops a programmer's mistake with that message. A built-in
 // shader that fails to build is left out: it needs a window.
 #include "app/EngineHost.h"
+#include "engine/BackgroundWork.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"

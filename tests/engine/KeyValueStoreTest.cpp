@@ -1,5 +1,6 @@
 #include "engine/KeyValueStore.h"
 
+#include "engine/BackgroundWork.h"
 #include "engine/Log.h"
 
 #include <gtest/gtest.h>
