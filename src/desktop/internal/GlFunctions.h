@@ -8,6 +8,8 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
+#include "desktop/internal/PlatformPointer.h"
+
 #ifndef __EMSCRIPTEN__
 // clang-format off
 #define KNOCKABOUT_GL_FUNCTIONS(X) \
@@ -26,8 +28,6 @@
 // clang-format on
 
 namespace desktop {
-#define KNOCKABOUT_PLATFORM_POINTER(name) inline decltype(&::name) name = nullptr;
 KNOCKABOUT_GL_FUNCTIONS(KNOCKABOUT_PLATFORM_POINTER)
-#undef KNOCKABOUT_PLATFORM_POINTER
 } // namespace desktop
 #endif

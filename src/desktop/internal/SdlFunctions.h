@@ -9,6 +9,8 @@
 #include <SDL.h>
 #include <alsa/asoundlib.h>
 
+#include "desktop/internal/PlatformPointer.h"
+
 #ifndef __EMSCRIPTEN__
 // clang-format off
 #define KNOCKABOUT_SDL_FUNCTIONS(X) \
@@ -25,9 +27,7 @@
 #define KNOCKABOUT_ALSA_FUNCTIONS(X) X(snd_lib_error_set_handler)
 
 namespace desktop {
-#define KNOCKABOUT_PLATFORM_POINTER(name) inline decltype(&::name) name = nullptr;
 KNOCKABOUT_SDL_FUNCTIONS(KNOCKABOUT_PLATFORM_POINTER)
 KNOCKABOUT_ALSA_FUNCTIONS(KNOCKABOUT_PLATFORM_POINTER)
-#undef KNOCKABOUT_PLATFORM_POINTER
 } // namespace desktop
 #endif

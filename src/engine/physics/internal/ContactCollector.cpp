@@ -135,9 +135,9 @@ void ContactCollector::collect(btCollisionDispatcher& dispatcher, std::span<cons
     for (const PathStrike& strike : strikes) {
         PairKey key = keyOf(static_cast<const PhysicsObject*>(strike.mover->getUserPointer())->serial,
                             static_cast<const PhysicsObject*>(strike.struck->getUserPointer())->serial);
-        auto struck = touchingNow_.begin() + inManifolds;
-        if (std::binary_search(touchingNow_.begin(), struck, key) ||
-            std::find(struck, touchingNow_.end(), key) != touchingNow_.end())
+        auto firstStrikePair = touchingNow_.begin() + inManifolds;
+        if (std::binary_search(touchingNow_.begin(), firstStrikePair, key) ||
+            std::find(firstStrikePair, touchingNow_.end(), key) != touchingNow_.end())
             continue;
         touchingNow_.push_back(key);
         if (!touchedBefore(key))
