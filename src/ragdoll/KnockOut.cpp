@@ -43,8 +43,8 @@ void removeFromList(CharacterList* list, characterscript& character) {
 } // namespace
 
 void KnockOut::character(CollisionDetector& striker, engine::SceneObject& head) {
-    LevelFlow& manager = *LevelFlow::current;
-    CollisionDetector::restartEffect(manager.HitPartilcesBullet.get());
+    LevelFlow* manager = LevelFlow::current.get();
+    CollisionDetector::restartEffect(manager ? manager->HitPartilcesBullet.get() : nullptr);
     striker.invoke("particlesOFF", CollisionDetector::particlesLifetime);
     striker.removeUnlessCannon();
     countKnockOut();
@@ -94,18 +94,21 @@ void KnockOut::freeCharacter(characterscript& character, HeldObjectCollider held
         character.splinefollow->followSpeed = 0.0f;
     if (character.OnSecondRagdoll)
         character.onsecondragdoll();
-    LevelContent* level = LevelFlow::current->levelContent();
+    LevelContent* level = LevelFlow::current ? LevelFlow::current->levelContent() : nullptr;
     if (level && level->levelpart && level->levelparttwo && !character.OnSecondRagdoll)
         level->onsecondpart();
 }
 
 // The character leaves the level: the death sound, out of the list, its bones pushed and laid on
-// the knocked-out layer, the device shaken and the skins grey.
+// the knocked-out layer, the device shaken and the skins grey. With no level running there is no
+// list to leave and no level to tell, but the character still goes down.
 void KnockOut::takeDown(characterscript& character, const std::vector<engine::Ref<engine::RigidBody>>& bodies,
                         Push push, const engine::Material& grey) {
-    LevelFlow& manager = *LevelFlow::current;
-    manager.dieRagdoll();
-    removeFromList(manager.RagDollsData.get(), character);
+    LevelFlow* manager = LevelFlow::current.get();
+    if (manager) {
+        manager->dieRagdoll();
+        removeFromList(manager->RagDollsData.get(), character);
+    }
     for (const engine::Ref<engine::RigidBody>& bone : bodies) {
         if (!bone)
             continue;
@@ -113,7 +116,7 @@ void KnockOut::takeDown(characterscript& character, const std::vector<engine::Re
         impulse::push(*bone, impulse::forward, push.forward);
         impulse::push(*bone, impulse::up, push.up);
     }
-    LevelContent* level = manager.levelContent();
+    LevelContent* level = manager ? manager->levelContent() : nullptr;
     if (level && level->isOnlyHead) {
         character.object().setActive(false);
         if (level->head)
@@ -122,7 +125,8 @@ void KnockOut::takeDown(characterscript& character, const std::vector<engine::Re
     for (const engine::Ref<engine::RigidBody>& bone : character.Ragdoll_Rb)
         if (bone)
             bone->object().layer = layers::knockedOut;
-    manager.Vibrate();
+    if (manager)
+        manager->Vibrate();
     greyOut(grey, character);
 }
 

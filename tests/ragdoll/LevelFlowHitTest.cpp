@@ -1,11 +1,15 @@
 #include "engine/Host.h"
+#include "engine/animation/AnimationController.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
 #include "game_core/GlobalThread.h"
 #include "game_core/LevelFlow.h"
 #include "game_core/PlayerArm.h"
 #include "ragdoll/CollisionDetector.h"
 #include "ragdoll/GameLayers.h"
+#include "ragdoll/KnockOut.h"
+#include "ragdoll/characterscript.h"
 #include "support/GameWorld.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +44,12 @@ public:
 // manager, only the recording level flow the hit resolution reaches.
 class LevelFlowHitTest : public ::testing::Test {
 protected:
-    void startLevel(const std::string& name) {
+    void placeLevel(const std::string& name) {
         level = game.world().instantiate(*game.library().reference("levels/hit-table/" + name).get());
+    }
+
+    void startLevel(const std::string& name) {
+        placeLevel(name);
         flow = game.world().createObject("Level flow").addComponent<RecordingLevelFlow>();
         game::LevelFlow::current = flow;
         flow->level = level->find<game::LevelContent>();
@@ -70,6 +78,14 @@ protected:
         striker._ForceApplytoRagDollUP = 10.0f;
     }
 
+    SceneObject* head() const {
+        SceneObject* found = level;
+        for (const char* part :
+             {"Character", "mixamorig:Hips", "mixamorig:Spine", "mixamorig:Spine1", "mixamorig:Head"})
+            found = found ? found->findChild(part) : nullptr;
+        return found;
+    }
+
     void stepUntil(auto done) {
         for (int frame = 0; frame < 30 && !done(); ++frame)
             game.test().step();
@@ -84,10 +100,7 @@ TEST_F(LevelFlowHitTest, AHeadHitTakesTheCharacterOffTheListAndSoundsAndShakesTh
     startLevel("head");
     SceneObject& bulletHits = inactiveObject("Bullet hits");
     flow->HitPartilcesBullet = &bulletHits;
-    SceneObject* head = level;
-    for (const char* part :
-         {"Character", "mixamorig:Hips", "mixamorig:Spine", "mixamorig:Spine1", "mixamorig:Head"})
-        head = head ? head->findChild(part) : nullptr;
+    SceneObject* head = this->head();
     ASSERT_NE(head, nullptr);
     ASSERT_EQ(flow->RagDollsData->size(), 1u);
     fire(glm::vec3(head->pose.worldMatrix() * glm::vec4(0.0f, 0.15f, 0.0f, 1.0f)));
@@ -112,5 +125,39 @@ TEST_F(LevelFlowHitTest, AStrikeOnTheGroundBringsTheArmBackAndLaysTheDirtWhereTh
     EXPECT_FALSE(arm.IsScalingUp) << "the arm comes back";
     EXPECT_TRUE(flow->calls.empty());
 }
+
+// A character alone in a scene, with no level running: a knock-out, by a hit on the head or by a
+// drop from the web shooter's drag, still takes it down, with no list to leave and no level to tell.
+enum class KnockOutWay { headHit, drop };
+
+class NoLevelFlowKnockOutTest : public LevelFlowHitTest, public ::testing::WithParamInterface<KnockOutWay> {};
+
+TEST_P(NoLevelFlowKnockOutTest, TheCharacterStillGoesDown) {
+    placeLevel("head");
+    game.test().step();
+    ASSERT_FALSE(game::LevelFlow::current);
+    SceneObject* head = this->head();
+    ASSERT_NE(head, nullptr);
+    game::characterscript& character = *head->findInParents<game::characterscript>();
+    if (GetParam() == KnockOutWay::headHit) {
+        fire(glm::vec3(head->pose.worldMatrix() * glm::vec4(0.0f, 0.15f, 0.0f, 1.0f)));
+        stepUntil([&] { return game::GlobalThread::KilledRagDolls() > 0; });
+        EXPECT_EQ(game::GlobalThread::KilledRagDolls(), 1);
+    } else {
+        character.anim->setEnabled(false);
+        game::KnockOut::dropped(character, character.Ragdoll_Rb, {20.0f, 10.0f}, engine::Material{});
+    }
+    ASSERT_FALSE(character.Ragdoll_Rb.empty());
+    for (const engine::Ref<engine::RigidBody>& bone : character.Ragdoll_Rb) {
+        ASSERT_TRUE(bone);
+        EXPECT_FALSE(bone->kinematic()) << bone->object().name;
+        EXPECT_EQ(bone->object().layer, game::layers::knockedOut) << bone->object().name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, NoLevelFlowKnockOutTest,
+                         ::testing::Values(KnockOutWay::headHit, KnockOutWay::drop), [](const auto& way) {
+                             return way.param == KnockOutWay::headHit ? "HeadHit" : "Drop";
+                         });
 
 } // namespace
