@@ -4,16 +4,19 @@
 #include "app/AutoPlayer.h"
 #include "app/GameSession.h"
 #include "desktop/DesktopApp.h"
+#include "desktop/FramePacer.h"
 #include "desktop/SystemBrowser.h"
 #include "engine/Log.h"
 #include "engine/services/DeploymentSettings.h"
 #include "support/DioramaStepTimer.h"
 #include "web/BrowserStorage.h"
 #include "web/PageOptions.h"
+#include "web/PixelRatioGovernor.h"
 
 #include <cstdio>
 #include <emscripten.h>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -29,6 +32,8 @@ struct Page {
     std::unique_ptr<app::GameSession> session;
     std::unique_ptr<app::AutoPlayer> autoplay;
     std::unique_ptr<desktop::DesktopApp> game;
+    std::optional<web::PixelRatioGovernor> pixels;
+    double lastFrameStart = 0;                 // ms, emscripten_get_now()
     bool running = false;                      // a game frame has been shown
     std::tuple<int, int, bool> toldAutoplay{}; // shots, levels won, done: as the page script last heard
 };
@@ -50,6 +55,24 @@ engine::ScreenInsets safeInsets() {
         return static_cast<float>(EM_ASM_DOUBLE({ return (Module.safeInsets || [])[$0] || 0; }, index));
     };
     return {side(0), side(1), side(2), side(3)};
+}
+
+// The screen's device pixels per CSS pixel (the page script keeps the browser's own figure).
+float screenPixelRatio() {
+    return static_cast<float>(EM_ASM_DOUBLE({ return Module.screenPixelRatio(); }));
+}
+
+// The canvas follows the drawing ratio the frame times allow; a finger on the screen holds it,
+// since a drag measured across a change of size would jump.
+void governPixels(Page& page, double now) {
+    const double interval = (now - std::exchange(page.lastFrameStart, now)) / 1000.0;
+    if (page.session->world().input().touchCount() > 0) {
+        page.pixels->restart();
+        return;
+    }
+    const float before = page.pixels->ratio();
+    if (const float ratio = page.pixels->frame(interval, screenPixelRatio()); ratio != before)
+        EM_ASM({ Module.drawAtPixelRatio($0); }, ratio);
 }
 
 // Tells the page script what the autoplay has done, whenever that changes.
@@ -93,6 +116,10 @@ bool start(Page& page) {
         return false;
     // Frames follow the display, whatever swap interval the window asked of SDL.
     emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    const int rate = desktop::FramePacer::rateOrFallback(page.session->world().time().targetFrameRate());
+    page.pixels.emplace(1.0 / rate, screenPixelRatio());
+    EM_ASM({ Module.drawAtPixelRatio($0); }, page.pixels->ratio());
+    page.lastFrameStart = emscripten_get_now();
     return true;
 }
 
@@ -108,11 +135,13 @@ void frame(void* context) {
         }
         return;
     }
+    const double frameStart = emscripten_get_now();
     if (!page.game->frame()) {
         page.game->finish();
         emscripten_cancel_main_loop();
         return;
     }
+    governPixels(page, frameStart);
     if (!std::exchange(page.running, true))
         announce("running");
     if (page.autoplay)

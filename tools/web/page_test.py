@@ -9,7 +9,9 @@ at one level when there is one, so that the first one's hit shows too) and check
 game. When the autoplay has won its two levels and the stored level has reached IndexedDB, it opens
 the page again, without the autoplay, and checks that the first visit's records came back and that
 the game starts at the level reached; then that a hidden tab pauses, that the canvas follows a
-phone's screen and that the first tap starts the sound (and goes full screen). Prints the page's
+phone's screen and that the first tap starts the sound (and goes full screen). Prints the frames
+per second on a 390 x 844 phone screen at device scale 3 and 1 with the pixel ratio the page
+settled at on each, the page's
 transfer size (gzipped), the time from navigation to the first game frame and, with --native-bench
 (the native DioramaStepBench), the physics step of the benchmark diorama in the page
 (?physics-steps=N) as a ratio to native; --physics-only measures that alone. Chromium is found on
@@ -36,6 +38,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from serve import page_server  # noqa: E402
 
 TRANSFER_GOAL_BYTES = 2_000_000
+PIXEL_BUDGET = 2  # drawing-buffer pixels per CSS pixel at most
 WINDOW = (540, 960)
 FIRST_FRAME = re.compile(r"knockabout: first game frame (\d+) ms after navigation")
 DATA_DIRECTORY = "/data"  # the page's data directory, kept in the IndexedDB database of that name
@@ -296,10 +299,11 @@ def check_hidden_tab_pauses(page):
 
 
 def check_follows_screen(page):
-    """A phone held upright, then turned: the canvas takes the whole portrait screen at device
-    pixels, then the full height in landscape, its drawing buffer following each time."""
+    """A phone held upright, then turned: the canvas takes the whole portrait screen, then the full
+    height in landscape, its drawing buffer following each time at the pixel ratio the game draws
+    at (which the page's devicePixelRatio answers)."""
     canvas = ("(() => { const c = document.getElementById('canvas'); return [c.width, c.height,"
-              " Math.round(c.clientWidth * devicePixelRatio), Math.round(c.clientHeight * devicePixelRatio),"
+              " Math.floor(c.clientWidth * devicePixelRatio), Math.floor(c.clientHeight * devicePixelRatio),"
               " c.clientWidth, c.clientHeight, innerWidth, innerHeight]; })()")
     for width, height in ((390, 844), (844, 390)):
         page.call("Emulation.setDeviceMetricsOverride",
@@ -314,20 +318,44 @@ def check_follows_screen(page):
     page.call("Emulation.clearDeviceMetricsOverride")
 
 
+def drawing_buffer(page):
+    return tuple(page.evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]"))
+
+
+def settled_buffer(page, steady=4.0, timeout=40):
+    """The drawing buffer once the game's pixel ratio has kept it unchanged for `steady` seconds
+    (at a few frames a second, the game judges its first frames at a new size in about three)."""
+    deadline = time.monotonic() + timeout
+    buffer, since = drawing_buffer(page), time.monotonic()
+    while time.monotonic() - since < steady:
+        if time.monotonic() > deadline:
+            raise Failure(f"the drawing buffer did not settle in {timeout} s (last {buffer[0]} x {buffer[1]})")
+        time.sleep(0.1)
+        if (now := drawing_buffer(page)) != buffer:
+            buffer, since = now, time.monotonic()
+    return buffer
+
+
 def phone_frame_rate(page, scale, picture, seconds=4):
-    """Frames per second the page draws on a 390 x 844 phone screen at a device scale, after a
-    second to settle, with the drawing buffer it took there; the screen is pictured in `picture`."""
+    """Frames per second the page draws on a 390 x 844 phone screen at a device scale, once its
+    pixel ratio has settled, with the drawing buffer it settled at, which must keep within the
+    pixel budget and cover the screen at one pixel per CSS pixel at least (or the device's own
+    when lower); the screen is pictured in `picture`."""
     page.call("Emulation.setDeviceMetricsOverride",
               {"width": 390, "height": 844, "deviceScaleFactor": scale, "mobile": True})
-    time.sleep(1.0)
+    buffer = settled_buffer(page)
+    ratio = buffer[0] / 390
+    if not min(1, scale) - 0.01 <= ratio <= min(scale, PIXEL_BUDGET) + 0.01 or buffer[1] != int(844 * ratio):
+        raise Failure(f"at device scale {scale} the page draws {buffer[0]} x {buffer[1]} for 390 x 844")
     count = ("new Promise((done) => { let frames = 0; const start = performance.now();"
              " function tick(now) { frames++; if (now - start < %d) requestAnimationFrame(tick);"
              " else done(frames * 1000 / (now - start)); } requestAnimationFrame(tick); })" % (seconds * 1000))
     fps = page.evaluate(count, wait_for_promise=True)
     picture.write_bytes(screenshot(page))
-    buffer = page.evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]")
+    if drawing_buffer(page) != buffer:
+        print(f"  (the drawing buffer changed from {buffer[0]} x {buffer[1]} while counting)")
     page.call("Emulation.clearDeviceMetricsOverride")
-    return fps, buffer
+    return fps, buffer, ratio
 
 
 def check_first_tap(page):
@@ -436,9 +464,9 @@ def open_again(page, url, level, sessions, out):
     print("the canvas follows a phone screen upright and turned")
     for scale in (3, 1):
         picture = out / f"phone-scale-{scale}.png"
-        fps, buffer = phone_frame_rate(page, scale, picture)
-        print(f"frames per second at 390 x 844, device scale {scale}: {fps:.0f} (drawing {buffer[0]} x {buffer[1]},"
-              f" pictured in {picture})")
+        fps, buffer, ratio = phone_frame_rate(page, scale, picture)
+        print(f"frames per second at 390 x 844, device scale {scale}: {fps:.0f} (settled at pixel ratio {ratio:.2f}:"
+              f" drawing {buffer[0]} x {buffer[1]}, pictured in {picture})")
     check_first_tap(page)
     print("sound starts with the first tap, which on a touch screen also goes full screen")
 
