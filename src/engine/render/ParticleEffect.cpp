@@ -36,7 +36,7 @@ void ParticleEffect::play() {
     emitting_ = true;
     emissionTime_ = 0.0f;
     emissionDebt_ = 0.0f;
-    particles_.reserve(static_cast<size_t>(std::max(maxParticles, 0)));
+    particles_.reserve(static_cast<size_t>(capacity()));
     emit(burst);
 }
 
@@ -54,9 +54,13 @@ void ParticleEffect::emit(int count) {
     glm::vec3 origin = pose.position();
     glm::quat facing = pose.rotation();
     Random& random = world().random();
-    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i)
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < capacity(); ++i)
         particles_.push_back(
             {origin, facing * directionInCone(random, spreadDegrees) * speed, 0.0f, lifetime, size});
+}
+
+int ParticleEffect::capacity() const {
+    return std::clamp(maxParticles, 0, particleLimit);
 }
 
 void ParticleEffect::onFrameTick() {
@@ -75,11 +79,13 @@ void ParticleEffect::advanceParticles(float seconds) {
     std::erase_if(particles_, [](const Particle& particle) { return particle.age >= particle.lifetime; });
 }
 
-// The rate is kept as a debt of fractional particles, so a low rate still emits on time.
+// The rate is kept as a debt of fractional particles, so a low rate still emits on time. The debt
+// never exceeds the room left, as particles beyond it would be dropped anyway.
 void ParticleEffect::advanceEmission(float seconds) {
     float emitting = std::min(seconds, std::max(duration - emissionTime_, 0.0f));
     emissionTime_ += seconds;
-    emissionDebt_ += rate * emitting;
+    const float room = static_cast<float>(capacity() - static_cast<int>(particles_.size()));
+    emissionDebt_ = std::clamp(emissionDebt_ + rate * emitting, 0.0f, std::max(room, 0.0f));
     int due = static_cast<int>(emissionDebt_);
     emissionDebt_ -= static_cast<float>(due);
     emit(due);

@@ -35,10 +35,13 @@ public:
     float spreadDegrees = 180.0f; // half angle of the emission cone around the object's +z (180: every way)
     float size = 0.1f;            // start size, metres
     float gravity = 0.0f;         // share of the world's gravity pulling on the particles
-    int maxParticles = 200;
+    int maxParticles = 200;       // at most particleLimit, whatever the data asks
     bool additive =
         false; // glows: adds its light over the scene (flash, charge) instead of covering it (dust)
     Material material;
+
+    /// The most particles one effect keeps: each is simulated and drawn every frame.
+    static constexpr int particleLimit = 10000;
 
     void onActivated() override;
     void onDeactivated() override;
@@ -50,7 +53,7 @@ public:
     void stop();
     /// Ends the emission and removes every live particle.
     void clear();
-    /// Emits `count` particles now, up to `maxParticles` in all.
+    /// Emits `count` particles now, up to `maxParticles` (and `particleLimit`) in all.
     void emit(int count);
     /// Whether the effect is emitting.
     bool emitting() const { return emitting_; }
@@ -60,6 +63,7 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
 
 private:
+    int capacity() const;
     void advanceEmission(float seconds);
     void advanceParticles(float seconds);
 

@@ -3,6 +3,7 @@
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -101,5 +102,41 @@ TEST_F(ParticleEffectTest, ParticlesFlyWithinTheConeAndFallWithGravity) {
     for (const auto& particle : effect.particles())
         EXPECT_LT(particle.velocity.y, 0.0f) << "a second of gravity outweighs the start speed";
 }
+
+// Counts a careless or hostile data file may give an effect: it keeps to its cap and to the
+// engine's limit, and emits nothing for a rate below zero.
+struct HostileCounts {
+    const char* name;
+    int burst;
+    float rate;
+    int maxParticles;
+    size_t alive; // after two looping seconds
+};
+
+class ParticleEffectCountsTest : public ParticleEffectTest,
+                                 public ::testing::WithParamInterface<HostileCounts> {};
+
+TEST_P(ParticleEffectCountsTest, StayWithinTheCapAndTheLimit) {
+    ParticleEffect& effect = makeEffect();
+    effect.burst = GetParam().burst;
+    effect.rate = GetParam().rate;
+    effect.maxParticles = GetParam().maxParticles;
+    effect.loop = true;
+    effect.lifetime = 60.0f;
+    activate();
+    test_.stepSeconds(2.0f);
+    EXPECT_EQ(effect.particles().size(), GetParam().alive);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Data, ParticleEffectCountsTest,
+    ::testing::Values(HostileCounts{"LargestCapAndBurst", std::numeric_limits<int>::max(), 0.0f,
+                                    std::numeric_limits<int>::max(), size_t{ParticleEffect::particleLimit}},
+                      HostileCounts{"LargestRate", 0, std::numeric_limits<float>::max(), 200, 200},
+                      HostileCounts{"LargestRateAndCap", 0, std::numeric_limits<float>::max(),
+                                    std::numeric_limits<int>::max(), size_t{ParticleEffect::particleLimit}},
+                      HostileCounts{"MostNegativeRate", 0, -std::numeric_limits<float>::max(), 200, 0},
+                      HostileCounts{"NegativeCap", 50, 100.0f, -5, 0}),
+    [](const ::testing::TestParamInfo<HostileCounts>& info) { return info.param.name; });
 
 } // namespace
