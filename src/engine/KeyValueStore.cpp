@@ -57,13 +57,19 @@ fs::path asidePath(const fs::path& file) {
     return candidate;
 }
 
-std::string serialize(const KeyValueStore::Values& values) {
+// The file's text as the next start reads it back: indented while that fits the size a store file
+// may have, compact when only that fits, nothing when neither does.
+std::optional<std::string> serialize(const KeyValueStore::Values& values) {
     // The object keeps its keys sorted, so the file reads in key order whatever the hash order.
     json document = json::object();
     for (const auto& [key, value] : values)
         document[key] = value;
     // Replacing bad UTF-8 instead of throwing keeps the writer thread alive whatever the keys hold.
-    return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    for (const int indent : {2, -1})
+        if (std::string text = document.dump(indent, ' ', false, json::error_handler_t::replace) + "\n";
+            text.size() <= internal::JsonReader::storeLimits.maxBytes)
+            return text;
+    return std::nullopt;
 }
 
 } // namespace
@@ -397,7 +403,12 @@ void KeyValueStore::Keeper::commit(std::unique_lock<std::mutex>& lock) {
     lock.unlock();
     std::optional<std::string> failure;
     try {
-        failure = internal::AtomicFile::replace(file_, serialize(snapshot));
+        if (const std::optional<std::string> text = serialize(snapshot))
+            failure = internal::AtomicFile::replace(file_, *text);
+        else
+            failure = "its " + std::to_string(snapshot.size()) + " values need more than the " +
+                      std::to_string(internal::JsonReader::storeLimits.maxBytes) +
+                      " bytes a store file may hold";
     } catch (const std::exception& error) {
         failure = error.what(); // nothing may escape the writer thread
     }

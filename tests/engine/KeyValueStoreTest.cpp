@@ -211,6 +211,47 @@ TEST_F(KeyValueStoreTest, KeyThatIsNotUtf8NeverStopsTheWriter) {
     EXPECT_EQ(KeyValueStore(storeFile()).read("good", 0), 2);
 }
 
+// A hand-written file as compact as it can be and just within the 4 MiB a store file may hold: its
+// indented form would not be.
+std::string compactFileNearTheLimit() {
+    constexpr size_t limit = 4u << 20;
+    std::string text = "{\"progress\":7";
+    for (int index = 0; text.size() + 120 < limit; ++index)
+        text += ",\"" + std::string(90, 'k') + std::to_string(index) + "\":1";
+    return text + "}";
+}
+
+TEST_F(KeyValueStoreTest, AFileNearTheSizeLimitIsWrittenBackSoTheNextStartReadsIt) {
+    const std::string text = compactFileNearTheLimit();
+    writeFile(storeFile(), text);
+    LogCapture capture;
+    Entries expected;
+    {
+        KeyValueStore store(storeFile());
+        store.write("progress", 8);
+        store.flush();
+        expected = store.entries();
+    }
+    EXPECT_EQ(KeyValueStore(storeFile()).entries(), expected);
+    EXPECT_EQ(faultCount(capture), 0);
+}
+
+TEST_F(KeyValueStoreTest, ValuesBeyondTheSizeLimitFailTheSaveAndLeaveTheFileAsItWas) {
+    const std::string text = compactFileNearTheLimit();
+    writeFile(storeFile(), text);
+    LogCapture capture;
+    KeyValueStore store(storeFile());
+    store.write(std::string(200, 'x'), 1);
+    store.flush();
+    EXPECT_TRUE(readFile(storeFile()) == text) << "the file on disk changed";
+    EXPECT_EQ(store.read(std::string(200, 'x'), 0), 1);
+    ASSERT_TRUE(store.saveFailure());
+    EXPECT_NE(store.saveFailure()->find("need more than the 4194304 bytes a store file may hold"),
+              std::string::npos)
+        << *store.saveFailure();
+    EXPECT_EQ(faultCount(capture), 1);
+}
+
 struct CorruptFile {
     std::string name;
     std::string contents;
