@@ -1,6 +1,7 @@
 #include "app/EngineHost.h"
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PoseInterpolation.h"
 #include "engine/services/MainThreadQueue.h"
 #include "engine/ui/UiEvents.h"
 
@@ -9,7 +10,9 @@ namespace app {
 EngineHost::EngineHost(engine::KeyValueStore& store, engine::SceneSource* scenes, std::uint32_t seed)
     : Host(store, scenes, seed) {
     setUi(addStage<engine::UiEvents>(*this));
+    auto& drawnPoses = addStage<engine::PoseInterpolation>();
     setPhysics(addStage<engine::PhysicsWorld>(*this));
+    addStage<engine::PoseInterpolation::StepEnd>(drawnPoses);
     setMainThread(addStage<engine::services::MainThreadQueue>());
     setAnimations(library.get());
 }

@@ -9,11 +9,11 @@
 
 namespace desktop {
 
-DecalBox::DecalBox(const engine::DecalProjector& projector) {
+DecalBox::DecalBox(const engine::DecalProjector& projector, const glm::mat4& drawnMove) {
     // As the projector counts its box: its object's position and rotation, whatever the scale.
     const engine::Pose& pose = projector.object().pose;
     const glm::mat4 objectToWorld =
-        glm::translate(glm::mat4(1.0f), pose.position()) * glm::mat4_cast(pose.rotation());
+        drawnMove * glm::translate(glm::mat4(1.0f), pose.position()) * glm::mat4_cast(pose.rotation());
     const glm::vec3 low = projector.boxMin(), high = projector.boxMax();
     // Box coordinates to the object's frame, then to the world.
     const glm::mat4 boxToWorld =

@@ -15,7 +15,8 @@ namespace desktop {
 // height (y), and from 0 at the projector to 1 at the far end of its depth (z).
 class DecalBox {
 public:
-    explicit DecalBox(const engine::DecalProjector& projector);
+    /// The box of `projector`, moved by `drawnMove` (world space) as its object is drawn.
+    explicit DecalBox(const engine::DecalProjector& projector, const glm::mat4& drawnMove = glm::mat4(1.0f));
 
     /// World to box coordinates.
     const glm::mat4& worldToBox() const { return worldToBox_; }

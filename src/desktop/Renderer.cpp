@@ -20,6 +20,7 @@
 #include "engine/Host.h"
 #include "engine/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PoseInterpolation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/services/ServiceDirectory.h"
@@ -71,6 +72,7 @@ struct Renderer::Impl {
     engine::UiRect::Rect safeArea{{0.0f, 0.0f}, engine::UiRect::canvasSize};
     internal::GlProgram overlayProgram{overlayVertexShader, overlayFragmentShader};
     internal::MeshCache meshes;
+    engine::PoseInterpolation standing; // for a world whose physics steps give drawing no placements
     internal::SurfaceBatches surfaces;
     internal::ShadowPass shadows;
     internal::SurfacePass surfacePass;
@@ -146,7 +148,10 @@ internal::SceneLight Renderer::Impl::sceneLight(const engine::Host& world) const
 // effects over them and the outlines over everything.
 void Renderer::Impl::drawScene(engine::Host& world, const engine::Camera& camera,
                                const Letterbox::Area& area) {
-    surfaces.collect(world, meshes);
+    engine::PoseInterpolation* found = world.stage<engine::PoseInterpolation>();
+    engine::PoseInterpolation& drawn = found ? *found : standing;
+    drawn.beginDraw(world.physicsStepFraction());
+    surfaces.collect(world, drawn, meshes);
     const internal::SceneLight light = sceneLight(world);
     if (light.shadows)
         drawCalls += shadows.render(surfaces, light.viewProjection);
@@ -156,7 +161,7 @@ void Renderer::Impl::drawScene(engine::Host& world, const engine::Camera& camera
     const glm::mat4 viewProjection = camera.viewProjection(glm::vec2(area.size));
     const glm::vec3 eye(camera.object().pose.worldMatrix()[3]);
     drawCalls += surfacePass.render(surfaces, viewProjection, eye, shadows, light);
-    drawCalls += decals.render(world, surfaces, viewProjection, light);
+    drawCalls += decals.render(world, drawn, surfaces, viewProjection, light);
     drawEffects(world, camera, viewProjection);
     drawCalls += outlines.render(surfaces, viewProjection);
     if (world.physics().debugView())

@@ -1,3 +1,5 @@
+#include "engine/Host.h"
+#include "engine/physics/PoseInterpolation.h"
 #include "engine/physics/RigidBody.h"
 #include "ragdoll/characterscript.h"
 #include "support/WeaponFixture.h"
@@ -24,6 +26,7 @@ void PrintTo(const KnockOutCase& value, std::ostream* out) {
 struct BodyFrame {
     glm::vec3 head;
     glm::vec3 headFromHips;
+    glm::vec3 drawnHead; // where the frame draws it
 };
 
 class LimpKnockOutTest : public ::testing::TestWithParam<KnockOutCase>, protected WeaponFixture {
@@ -41,9 +44,13 @@ protected:
             game.test().step();
         EXPECT_FALSE(bones[0]->kinematic()) << "the shot knocked the character out";
         std::vector<BodyFrame> followed;
+        engine::Host& world = game.test().world();
+        engine::PoseInterpolation& drawn = *world.stage<engine::PoseInterpolation>();
         for (int frame = 0; frame < frames; ++frame) {
-            glm::vec3 hips = bones[0]->object().pose.position(), head = bones[2]->object().pose.position();
-            followed.push_back({head, head - hips});
+            const engine::Pose& headPose = bones[2]->object().pose;
+            glm::vec3 hips = bones[0]->object().pose.position(), head = headPose.position();
+            drawn.beginDraw(world.physicsStepFraction());
+            followed.push_back({head, head - hips, glm::vec3(drawn.drawnMatrix(headPose)[3])});
             game.test().step();
         }
         return followed;
@@ -66,6 +73,21 @@ TEST_P(LimpKnockOutTest, TheBodyFallsLimpAwayFromTheShot) {
     EXPECT_LT(body[24].head.y - hit.head.y, -0.25f) << "the body drops under its weight within 0.4 s";
     EXPECT_GT(body[18].head.z - hit.head.z, 0.2f) << "it falls away from the shot (forward, +z)";
     EXPECT_LT(body[35].head.y - hit.head.y, -0.5f) << "by 0.6 s it is down, not standing";
+}
+
+// Physics steps 50 times a second and the screen draws 60: drawn as the steps leave it, the falling
+// head stood still one frame in six. Drawn between the last two steps, it moves on every frame once
+// the fall has begun (the frame after the hit may take no step, and then nothing has fallen yet).
+TEST_P(LimpKnockOutTest, TheDrawnFallMovesOnEveryFrame) {
+    std::vector<BodyFrame> body = shootAndFollow(30);
+    int standingFrames = 0;
+    for (size_t frame = 2; frame < body.size(); ++frame) {
+        standingFrames += body[frame].head == body[frame - 1].head;
+        EXPECT_GT(glm::distance(body[frame].drawnHead, body[frame - 1].drawnHead), 1e-4f)
+            << "frame " << frame;
+        EXPECT_LT(glm::distance(body[frame].drawnHead, body[frame].head), 0.2f) << "frame " << frame;
+    }
+    EXPECT_GE(standingFrames, 4) << "the steps leave the head still in some frames";
 }
 
 INSTANTIATE_TEST_SUITE_P(ProjectileWeapons, LimpKnockOutTest,

@@ -4,6 +4,7 @@
 #include "desktop/internal/GpuMesh.h"
 #include "desktop/internal/SurfaceBatches.h"
 #include "engine/Host.h"
+#include "engine/physics/PoseInterpolation.h"
 #include "engine/render/DecalProjector.h"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -56,8 +57,9 @@ DecalPass::DecalPass() : program_(surfaceVertexShader(decalVertexShader).c_str()
     program_.require("decal");
 }
 
-int DecalPass::render(const engine::Host& world, const SurfaceBatches& surfaces,
-                      const glm::mat4& viewProjection, const SceneLight& light) {
+int DecalPass::render(const engine::Host& world, const engine::PoseInterpolation& drawn,
+                      const SurfaceBatches& surfaces, const glm::mat4& viewProjection,
+                      const SceneLight& light) {
     int draws = 0;
     bool begun = false;
     world.forEachRoot([&](engine::SceneObject* root) {
@@ -78,7 +80,7 @@ int DecalPass::render(const engine::Host& world, const SurfaceBatches& surfaces,
                 glUniform3fv(program_.uniform("lightColor"), 1, glm::value_ptr(light.color));
                 begun = true;
             }
-            const DecalBox box(*projector);
+            const DecalBox box(*projector, drawn.drawnMove(projector->object().pose));
             glUniformMatrix4fv(program_.uniform("worldToBox"), 1, GL_FALSE, glm::value_ptr(box.worldToBox()));
             glUniform3fv(program_.uniform("direction"), 1, glm::value_ptr(box.direction()));
             glUniform4fv(program_.uniform("color"), 1, glm::value_ptr(projector->material.color));

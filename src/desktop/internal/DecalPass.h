@@ -7,7 +7,8 @@
 
 namespace engine {
 class Host;
-}
+class PoseInterpolation;
+} // namespace engine
 
 namespace desktop::internal {
 
@@ -21,9 +22,10 @@ class DecalPass {
 public:
     DecalPass();
 
-    /// Draws the decals of `world` over `surfaces`; returns the number of draws.
-    int render(const engine::Host& world, const SurfaceBatches& surfaces, const glm::mat4& viewProjection,
-               const SceneLight& light);
+    /// Draws the decals of `world`, where `drawn` draws their objects, over `surfaces`; returns the
+    /// number of draws.
+    int render(const engine::Host& world, const engine::PoseInterpolation& drawn,
+               const SurfaceBatches& surfaces, const glm::mat4& viewProjection, const SceneLight& light);
 
 private:
     GlProgram program_;

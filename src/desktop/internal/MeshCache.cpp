@@ -1,5 +1,6 @@
 #include "desktop/internal/MeshCache.h"
 
+#include "engine/physics/PoseInterpolation.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
 #include "desktop/internal/GlFunctions.h"
@@ -37,8 +38,9 @@ const GpuMesh& MeshCache::engineMesh(const std::shared_ptr<engine::Mesh>& source
 }
 
 MeshCache::SkinnedPart MeshCache::addSkinned(const engine::SkinnedMeshRenderer& renderer,
-                                             const glm::vec4& color) {
-    renderer.skin(positions_, normals_);
+                                             const glm::vec4& color, const engine::PoseInterpolation& drawn) {
+    renderer.skin(positions_, normals_,
+                  [&drawn](const engine::Pose& pose) { return drawn.drawnMatrix(pose); });
     size_t group = 0;
     while (group < groupColors_.size() && groupColors_[group] != color)
         ++group;

@@ -11,8 +11,9 @@
 #include <vector>
 
 namespace engine {
+class PoseInterpolation;
 class SkinnedMeshRenderer;
-}
+} // namespace engine
 
 namespace desktop::internal {
 
@@ -38,9 +39,10 @@ public:
         engine::Bounds bounds; // world space
     };
 
-    /// Adds `renderer`'s mesh as its bones now stand, in world space, to the frame's merged mesh of
-    /// `color`.
-    SkinnedPart addSkinned(const engine::SkinnedMeshRenderer& renderer, const glm::vec4& color);
+    /// Adds `renderer`'s mesh as `drawn` draws its bones, in world space, to the frame's merged mesh
+    /// of `color`.
+    SkinnedPart addSkinned(const engine::SkinnedMeshRenderer& renderer, const glm::vec4& color,
+                           const engine::PoseInterpolation& drawn);
     /// Uploads the merged skinned meshes of the frame; call after the last addSkinned.
     void uploadSkinned();
     /// The number of merged skinned meshes this frame.

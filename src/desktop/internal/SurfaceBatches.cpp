@@ -2,6 +2,7 @@
 
 #include "desktop/ShadowFit.h"
 #include "engine/Host.h"
+#include "engine/physics/PoseInterpolation.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -22,7 +23,7 @@ SurfaceBatches::~SurfaceBatches() {
     glDeleteBuffers(1, &instanceBuffer_);
 }
 
-void SurfaceBatches::collect(engine::Host& world, MeshCache& meshes) {
+void SurfaceBatches::collect(engine::Host& world, const engine::PoseInterpolation& drawn, MeshCache& meshes) {
     surfaces_.clear();
     instances_.clear();
     instanceMeshes_.clear();
@@ -34,7 +35,7 @@ void SurfaceBatches::collect(engine::Host& world, MeshCache& meshes) {
             auto* filter = renderer->object().find<engine::MeshFilter>();
             const GpuMesh& gpu = filter && filter->sharedMesh ? meshes.engineMesh(filter->sharedMesh)
                                                               : meshes.named(renderer->mesh);
-            const glm::mat4& model = renderer->object().pose.worldMatrix();
+            const glm::mat4 model = drawn.drawnMatrix(renderer->object().pose);
             addSurface({&gpu, addInstance(gpu, model, renderer->material.color), 0, gpu.indexCount,
                         ShadowFit::worldBounds(gpu.bounds, model), renderer->outline});
         });
@@ -42,7 +43,7 @@ void SurfaceBatches::collect(engine::Host& world, MeshCache& meshes) {
             [&](const engine::SkinnedMeshRenderer* renderer) {
                 if (renderer->activeAndEnabled() && renderer->sharedMesh)
                     skinned_.push_back(
-                        {meshes.addSkinned(*renderer, renderer->material.color), renderer->outline});
+                        {meshes.addSkinned(*renderer, renderer->material.color, drawn), renderer->outline});
             });
     });
     meshes.uploadSkinned();

@@ -7,7 +7,8 @@
 
 namespace engine {
 class Host;
-}
+class PoseInterpolation;
+} // namespace engine
 
 namespace desktop::internal {
 
@@ -30,8 +31,9 @@ public:
     SurfaceBatches(const SurfaceBatches&) = delete;
     SurfaceBatches& operator=(const SurfaceBatches&) = delete;
 
-    /// Gathers the surfaces of `world` (their meshes from `meshes`) and uploads their instances.
-    void collect(engine::Host& world, MeshCache& meshes);
+    /// Gathers the surfaces of `world` where `drawn` draws them (their meshes from `meshes`) and
+    /// uploads their instances.
+    void collect(engine::Host& world, const engine::PoseInterpolation& drawn, MeshCache& meshes);
     /// Draws every surface, one instanced draw per mesh; returns the number of draws.
     int drawAll() const;
     /// Draws the opaque surfaces alone, as drawAll() does; returns the number of draws.

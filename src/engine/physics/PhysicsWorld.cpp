@@ -782,6 +782,12 @@ void PhysicsWorld::writePoses() {
     }
 }
 
+void PhysicsWorld::forEachDynamicObject(const std::function<void(SceneObject&)>& visit) const {
+    for (const PhysicsObject* entry : impl_->writeOrder)
+        if (entry->mobility == Mobility::Dynamic && entry->inWorld)
+            visit(*entry->owner);
+}
+
 void PhysicsWorld::run(Host&) {
     step(Time::physicsStep);
 }

@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsTypes.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,6 +15,7 @@ class CharacterJoint;
 class Collider;
 class Host;
 class Joint;
+class SceneObject;
 namespace internal {
 struct BulletWorldAccess;
 struct PhysicsObject;
@@ -74,6 +76,8 @@ public:
     /// the next step or cast.
     void reparented(SceneObject& subtree);
 
+    /// Calls `visit` with the object of every dynamic body in the world, parents before children.
+    void forEachDynamicObject(const std::function<void(SceneObject&)>& visit) const;
     /// How many bodies, static colliders and triggers Bullet holds.
     int objectCount() const;
     /// Real seconds spent inside Bullet's own step since the world was made, for measurements

@@ -18,7 +18,8 @@ void SkinnedMeshRenderer::setBlendShapeWeight(int index, float weight) {
     blendShapeWeights[static_cast<size_t>(index)] = weight;
 }
 
-void SkinnedMeshRenderer::skin(std::vector<glm::vec3>& positions, std::vector<glm::vec3>& normals) const {
+void SkinnedMeshRenderer::skin(std::vector<glm::vec3>& positions, std::vector<glm::vec3>& normals,
+                               const Placement& placed) const {
     positions.clear();
     normals.clear();
     if (!sharedMesh)
@@ -30,11 +31,12 @@ void SkinnedMeshRenderer::skin(std::vector<glm::vec3>& positions, std::vector<gl
             for (size_t v = 0; v < positions.size() && v < mesh.blendShapes[shape].deltas.size(); ++v)
                 positions[v] += mesh.blendShapes[shape].deltas[v] * weight;
 
-    glm::mat4 own = object().pose.worldMatrix();
+    const auto place = [&placed](const Pose& pose) { return placed ? placed(pose) : pose.worldMatrix(); };
+    glm::mat4 own = place(object().pose);
     skinning_.assign(mesh.bindPoses.size(), own);
     for (size_t bone = 0; bone < skinning_.size(); ++bone)
         if (bone < bones.size() && bones[bone])
-            skinning_[bone] = bones[bone]->pose.worldMatrix() * mesh.bindPoses[bone];
+            skinning_[bone] = place(bones[bone]->pose) * mesh.bindPoses[bone];
     normals.resize(positions.size(), glm::vec3(0.0f));
     for (size_t v = 0; v < positions.size(); ++v) {
         const glm::mat4& matrix = v < mesh.boneIndices.size() && mesh.boneIndices[v] < skinning_.size()

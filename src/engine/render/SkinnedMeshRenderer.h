@@ -4,11 +4,13 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/SurfaceRenderer.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace engine {
 
+class Pose;
 class SceneObject;
 
 // Draws a mesh that follows bones: each vertex moves with the bone of its bone index, after the
@@ -24,8 +26,12 @@ public:
     float blendShapeWeight(int index) const;
     /// Sets the weight of blend shape `index`; an index the mesh does not have is ignored.
     void setBlendShapeWeight(int index, float weight);
-    /// Writes the world positions and normals of the mesh's vertices as the bones now stand.
-    void skin(std::vector<glm::vec3>& positions, std::vector<glm::vec3>& normals) const;
+    /// Where a pose is placed for skinning: its world matrix, or where drawing shows it.
+    using Placement = std::function<glm::mat4(const Pose&)>;
+    /// Writes the world positions and normals of the mesh's vertices as the bones now stand, or as
+    /// `placed` places them.
+    void skin(std::vector<glm::vec3>& positions, std::vector<glm::vec3>& normals,
+              const Placement& placed = {}) const;
 
 private:
     mutable std::vector<glm::mat4> skinning_; // kept between calls, so that skinning allocates once
