@@ -118,6 +118,9 @@ void LevelCheck::checkObject(const engine::SceneObject& object) {
         report(object, "", "pose.scale", "the world scale is not finite");
         return;
     }
+    if (object.tag == headTag && !object.findInParents<characterscript>())
+        report(object, "", "tag",
+               "tagged \"head\" with no characterscript above it: a strike there would knock out no one");
     checkColliders(object);
     checkAnimation(object);
     for (size_t i = 0; i < object.childCount(); ++i)

@@ -136,7 +136,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {.extra = R"(, {"name": "Wall", "pose": {"position": [0, 1, -3], "scale": [6, 6, 0.2]},
                                   "components": [{"type": "BoxCollider"}]})"},
                    "Check/Hero/" + headPath +
-                       ": pose.position: the head is hidden from the camera behind Check/Wall"}),
+                       ": pose.position: the head is hidden from the camera behind Check/Wall"},
+        // Bones that go physical enable their colliders, so even a disabled head can be struck.
+        BrokenCase{"HeadOfNoCharacter",
+                   {.extra = R"(, {"name": "Bust", "tag": "head", "pose": {"position": [2, 1, 0]},
+                                  "components": [{"type": "SphereCollider", "enabled": false}]})"},
+                   "Check/Bust: tag: tagged \"head\" with no characterscript above it"}),
     [](const auto& info) { return info.param.label; });
 
 // Behind a pane that shatters at a hit the character can still be reached.
