@@ -30,6 +30,7 @@ PooledInstance* InstancePool::take(const Template& source) {
         if (waiting_[i]->source == &source) {
             PooledInstance* found = waiting_[i];
             waiting_.erase(waiting_.begin() + std::ptrdiff_t(i));
+            waitingObjects_ -= found->slots.size();
             return found;
         }
     return nullptr;
@@ -38,6 +39,7 @@ PooledInstance* InstancePool::take(const Template& source) {
 void InstancePool::putBack(PooledInstance& instance) {
     assert(!instance.waiting.empty() && "an instance waits with its objects");
     waiting_.push_back(&instance);
+    waitingObjects_ += instance.slots.size();
 }
 
 void InstancePool::forget(const PooledInstance& instance) {
@@ -47,6 +49,7 @@ void InstancePool::forget(const PooledInstance& instance) {
 
 void InstancePool::clear() {
     waiting_.clear();
+    waitingObjects_ = 0;
     instances_.clear();
     kept_.clear();
 }

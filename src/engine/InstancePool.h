@@ -33,6 +33,8 @@ public:
     void putBack(PooledInstance& instance);
     /// Forgets an instance in play.
     void forget(const PooledInstance& instance);
+    /// How many objects the waiting instances hold.
+    size_t waitingObjects() const { return waitingObjects_; }
     /// Every instance, in play or waiting.
     const std::vector<std::unique_ptr<PooledInstance>>& instances() const { return instances_; }
     /// Forgets every template and instance, freeing the objects of those waiting.
@@ -42,6 +44,7 @@ private:
     std::vector<const Template*> kept_;
     std::vector<std::unique_ptr<PooledInstance>> instances_;
     std::vector<PooledInstance*> waiting_;
+    size_t waitingObjects_ = 0;
 };
 
 } // namespace engine

@@ -409,6 +409,7 @@ void World::eraseDestroyed() {
         }
     }
     objects_.resize(kept);
+    objects_.reserve(kept + pool_->waitingObjects()); // so that no instance taken back allocates
 }
 
 // Ends the component's routines and takes it off the tick lists (the holes close at the end of

@@ -1,6 +1,7 @@
 #include "player/GunSprint.h"
 
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
@@ -11,6 +12,7 @@
 #include "player/PlayerController.h"
 
 #include <array>
+#include <string>
 
 namespace game {
 namespace {
@@ -27,9 +29,16 @@ void switchOnTrail(engine::SceneObject* projectile) {
 // Its projectiles are made while the level loads and used again after each one's end, so that a
 // shot neither builds nor frees objects.
 void GunSprint::onCreated() {
+    int kept = projectilesKept;
+    if (kept < 0 || kept > mostProjectilesKept) {
+        engine::Log::fault(object().name + ": GunSprint: projectilesKept: expected 0 to " +
+                           std::to_string(mostProjectilesKept) + ", found " + std::to_string(kept) +
+                           "; keeping " + std::to_string(defaultProjectilesKept));
+        kept = defaultProjectilesKept;
+    }
     for (const engine::TemplateRef* projectile : {&bullet, &shotgun1, &shotgun2, &shotgun3, &shotgun4})
         if (const engine::Template* source = projectile->get())
-            world().pool(*source, projectilesKept);
+            world().pool(*source, kept);
 }
 
 void GunSprint::onFrameTick() {
@@ -136,6 +145,7 @@ void GunSprint::registerType() {
         .ENGINE_FIELD(isBow)
         .ENGINE_FIELD(isShuriken)
         .ENGINE_FIELD(isKnife)
+        .ENGINE_FIELD(projectilesKept)
         .ENGINE_FIELD(chargeParticle)
         .ENGINE_FIELD(cameraAnim)
         .method("shurikenDelay", &GunSprint::shurikenDelay);

@@ -26,9 +26,12 @@ public:
     static constexpr float fullCharge = 0.4f;
     static constexpr float shurikenSeconds = 0.1f;
     static constexpr float knifeSeconds = 1.5f;
-    /// Projectiles kept ready per template reference: a striker lives 1.5 s, so enough for ten
-    /// releases a second; more are made when the player outpaces that.
-    static constexpr int projectilesKept = 16;
+    /// Projectiles kept ready per template reference unless the weapon's data says otherwise: a
+    /// striker lives 1.5 s, so enough for ten releases a second; more are made when the player
+    /// outpaces that.
+    static constexpr int defaultProjectilesKept = 16;
+    /// The most a weapon may ask for: each is built while the level loads.
+    static constexpr int mostProjectilesKept = 256;
 
     engine::TemplateRef bullet; // the single shot
     engine::TemplateRef shotgun1;
@@ -48,6 +51,7 @@ public:
     bool isShuriken = false;
     bool isKnife = false;
     float cannonCount = 0.0f;
+    int projectilesKept = defaultProjectilesKept; // made ready per template reference at load
     engine::Ref<engine::SceneObject> chargeParticle;
     engine::Ref<engine::ClipPlayer> cameraAnim;
 

@@ -1,11 +1,17 @@
+#include "app/GameTypes.h"
 #include "engine/Audio.h"
+#include "engine/Log.h"
 #include "engine/animation/AnimationController.h"
 #include "engine/animation/ClipPlayer.h"
+#include "engine/data/DataSceneSource.h"
+#include "engine/data/DataTestSupport.h"
 #include "engine/physics/RigidBody.h"
 #include "support/AllocationCounter.h"
+#include "support/TestWorld.h"
 #include "support/WeaponFixture.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -203,5 +209,65 @@ INSTANTIATE_TEST_SUITE_P(Weapons, ThrowTest,
                          ::testing::Values(ThrowCase{"Bow", 0.0f}, ThrowCase{"Slingshot", 0.0f},
                                            ThrowCase{"Shuriken", 0.1f}, ThrowCase{"Knife", 1.5f}),
                          [](const auto& info) { return std::string(info.param.weapon); });
+
+struct KeptCase {
+    const char* name;
+    std::optional<int> field; // none: the weapon's data leaves it out
+    int kept;
+    bool fault;
+};
+
+class ProjectilesKeptTest : public ::testing::TestWithParam<KeptCase> {};
+
+// The weapon's data says how many of each projectile it keeps ready: taking that many builds
+// nothing, the next one is built. Another pooled shot goes first, twice, so that what a world does
+// once (its first reuse of each component type, its first first-frame calls) is not counted.
+TEST_P(ProjectilesKeptTest, AWeaponKeepsAsManyProjectilesReadyAsItsDataSays) {
+    const KeptCase& test = GetParam();
+    app::registerGameTypes();
+    engine::data_test::TestContent content;
+    const std::string shot = R"({"kind": "template", "objects": [{"name": "Shot", "components": [
+        {"type": "RigidBody", "fields": {"usesGravity": false}}, {"type": "SphereCollider"}]}]})";
+    content.write("shot", shot);
+    content.write("first shot", shot);
+    std::string kept = test.field ? R"(, "projectilesKept": )" + std::to_string(*test.field) : "";
+    content.write("weapon", R"({"kind": "template", "objects": [{"name": "Weapon", "components": [
+        {"type": "GunSprint", "fields": {"bullet": {"template": "shot"})" +
+                                kept + "}}]}]}");
+    content.write("stage", R"({"kind": "scene", "objects": [{"name": "Stage"}]})");
+    content.write("build", R"({"kind": "build", "scenes": ["stage"]})");
+    engine::DataSceneSource source{content.library()};
+    testing_support::TestWorld world{&source};
+    ASSERT_TRUE(world.world().loadSceneNow(0)) << testing::PrintToString(content.lines());
+    world.world().pool(*content.get("first shot"), 1);
+    for (int warmUp = 0; warmUp < 2; ++warmUp) {
+        world.world().destroy(*world.world().instantiate(*content.get("first shot")));
+        world.step();
+    }
+    std::uint64_t faults = engine::Log::faultCount();
+    ASSERT_NE(world.world().instantiate(*content.get("weapon")), nullptr);
+    world.step();
+    std::vector<std::string> reported = engine::Log::faultsSince(faults);
+    EXPECT_EQ(reported.size(), test.fault ? 1u : 0u) << testing::PrintToString(reported);
+    if (test.fault && !reported.empty())
+        EXPECT_NE(reported.front().find("GunSprint: projectilesKept"), std::string::npos) << reported.front();
+    auto allocationsOfAShot = [&] {
+        testing_support::AllocationCounter::start();
+        world.world().instantiate(*content.get("shot"));
+        long counted = testing_support::AllocationCounter::stop();
+        world.step();
+        return counted;
+    };
+    for (int shot = 0; shot < test.kept; ++shot)
+        ASSERT_EQ(allocationsOfAShot(), 0) << "shot " << shot;
+    EXPECT_GT(allocationsOfAShot(), 0) << "one more than kept is built";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, ProjectilesKeptTest,
+                         ::testing::Values(KeptCase{"LeftOut", std::nullopt, 16, false},
+                                           KeptCase{"Three", 3, 3, false}, KeptCase{"None", 0, 0, false},
+                                           KeptCase{"Negative", -1, 16, true},
+                                           KeptCase{"BeyondTheMost", 257, 16, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -132,6 +132,7 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsObject*> writeOrder;              // the bodies, shallowest first
     std::vector<PhysicsObject*> joining;                 // bodies added since, not yet in it
     bool orderDirty = false;                             // a body moved to another parent
+    size_t parkedColliders = 0;                          // the colliders the parked bodies keep
     std::vector<Collider*> colliders;
     std::vector<MeshCollider*> meshColliders;
     std::vector<std::unique_ptr<internal::JointRecord>> joints;
@@ -140,8 +141,16 @@ struct PhysicsWorld::Impl {
     bool jointsDirty = false;
     int nextSerial = 1;
 
+    // Every waiting body may come back at once, and coming back takes no memory.
+    void roomForParked() {
+        objects.reserve(objects.size() + parked.size());
+        writeOrder.reserve(writeOrder.size() + parked.size());
+        joining.reserve(parked.size());
+        colliders.reserve(colliders.size() + parkedColliders);
+    }
     // The waiting bodies are kept in no order: the last fills the place of the one taken.
     std::unique_ptr<PhysicsObject> takeParked(PhysicsObject& entry) {
+        parkedColliders -= entry.colliders.size();
         std::unique_ptr<PhysicsObject> taken = std::move(parked[entry.parkedAt]);
         if (entry.parkedAt + 1 < parked.size()) {
             parked[entry.parkedAt] = std::move(parked.back());
@@ -344,8 +353,10 @@ void PhysicsWorld::park(PhysicsObject& entry) {
     auto found = std::find_if(impl_->objects.begin(), impl_->objects.end(),
                               [&](const auto& candidate) { return candidate.get() == &entry; });
     entry.parkedAt = impl_->parked.size();
+    impl_->parkedColliders += entry.colliders.size();
     impl_->parked.push_back(std::move(*found));
     impl_->objects.erase(found);
+    impl_->roomForParked();
 }
 
 // Back as a new body would come, last in the order of adding: a Bullet body made afresh in the same
