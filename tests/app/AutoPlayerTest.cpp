@@ -1,4 +1,5 @@
 #include "app/AutoPlayer.h"
+#include "engine/Audio.h"
 #include "engine/SceneObject.h"
 #include "engine/animation/AnimationController.h"
 #include "game_core/GlobalThread.h"
@@ -9,9 +10,12 @@
 #include "support/SceneTaps.h"
 #include "support/WeaponFixture.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -130,6 +134,34 @@ TEST_F(AutoPlayerTest, ALevelNotWonInAMinuteFailsNamingIt) {
     ASSERT_TRUE(player.failed());
     EXPECT_NE(player.failure().find("level 1"), std::string::npos) << player.failure();
 }
+
+class SoundSettingPlayTest : public AutoPlayerTest, public ::testing::WithParamInterface<int> {};
+
+// The stored setting is all a sound answers to: with it off nothing that two levels played through
+// make is heard (the mode panel's clicks, the shots, impacts and knock-outs, the win), with it on
+// all of it is.
+TEST_P(SoundSettingPlayTest, EverySoundOfALevelPlayedThroughFollowsTheSetting) {
+    const bool soundOn = GetParam() == 1;
+    world().store().write("bowUnlock", 1);
+    world().store().write("isSoundon", GetParam());
+    world().audio().keepPlays(true);
+    game.startGameScene();
+    app::AutoPlayer player(world(), 2, 2);
+    play(player, 60.0f);
+    ASSERT_TRUE(player.finished()) << player.failure();
+    std::set<std::string> played, heard;
+    for (const engine::Audio::Play& sound : world().audio().plays()) {
+        played.insert(sound.start.clip);
+        if (sound.audible())
+            heard.insert(sound.start.clip);
+    }
+    EXPECT_THAT(played, ::testing::IsSupersetOf({"click", "bow", "impact_body", "win", "backgroundmusic"}))
+        << "a click, the shot, a hit, the win and the level's music played";
+    EXPECT_EQ(heard, soundOn ? played : std::set<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Setting, SoundSettingPlayTest, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 1 ? "SoundOn" : "SoundOff"; });
 
 struct ModeCase {
     const char* name;
