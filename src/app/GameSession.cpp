@@ -5,6 +5,13 @@
 #include "game_core/BuildIndex.h"
 
 namespace app {
+namespace {
+
+// Reachable from here, so a leak check at exit does not count what was left on purpose.
+GameSession* leftToProcessExit = nullptr;
+
+} // namespace
+
 GameSession::GameSession(const std::filesystem::path& dataDirectory,
                          const std::filesystem::path& contentDirectory,
                          const engine::services::DeploymentSettings& settings) {
@@ -27,6 +34,15 @@ GameSession::~GameSession() {
     world_->setServices(nullptr);
     services_.reset();
     world_.reset();
+}
+
+// Only the threads must end before the process does: the services' workers may still call into the
+// world, and the store's writer may still be committing.
+void GameSession::leaveToProcessExit(std::unique_ptr<GameSession> session) {
+    session->world_->setServices(nullptr);
+    session->services_.reset();
+    session->store_.reset();
+    leftToProcessExit = session.release();
 }
 
 // Nothing of the scene points into what was parsed: instances copy their definitions, and template

@@ -27,6 +27,10 @@ public:
     bool start();
     /// Saves everything as the run ends; why the store could not be saved, when it could not.
     std::optional<std::string> finish();
+    /// Ends the run of a process that exits next, after finish(): stops the services and the store as
+    /// the destructor does and leaves the world, its scene and the parsed content to the system, which
+    /// takes them back with the process faster than they free object by object.
+    static void leaveToProcessExit(std::unique_ptr<GameSession> session);
     /// Reads every content file afresh and loads the game scene again at the end of the frame.
     void reloadGameScene();
     engine::Host& world() { return *world_; }

@@ -129,11 +129,11 @@ int play(const Options& options) {
         return 3;
     }
     game::UIManager::pinnedLevel = options.level;
-    app::GameSession session(dataDirectory, options.contentDir, *settings);
+    auto session = std::make_unique<app::GameSession>(dataDirectory, options.contentDir, *settings);
     TouchFeeds touches;
-    if (!openTouchFeeds(options, session.world(), touches))
+    if (!openTouchFeeds(options, session->world(), touches))
         return 2;
-    if (!session.start())
+    if (!session->start())
         return 1;
     std::function<bool()> finished;
     if (const app::AutoPlayer* autoplay = touches.autoplay.get())
@@ -146,12 +146,12 @@ int play(const Options& options) {
     // due within it from landing during it on one run and after it on another.
     const bool awaitsAnswers = options.headless || !options.screenshot.empty() || !options.replayFile.empty();
     if (awaitsAnswers)
-        session.services().awaitDueAnswers();
+        session->services().awaitDueAnswers();
     int exitCode = 0;
     if (options.headless) {
         exitCode = app::HeadlessLoop(
-                       session.world(), [&session] { session.services().awaitDueAnswers(); }, touches.feed(),
-                       finished)
+                       session->world(), [&session] { session->services().awaitDueAnswers(); },
+                       touches.feed(), finished)
                        .run(options.frames);
     } else {
         desktop::DesktopOptions window = options.window;
@@ -159,17 +159,17 @@ int play(const Options& options) {
         window.screenshotPath = options.screenshot;
         // Only live play opens pages: a picture or a replay records the request, as headless runs do.
         if (!awaitsAnswers) {
-            window.betweenFrames = [&session] { session.services().answerBetweenFrames(); };
-            session.services().localBrowser().setOpener(desktop::SystemBrowser::open);
+            window.betweenFrames = [&session] { session->services().answerBetweenFrames(); };
+            session->services().localBrowser().setOpener(desktop::SystemBrowser::open);
         } else {
-            window.betweenFrames = [&session] { session.services().awaitDueAnswers(); };
+            window.betweenFrames = [&session] { session->services().awaitDueAnswers(); };
         }
         window.touchFeed = touches.feed();
         app::StopSignals::install();
         window.finished = [finished] { return app::StopSignals::requested() || (finished && finished()); };
         std::unique_ptr<app::AuthoringLoop> authoring;
         if (!options.level.empty()) {
-            authoring = std::make_unique<app::AuthoringLoop>(session, options.contentDir);
+            authoring = std::make_unique<app::AuthoringLoop>(*session, options.contentDir);
             window.betweenFrames = [pump = window.betweenFrames, loop = authoring.get()] {
                 pump();
                 loop->betweenFrames();
@@ -179,7 +179,7 @@ int play(const Options& options) {
         }
         std::unique_ptr<app::LevelSheet> sheet;
         if (!options.levelSheet.empty()) {
-            sheet = std::make_unique<app::LevelSheet>(session);
+            sheet = std::make_unique<app::LevelSheet>(*session);
             window.betweenFrames = [pump = window.betweenFrames, sheet = sheet.get()] {
                 pump();
                 sheet->betweenFrames();
@@ -192,7 +192,7 @@ int play(const Options& options) {
                 return stopped() || sheet->finished();
             };
         }
-        exitCode = desktop::DesktopApp(session.world(), window).run();
+        exitCode = desktop::DesktopApp(session->world(), window).run();
         if (sheet && exitCode == 0 && !sheet->write(options.levelSheet, error)) {
             std::cerr << error << '\n';
             exitCode = 1;
@@ -208,12 +208,13 @@ int play(const Options& options) {
         exitCode = exitCode == 0 ? 2 : exitCode;
     }
     // The last chance to keep the run's progress: a run that ends without it must not look fine.
-    if (const auto failure = session.finish()) {
+    if (const auto failure = session->finish()) {
         std::cerr << "the progress of this run was not saved: " << *failure << '\n';
         exitCode = exitCode == 0 ? 4 : exitCode;
     }
     if (options.printStateHash)
-        std::cout << "state hash " << engine::stateHashText(session.world()) << '\n';
+        std::cout << "state hash " << engine::stateHashText(session->world()) << '\n';
+    app::GameSession::leaveToProcessExit(std::move(session));
     return exitCode;
 }
 
