@@ -20,6 +20,10 @@ GameSession::GameSession(const std::filesystem::path& dataDirectory,
     library_ = std::make_unique<engine::TemplateLibrary>(contentDirectory);
     animations_ = std::make_unique<engine::AnimationLibrary>(contentDirectory);
     scenes_ = std::make_unique<engine::DataSceneSource>(*library_);
+    // The game scene takes the longest to parse: its own thread reads it while the world is made and
+    // the loading scene plays, which needs nothing of the library once resolved here.
+    scenes_->resolveAhead(game::buildIndex::LoadingScene, engine::TemplateLibrary::Ahead::Here);
+    scenes_->resolveAhead(game::buildIndex::GameScene, engine::TemplateLibrary::Ahead::OnOwnThread);
     world_ = std::make_unique<EngineHost>(*store_, scenes_.get());
     world_->setAnimations(animations_.get());
     engine::Host* world = world_.get();

@@ -6,9 +6,9 @@ ComponentType::ComponentType(std::string name, std::type_index cppType,
                              std::function<std::unique_ptr<Component>()> factory, unsigned ticks, Reset reset)
     : name_(std::move(name)), cppType_(cppType), factory_(std::move(factory)), ticks_(ticks), reset_(reset) {}
 
+// Made once, whichever thread parses first.
 const Component& ComponentType::prototype() const {
-    if (!prototype_)
-        prototype_ = create();
+    std::call_once(prototypeMade_, [this] { prototype_ = create(); });
     return *prototype_;
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -61,6 +62,7 @@ private:
     std::vector<std::unique_ptr<ComponentField>> fields_;
     std::vector<ComponentMethod> methods_;
     mutable std::unique_ptr<Component> prototype_;
+    mutable std::once_flag prototypeMade_;
 };
 
 template <class T> class TypeBuilder;

@@ -61,12 +61,39 @@ SceneObject* DataSceneSource::instantiate(Host& world, const Template& source, S
     return roots.empty() ? nullptr : roots.front();
 }
 
+void DataSceneSource::resolveAhead(int buildIndex, TemplateLibrary::Ahead where) {
+    library_.awaitAhead();
+    Ahead& ahead = ahead_[buildIndex];
+    ahead = Ahead{nullptr, {}, where};
+    library_.parseAhead([this, buildIndex, &ahead] { ahead.scene = resolve(buildIndex); }, ahead.problems,
+                        where);
+}
+
 void DataSceneSource::dropResolved() {
+    library_.awaitAhead();
+    ahead_.clear();
     scenes_.clear();
     buildListRead_ = false;
 }
 
+// A scene resolved here ahead needs nothing of the library, so it does not wait for a thread that is
+// resolving another one.
 const Template* DataSceneSource::scene(int buildIndex) {
+    const auto ahead = ahead_.find(buildIndex);
+    if (ahead == ahead_.end()) {
+        library_.awaitAhead();
+        return resolve(buildIndex);
+    }
+    if (ahead->second.where == TemplateLibrary::Ahead::OnOwnThread)
+        library_.awaitAhead();
+    for (const std::string& problem : ahead->second.problems)
+        library_.report(problem);
+    const Template* resolved = ahead->second.scene;
+    ahead_.erase(ahead);
+    return resolved;
+}
+
+const Template* DataSceneSource::resolve(int buildIndex) {
     if (!buildListRead_) {
         buildListRead_ = true;
         if (const std::vector<std::string>* names = library_.buildList(buildListName))

@@ -16,6 +16,13 @@ void logFault(const std::string& line) {
     Log::fault(line);
 }
 
+// The parse ahead under way on this thread: its library and where its problems go.
+struct ParseAhead {
+    const TemplateLibrary* library = nullptr;
+    std::vector<std::string>* problems = nullptr;
+};
+thread_local ParseAhead runningAhead;
+
 // A readable JSON object with a "kind" text; anything else is reported here.
 std::optional<json> readDocument(const TemplateLibrary& library, const std::filesystem::path& root,
                                  std::string_view name) {
@@ -47,11 +54,47 @@ TemplateLibrary::TemplateLibrary(std::filesystem::path contentRoot, Report repor
     : root_(std::move(contentRoot)), report_(report ? std::move(report) : Report(logFault)),
       references_(references) {}
 
+TemplateLibrary::~TemplateLibrary() {
+    awaitAhead();
+}
+
+void TemplateLibrary::report(const std::string& line) const {
+    if (runningAhead.library == this)
+        runningAhead.problems->push_back(line);
+    else
+        report_(line);
+}
+
+void TemplateLibrary::parseAhead(std::function<void()> parse, std::vector<std::string>& problems,
+                                 Ahead where) {
+    awaitAhead();
+    auto run = [this, parse = std::move(parse), &problems] {
+        const ParseAhead outer = runningAhead;
+        runningAhead = {this, &problems};
+        parse();
+        runningAhead = outer;
+    };
+#ifdef KNOCKABOUT_NO_THREADS
+    where = Ahead::Here;
+#endif
+    if (where == Ahead::Here)
+        run();
+    else
+        ahead_ = std::thread(std::move(run));
+}
+
+void TemplateLibrary::awaitAhead() const {
+    if (runningAhead.library != this && ahead_.joinable())
+        ahead_.join();
+}
+
 TemplateRef TemplateLibrary::reference(std::string_view name) {
+    awaitAhead();
     return TemplateRef{this, &*referenceNames_.emplace(name).first};
 }
 
 const Template* TemplateLibrary::referenced(const std::string& name) {
+    awaitAhead();
     const Template* found = get(name);
     if (!found || found->kind() == Template::Kind::Template)
         return found;
@@ -70,6 +113,7 @@ const std::string* TemplateRef::rootName() const {
 }
 
 const Template* TemplateLibrary::get(std::string_view name) {
+    awaitAhead();
     if (auto found = templates_.find(name); found != templates_.end())
         return found->second.get();
     if (parsing(name)) {
@@ -87,6 +131,7 @@ const Template* TemplateLibrary::get(std::string_view name) {
 }
 
 const std::vector<std::string>* TemplateLibrary::buildList(std::string_view name) {
+    awaitAhead();
     auto found = buildLists_.find(name);
     if (found == buildLists_.end())
         found = buildLists_.emplace(std::string(name), parseBuildList(name)).first;
@@ -94,6 +139,7 @@ const std::vector<std::string>* TemplateLibrary::buildList(std::string_view name
 }
 
 void TemplateLibrary::dropParsed() {
+    awaitAhead();
     templates_.clear();
     buildLists_.clear();
     scenesReferenced_.clear();
@@ -106,6 +152,7 @@ bool TemplateLibrary::exists(std::string_view name) const {
 }
 
 bool TemplateLibrary::parsing(std::string_view name) const {
+    awaitAhead();
     return std::find(parsing_.begin(), parsing_.end(), name) != parsing_.end();
 }
 

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -23,10 +24,14 @@ namespace engine {
 // Templates that fields refer to (a level list, a projectile) are parsed when first used, unless the
 // library checks references at once, as the content check does, which parses each as it is read
 // and reports its problems where it is named.
+//
+// A parse ahead reads files before they are first needed, here or on a thread of its own; while that
+// thread runs, every use of the library from another thread waits for it to end.
 class TemplateLibrary {
 public:
     using Report = std::function<void(const std::string& line)>;
     enum class References { OnFirstUse, AtOnce };
+    enum class Ahead { Here, OnOwnThread };
     static constexpr size_t maxNestedFiles = 32;
     // Far above any level, far below what nested copies of copies can multiply to.
     static constexpr size_t maxObjects = 20'000;
@@ -36,6 +41,7 @@ public:
                              References references = References::OnFirstUse);
     TemplateLibrary(const TemplateLibrary&) = delete;
     TemplateLibrary& operator=(const TemplateLibrary&) = delete;
+    ~TemplateLibrary();
 
     /// The scene or template called `name`, parsed on first use; nullptr when it cannot be read.
     const Template* get(std::string_view name);
@@ -58,11 +64,23 @@ public:
     /// Whether `name` is being parsed right now, so that using it again inside itself would never end.
     bool parsing(std::string_view name) const;
     /// The names being parsed, outermost first.
-    const std::vector<std::string>& parsingChain() const { return parsing_; }
+    const std::vector<std::string>& parsingChain() const {
+        awaitAhead();
+        return parsing_;
+    }
     /// How many files have been read and parsed so far.
-    int parseCount() const { return parseCount_; }
-    /// Passes one problem line on.
-    void report(const std::string& line) const { report_(line); }
+    int parseCount() const {
+        awaitAhead();
+        return parseCount_;
+    }
+    /// Passes one problem line on, or keeps it in the problems of the parse ahead that found it.
+    void report(const std::string& line) const;
+
+    /// Runs `parse`, which uses this library, `where` asked (here in a build without threads), and
+    /// keeps every problem it finds in `problems` instead of reporting it. One thread at a time.
+    void parseAhead(std::function<void()> parse, std::vector<std::string>& problems, Ahead where);
+    /// Waits until the parse ahead on its own thread has ended, unless called from that thread.
+    void awaitAhead() const;
 
     /// The file of `name` relative to the content root, as problem lines name it.
     static std::string fileLabel(std::string_view name);
@@ -80,6 +98,7 @@ private:
     std::map<std::string, std::optional<std::vector<std::string>>, std::less<>> buildLists_;
     std::vector<std::string> parsing_;
     int parseCount_ = 0;
+    mutable std::thread ahead_;
 };
 
 } // namespace engine

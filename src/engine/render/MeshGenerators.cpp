@@ -8,6 +8,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
+#include <mutex>
 #include <numbers>
 
 namespace engine::meshes {
@@ -316,7 +317,10 @@ std::shared_ptr<Mesh> named(std::string_view name) {
         {"webHand", webHand},
         {"ropeHand", ropeHand},
     };
+    // Scenes may be parsed on a thread of their own while the renderer asks for meshes.
+    static std::mutex building;
     static std::map<std::string, std::shared_ptr<Mesh>, std::less<>> built;
+    const std::lock_guard lock(building);
     if (auto found = built.find(name); found != built.end())
         return found->second;
     auto generator = generators.find(name);

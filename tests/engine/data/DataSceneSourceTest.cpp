@@ -262,6 +262,61 @@ TEST_F(DataSceneSourceTest, SceneReloadsInstantiateFromMemory) {
     EXPECT_TRUE(content.lines().empty()) << testing::PrintToString(content.lines());
 }
 
+// Here, as the first scene is, and on a thread of its own, as the scene after it is while the first plays.
+class SceneResolvedAheadTest : public DataSceneSourceTest,
+                               public testing::WithParamInterface<TemplateLibrary::Ahead> {
+protected:
+    static void writeScenes(TestContent& into, const std::string& secondScene) {
+        into.write("build", R"({"kind": "build", "scenes": ["scenes/first", "scenes/second"]})");
+        into.write("props/crate", countedCrateTemplate);
+        into.write("scenes/first", R"({"kind": "scene", "objects": [{"name": "Camera"}]})");
+        into.write("scenes/second", secondScene);
+    }
+};
+
+TEST_P(SceneResolvedAheadTest, BuildsTheSameObjectsFromOneParse) {
+    writeScenes(content, R"({"kind": "scene", "objects": [{"name": "Light"},
+        {"template": "props/crate"}, {"template": "props/crate", "name": "Other"}]})");
+    source.resolveAhead(1, GetParam());
+    ASSERT_TRUE(world().loadSceneNow(0)) << testing::PrintToString(content.lines());
+    // The library answers while the thread may still run: it waits for it.
+    EXPECT_NE(content.get("props/crate"), nullptr);
+    ASSERT_TRUE(world().loadSceneNow(1)) << testing::PrintToString(content.lines());
+
+    std::vector<std::string> roots;
+    for (SceneObject* root : world().roots())
+        roots.push_back(root->name);
+    EXPECT_THAT(roots, ElementsAre("Light", "Crate", "Other"));
+    EXPECT_EQ(content.library().parseCount(), 4); // the build list, both scenes and the crate
+    EXPECT_TRUE(content.lines().empty()) << testing::PrintToString(content.lines());
+}
+
+TEST_P(SceneResolvedAheadTest, ReportsWhatIsWrongOnlyAsTheSceneIsBuilt) {
+    const std::string brokenScene = R"({"kind": "scene", "objects": [{"name": "Light"},
+        {"template": "props/crate", "overrides": {"Lid": {"layer": "top"}}}, {"template": "props/missing"}]})";
+    writeScenes(content, brokenScene);
+    source.resolveAhead(1, GetParam());
+    content.library().awaitAhead();
+    EXPECT_TRUE(content.lines().empty()) << testing::PrintToString(content.lines());
+    ASSERT_TRUE(world().loadSceneNow(0));
+    EXPECT_TRUE(content.lines().empty()) << testing::PrintToString(content.lines());
+
+    EXPECT_FALSE(world().loadSceneNow(1));
+    const std::vector<std::string> reported = content.lines();
+    EXPECT_FALSE(reported.empty());
+    // The same lines, once each, as a scene resolved when it is built gives.
+    TestContent onDemand;
+    writeScenes(onDemand, brokenScene);
+    EXPECT_EQ(onDemand.get("scenes/second"), nullptr);
+    EXPECT_EQ(reported, onDemand.lines());
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolving, SceneResolvedAheadTest,
+                         testing::Values(TemplateLibrary::Ahead::Here, TemplateLibrary::Ahead::OnOwnThread),
+                         [](const auto& info) {
+                             return info.param == TemplateLibrary::Ahead::Here ? "Here" : "OnItsOwnThread";
+                         });
+
 TEST_F(DataSceneSourceTest, SceneThatCannotBeBuiltIsReported) {
     content.write("build", R"({"kind": "build", "scenes": ["props/crate", "scenes/broken"]})");
     content.write("props/crate", countedCrateTemplate);
