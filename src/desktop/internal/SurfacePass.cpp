@@ -5,6 +5,7 @@
 #include "desktop/internal/SurfaceBatches.h"
 
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
 
 #include "desktop/internal/GlFunctions.h"
 
@@ -59,17 +60,22 @@ uniform highp sampler2DShadow shadowMap; // GLSL ES gives shadow samplers no def
 uniform float shadowTexel;
 out vec4 fragment;
 // The share of light reaching the fragment, softened over the neighbouring texels of the map: four
-// filtered lookups half a texel apart blend a 3 x 3 texel square evenly (nine took twice as long).
+// filtered lookups half a texel apart blend a 3 x 3 texel square evenly (nine took twice as long);
+// with ONE_SHADOW_LOOKUP, one filtered lookup blends the 2 x 2 texels around the point.
 float lightReaching(float facing) {
     vec3 map = lightSpace.xyz / lightSpace.w * 0.5 + 0.5;
     if (shadowed < 0.5 || map.z > 1.0 || any(lessThan(map.xy, vec2(0.0))) || any(greaterThan(map.xy, vec2(1.0))))
         return 1.0;
     float depth = map.z - mix(0.002, 0.0005, facing);
+#ifdef ONE_SHADOW_LOOKUP
+    return texture(shadowMap, vec3(map.xy, depth));
+#else
     float spread = 0.5 * shadowTexel;
     return 0.25 * (texture(shadowMap, vec3(map.x - spread, map.y - spread, depth)) +
                    texture(shadowMap, vec3(map.x + spread, map.y - spread, depth)) +
                    texture(shadowMap, vec3(map.x - spread, map.y + spread, depth)) +
                    texture(shadowMap, vec3(map.x + spread, map.y + spread, depth)));
+#endif
 }
 void main() {
     bool front = gl_FrontFacing != (mirrored > 0.5);
@@ -85,11 +91,22 @@ void main() {
 }
 )";
 
+// The page draws with a browser's software renderer or a phone's GPU, where the four shadow
+// lookups took a fifth of the frame (17 against 22 frames per second at 390 x 844 in headless
+// chromium): it takes one, for a harder shadow edge.
+std::string litFragmentShader() {
+    std::string source = litSurfaceFragmentShader;
+#ifdef __EMSCRIPTEN__
+    source.insert(source.find('\n') + 1, "#define ONE_SHADOW_LOOKUP\n");
+#endif
+    return source;
+}
+
 } // namespace
 
 SurfacePass::SurfacePass()
     : depth_(surfaceVertexShader(surfaceDepthVertexShader).c_str(), surfaceDepthFragmentShader),
-      program_(surfaceVertexShader(litSurfaceVertexShader).c_str(), litSurfaceFragmentShader) {
+      program_(surfaceVertexShader(litSurfaceVertexShader).c_str(), litFragmentShader().c_str()) {
     depth_.require("surface depth");
     program_.require("surface");
 }
