@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 
 namespace engine {
@@ -60,6 +61,7 @@ private:
     template <class C> friend void registerColliderFields(TypeBuilder<C>& builder);
     internal::PhysicsObject* entry_ = nullptr;
     bool placementDue_ = false; // its nearest body may have changed since it was placed
+    std::uint64_t addedAt_ = 0; // when physics last took it in, 0 while it is out
 };
 
 } // namespace engine

@@ -133,7 +133,10 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsObject*> joining;                 // bodies added since, not yet in it
     bool orderDirty = false;                             // a body moved to another parent
     size_t parkedColliders = 0;                          // the colliders the parked bodies keep
-    std::vector<Collider*> colliders;
+    std::vector<Collider*> colliders;                    // in the order they were added
+    std::vector<Collider*> due;                          // the colliders to place at the next pass
+    std::vector<Collider*> placing;                      // those of the pass under way
+    std::uint64_t collidersAdded = 0;
     std::vector<MeshCollider*> meshColliders;
     std::vector<std::unique_ptr<internal::JointRecord>> joints;
     bool placementsDue = false;
@@ -147,6 +150,8 @@ struct PhysicsWorld::Impl {
         writeOrder.reserve(writeOrder.size() + parked.size());
         joining.reserve(parked.size());
         colliders.reserve(colliders.size() + parkedColliders);
+        due.reserve(due.size() + parkedColliders);
+        placing.reserve(due.capacity());
     }
     // The waiting bodies are kept in no order: the last fills the place of the one taken.
     std::unique_ptr<PhysicsObject> takeParked(PhysicsObject& entry) {
@@ -158,6 +163,14 @@ struct PhysicsWorld::Impl {
         }
         parked.pop_back();
         return taken;
+    }
+
+    // Only colliders in the world are placed; one out of it is marked when it comes back.
+    void markDue(Collider& collider) {
+        if (!collider.addedAt_ || collider.placementDue_)
+            return;
+        collider.placementDue_ = placementsDue = true;
+        due.push_back(&collider);
     }
 
     PhysicsObject& newObject() {
@@ -396,12 +409,17 @@ void PhysicsWorld::add(Collider& collider) {
     impl_->colliders.push_back(&collider);
     if (auto* mesh = dynamic_cast<MeshCollider*>(&collider))
         impl_->meshColliders.push_back(mesh);
-    collider.placementDue_ = impl_->placementsDue = true;
+    collider.addedAt_ = ++impl_->collidersAdded;
+    impl_->markDue(collider);
 }
 
 void PhysicsWorld::remove(Collider& collider) {
     std::erase(impl_->colliders, &collider);
     std::erase(impl_->meshColliders, &collider);
+    if (collider.placementDue_)
+        std::erase(impl_->due, &collider);
+    collider.placementDue_ = false;
+    collider.addedAt_ = 0;
     if (PhysicsObject* entry = collider.entry_;
         entry && entry->body && entry->owner->returningToPool() && collider.object().returningToPool())
         return; // stays part of its pooled body's shape
@@ -420,14 +438,14 @@ void PhysicsWorld::remove(Collider& collider) {
 void PhysicsWorld::markChanged(Collider& collider) {
     if (collider.entry_)
         impl_->markShape(*collider.entry_);
-    collider.placementDue_ = impl_->placementsDue = true;
+    impl_->markDue(collider);
 }
 
 // A body coming or going changes the nearest body of the colliders at and below its object only.
 void PhysicsWorld::markPlacementsDue(SceneObject& subtree) {
     for (const auto& component : subtree.components())
         if (auto* collider = dynamic_cast<Collider*>(component.get()))
-            collider->placementDue_ = impl_->placementsDue = true;
+            impl_->markDue(*collider);
     for (Pose* child : subtree.pose.children())
         markPlacementsDue(child->object());
 }
@@ -610,16 +628,21 @@ void PhysicsWorld::refresh() {
 }
 
 // What a body used between steps needs: the colliders whose nearest body came, went or changed
-// placed, and the shapes and joints rebuilt. The whole pass waits for the next step or cast.
+// placed, in the order they were added (which decides the order of a body's shapes and of the
+// objects made for lone colliders), and the shapes and joints rebuilt. The whole pass waits for the
+// next step or cast.
 void PhysicsWorld::refreshDue() {
     Impl& impl = *impl_;
     if (impl.placementsDue) {
         impl.placementsDue = false;
-        for (Collider* collider : impl.colliders)
-            if (collider->placementDue_) {
-                collider->placementDue_ = false;
-                placeCollider(*collider);
-            }
+        impl.placing.swap(impl.due);
+        std::sort(impl.placing.begin(), impl.placing.end(),
+                  [](const Collider* a, const Collider* b) { return a->addedAt_ < b->addedAt_; });
+        for (Collider* collider : impl.placing) {
+            collider->placementDue_ = false;
+            placeCollider(*collider);
+        }
+        impl.placing.clear();
     }
     rebuildDirty();
 }
