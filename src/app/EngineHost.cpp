@@ -2,7 +2,7 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PoseInterpolation.h"
-#include "engine/services/MainThreadQueue.h"
+#include "engine/services/MainThreadStage.h"
 #include "engine/ui/UiEvents.h"
 
 namespace app {
@@ -13,7 +13,7 @@ EngineHost::EngineHost(engine::KeyValueStore& store, engine::SceneSource* scenes
     auto& drawnPoses = addStage<engine::PoseInterpolation>();
     setPhysics(addStage<engine::PhysicsWorld>(*this));
     addStage<engine::PoseInterpolation::StepEnd>(drawnPoses);
-    setMainThread(addStage<engine::services::MainThreadQueue>());
+    setMainThread(addStage<engine::services::MainThreadStage>());
     setAnimations(library.get());
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/FrameStage.h"
-
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -12,19 +10,16 @@ namespace engine::services {
 
 // Hands work from any thread to the main (engine) thread. Services complete their tasks on their
 // own threads; whatever touches game state is posted here and runs when the engine pumps the queue
-// once a frame, as a stage after the frame ticks.
+// once a frame (MainThreadStage, after the frame ticks).
 //
 // The main thread is the one that constructed the queue until runPending() is first called; from
 // then on it is the thread of that first call.
-class MainThreadQueue : public FrameStage {
+class MainThreadQueue {
 public:
     /// Takes the constructing thread as the main thread until runPending() first runs.
     MainThreadQueue();
     MainThreadQueue(const MainThreadQueue&) = delete;
     MainThreadQueue& operator=(const MainThreadQueue&) = delete;
-
-    StageSlot slot() const override { return StageSlot::MainThread; }
-    void run(Host&) override { runPending(); }
 
     /// Queues `work` to run on the main thread; safe from any thread.
     void post(std::function<void()> work);
