@@ -25,6 +25,7 @@ public:
 
     /// The host of a world: every world is made as the base of one.
     static Host& of(World& world) { return static_cast<Host&>(world); }
+    static const Host& of(const World& world) { return static_cast<const Host&>(world); }
 
     /// Runs one frame lasting `unscaledSeconds` of real time.
     void advanceFrame(float unscaledSeconds);
@@ -78,6 +79,10 @@ public:
     /// Queues a trigger entry; delivered after the physics step that found it.
     void queueTrigger(Component& receiver, SceneObject& other);
 
+    using World::createObject;
+    using World::findComponent;
+    using World::findRoot;
+    using World::forEachRoot;
     /// The root objects in creation order.
     std::vector<SceneObject*> roots() const;
     /// Every live object.

@@ -1,6 +1,6 @@
 #include "engine/StateHash.h"
 
-#include "engine/World.h"
+#include "engine/Host.h"
 
 #include <cstdio>
 
@@ -39,7 +39,7 @@ void addObject(Fnv1a& hash, const SceneObject& object) {
 
 std::uint64_t stateHash(const World& world) {
     Fnv1a hash;
-    world.forEachRoot([&](SceneObject* root) { addObject(hash, *root); });
+    Host::of(world).forEachRoot([&](SceneObject* root) { addObject(hash, *root); });
     return hash.value();
 }
 

@@ -64,8 +64,6 @@ public:
     /// The live world; game code that has no scene object at hand reaches it here.
     static World& current();
 
-    /// Creates an active object under `parent` (nullptr: a root).
-    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
     /// Creates an instance of a template under `parent` (nullptr: a root); returns its root.
     SceneObject* instantiate(const Template& source, SceneObject* parent = nullptr);
     /// Keeps instances of `source` for use again, with `count` more made now and waiting: from
@@ -82,20 +80,6 @@ public:
     void keepAcrossSceneLoads(SceneObject& object);
     /// Asks for scene `buildIndex` to replace the current one at the end of the frame.
     void loadScene(int buildIndex);
-
-    /// Calls `visit` with every root object, in creation order, without collecting them first.
-    /// Roots that `visit` creates are not visited in this walk.
-    template <class Visit> void forEachRoot(Visit&& visit) const {
-        ++walkingRoots_;
-        for (size_t i = 0, count = objects_.size(); i < count && i < objects_.size(); ++i)
-            if (SceneObject* object = objects_[i].get(); !object->parent() && !object->destroyed_)
-                visit(object);
-        --walkingRoots_;
-    }
-    /// The first active root object called `name`, or nullptr.
-    SceneObject* findRoot(std::string_view name) const;
-    /// The first active component of type T in the world, depth first from the roots.
-    template <class T> T* findComponent() const;
 
     /// Game and real time.
     Time& time() { return time_; }
@@ -126,6 +110,23 @@ private:
     friend class Host;
     friend class SceneObject;
     friend class Component;
+
+    // The tree as whoever runs the world builds and walks it; Host makes these public.
+    /// Creates an active object under `parent` (nullptr: a root).
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    /// Calls `visit` with every root object, in creation order, without collecting them first.
+    /// Roots that `visit` creates are not visited in this walk.
+    template <class Visit> void forEachRoot(Visit&& visit) const {
+        ++walkingRoots_;
+        for (size_t i = 0, count = objects_.size(); i < count && i < objects_.size(); ++i)
+            if (SceneObject* object = objects_[i].get(); !object->parent() && !object->destroyed_)
+                visit(object);
+        --walkingRoots_;
+    }
+    /// The first active root object called `name`, or nullptr.
+    SceneObject* findRoot(std::string_view name) const;
+    /// The first active component of type T in the world, depth first from the roots.
+    template <class T> T* findComponent() const;
 
     // Only a host makes a world.
     World(KeyValueStore& store, SceneSource* scenes, std::uint32_t seed);

@@ -11,7 +11,7 @@
 
 namespace testing_support {
 
-engine::SceneObject& sceneObject(engine::World& world, std::string_view path) {
+engine::SceneObject& sceneObject(engine::Host& world, std::string_view path) {
     size_t slash = path.find('/');
     engine::SceneObject* object = world.findRoot(path.substr(0, slash));
     while (object && slash != std::string_view::npos) {

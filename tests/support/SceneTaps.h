@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/World.h"
+#include "engine/Host.h"
 
 #include <string_view>
 
@@ -12,7 +12,7 @@ namespace testing_support {
 
 /// The object at `path` ("Canvas/Gameplay/Mode Button") of the loaded scene; fails the test when
 /// there is none.
-engine::SceneObject& sceneObject(engine::World& world, std::string_view path);
+engine::SceneObject& sceneObject(engine::Host& world, std::string_view path);
 /// The screen centre of the UI element `object`.
 glm::vec2 screenCentre(engine::World& world, const engine::SceneObject& object);
 

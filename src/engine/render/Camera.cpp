@@ -1,7 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include "engine/Host.h"
 #include "engine/Input.h"
-#include "engine/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@ namespace engine {
 
 Camera* Camera::main(const World& world) {
     Camera* found = nullptr;
-    world.forEachRoot([&](SceneObject* root) {
+    Host::of(world).forEachRoot([&](SceneObject* root) {
         root->forEachInChildren<Camera>([&](Camera* camera) {
             if (!found && camera->activeAndEnabled())
                 found = camera;

@@ -1,12 +1,12 @@
 #include "engine/render/Light.h"
 
-#include "engine/World.h"
+#include "engine/Host.h"
 
 namespace engine {
 
 Light* Light::main(const World& world) {
     Light* found = nullptr;
-    world.forEachRoot([&](SceneObject* root) {
+    Host::of(world).forEachRoot([&](SceneObject* root) {
         root->forEachInChildren<Light>([&](Light* light) {
             if (!found && light->activeAndEnabled())
                 found = light;

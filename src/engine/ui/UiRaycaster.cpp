@@ -1,7 +1,7 @@
 #include "engine/ui/UiRaycaster.h"
 
+#include "engine/Host.h"
 #include "engine/Input.h"
-#include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -47,7 +47,7 @@ void UiRaycaster::raycastAll(glm::vec2 screenPoint, std::vector<Ref<UiRect>>& re
 }
 
 void UiRaycaster::visitRects(void (*visit)(void*, UiRect*), void* context) const {
-    world_.forEachRoot([&](SceneObject* root) {
+    Host::of(world_).forEachRoot([&](SceneObject* root) {
         root->forEachInChildren<UiRect>([&](UiRect* rect) {
             if (rect->activeAndEnabled())
                 visit(context, rect);
