@@ -3,6 +3,7 @@
 namespace engine {
 
 class Host;
+class SceneObject;
 
 // The places in one frame where systems such as physics, UI events, animation and rendering run.
 // Everything else in the frame (input, the components' ticks, timed calls, routines, the end of the
@@ -29,6 +30,9 @@ public:
     /// Does the stage's work for this frame, or for one fixed step of Time::physicsStep in the
     /// physics slot.
     virtual void run(Host& host) = 0;
+    /// Hears that `subtree` was just given another parent, for a stage that files objects by
+    /// their place in the tree.
+    virtual void reparented(SceneObject& subtree) {}
 };
 
 } // namespace engine

@@ -1,8 +1,8 @@
 #include "engine/SceneObject.h"
 
+#include "engine/FrameStage.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
-#include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
 
@@ -27,8 +27,8 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
     glm::mat4 world = pose.worldMatrix();
     bool wasActive = activeInHierarchy_;
     pose.attach(newParent ? &newParent->pose : nullptr);
-    if (world_.physics_)
-        world_.physics_->reparented(*this);
+    for (const auto& stage : world_.stages_)
+        stage->reparented(*this);
     if (keepWorldPose) {
         glm::mat4 local = newParent ? glm::inverse(newParent->pose.worldMatrix()) * world : world;
         pose.setLocalPosition(glm::vec3(local[3]));

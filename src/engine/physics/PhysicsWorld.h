@@ -74,7 +74,7 @@ public:
 
     /// Files the bodies and colliders at and below `subtree`, just given another parent, anew at
     /// the next step or cast.
-    void reparented(SceneObject& subtree);
+    void reparented(SceneObject& subtree) override;
 
     /// Calls `visit` with the object of every dynamic body in the world, parents before children.
     void forEachDynamicObject(const std::function<void(SceneObject&)>& visit) const;
