@@ -2,9 +2,9 @@
 // against the headless frame of the same level in the same world, both timed by the same clock:
 // the frame's world step on both sides, and on the rendered side the renderer's frame and the
 // buffer swap, which waits for the GPU (llvmpipe: the CPU) to finish it. Prints the ratio, the
-// share of the rendered frame spent submitting draws (inside Renderer::render) and the draw calls
-// per frame. The content is the repository's data/ with the
-// first level given ten characters. Needs a display; without one it starts itself under xvfb-run.
+// share of the rendered frame spent submitting draws (inside Renderer::render), the draw calls
+// per frame and how many of the rendered frames drew the shadow map. The content is the repository's data/
+// with the first level given ten characters. Needs a display; without one it starts itself under xvfb-run.
 #include "app/GameSession.h"
 #include "desktop/Letterbox.h"
 #include "desktop/Renderer.h"
@@ -105,6 +105,7 @@ struct Setup {
     double processSeconds = 0.0; // CPU time of all threads, the renderer's included
     double mainSeconds = 0.0;
     long renderedFrames = 0;
+    long shadowMaps = 0; // drawn in the rendered frames
     int drawCalls = 0;
 };
 
@@ -138,6 +139,7 @@ void RenderedFrame(benchmark::State& state) {
     double submit = 0.0, total = 0.0;
     const double cpuStart = processCpuSeconds();
     const double mainStart = processCpuSeconds(RUSAGE_THREAD);
+    const long mapsBefore = setup->renderer->shadowMapsDrawn();
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         step();
@@ -153,6 +155,7 @@ void RenderedFrame(benchmark::State& state) {
     setup->processSeconds += processCpuSeconds() - cpuStart;
     setup->mainSeconds += processCpuSeconds(RUSAGE_THREAD) - mainStart;
     setup->renderedFrames += static_cast<long>(state.iterations());
+    setup->shadowMaps += setup->renderer->shadowMapsDrawn() - mapsBefore;
     setup->submitSeconds = submit;
     setup->renderedSeconds = total;
     setup->drawCalls = setup->renderer->drawCalls();
@@ -210,6 +213,8 @@ int main(int argc, char** argv) {
                 std::printf("CPU time of a rendered frame, all threads (a software renderer's included): "
                             "%.2f ms, of which the main thread: %.2f ms\n",
                             1e3 * state.processSeconds / frames, 1e3 * state.mainSeconds / frames);
+                std::printf("shadow maps drawn per rendered frame: %.2f\n",
+                            static_cast<double>(state.shadowMaps) / frames);
             }
             exitCode = ran ? 0 : 1;
         }

@@ -255,6 +255,10 @@ int Renderer::drawCalls() const {
     return impl_->drawCalls;
 }
 
+long Renderer::shadowMapsDrawn() const {
+    return impl_->shadows.drawnMaps();
+}
+
 std::vector<unsigned char> Renderer::readPixels(glm::ivec2 drawableSize) const {
     const size_t rowBytes = static_cast<size_t>(drawableSize.x) * 3;
     std::vector<unsigned char> pixels(rowBytes * static_cast<size_t>(drawableSize.y));

@@ -44,6 +44,8 @@ public:
     void paintOverlay(const OverlayPainter& paint);
     /// How many draw calls the frame took so far, since render() began it.
     int drawCalls() const;
+    /// How many times the shadow map has been drawn: only in frames where something moved.
+    long shadowMapsDrawn() const;
     /// Writes the frame just drawn (before it is shown) as a PNG; false, with the reason logged, if it
     /// cannot.
     bool writeScreenshot(const std::string& path, glm::ivec2 drawableSize) const;

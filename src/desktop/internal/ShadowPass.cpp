@@ -52,6 +52,13 @@ ShadowPass::~ShadowPass() {
 }
 
 int ShadowPass::render(const SurfaceBatches& surfaces, const glm::mat4& lightViewProjection) {
+    bounds_.clear();
+    for (const SurfaceBatches::Surface& surface : surfaces.surfaces())
+        bounds_.push_back(surface.bounds);
+    if (stillness_.stillShows(bounds_, lightViewProjection))
+        return 0;
+    stillness_.keep(bounds_, lightViewProjection);
+    ++drawnMaps_;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, mapSize, mapSize);

@@ -125,7 +125,7 @@ int SurfacePass::render(const SurfaceBatches& surfaces, const glm::mat4& viewPro
     program_.use();
     glUniformMatrix4fv(program_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniformMatrix4fv(program_.uniform("lightViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(light.viewProjection));
+                       glm::value_ptr(shadows.mapViewProjection()));
     glUniform3fv(program_.uniform("eye"), 1, glm::value_ptr(eye));
     glUniform3fv(program_.uniform("toLight"), 1, glm::value_ptr(light.toLight));
     glUniform3fv(program_.uniform("lightColor"), 1, glm::value_ptr(light.color));
