@@ -72,7 +72,9 @@ void Pose::detach() {
     changed();
 }
 
-void Pose::refresh() const {
+// Flattened, so that the local matrix made anew goes from registers straight into the product:
+// built in memory and read back at once, its columns waited on the stores.
+[[gnu::flatten]] void Pose::refresh() const {
     std::uint64_t newest = changedAt_;
     if (parent_) {
         parent_->refreshIfStale();
@@ -83,11 +85,12 @@ void Pose::refresh() const {
         return;
     worldStamp_ = newest;
     ++recomputed_;
+    glm::mat4 local = localStale_ ? localMatrix() : localMatrix_;
     if (localStale_) {
-        localMatrix_ = localMatrix();
+        localMatrix_ = local;
         localStale_ = false;
     }
-    world_ = parent_ ? parent_->world_ * localMatrix_ : localMatrix_;
+    world_ = parent_ ? parent_->world_ * local : local;
 }
 
 // Called right after a refresh, so the parent's chain is fresh too.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cassert>
 #include <cstdint>
 #include <memory>
@@ -15,19 +16,27 @@ class Tracked {
 public:
     Tracked() = default;
     Tracked(const Tracked&) = delete;
+    ~Tracked() { endings_.fetch_add(1, std::memory_order_relaxed); }
 
     /// The token a Ref watches; expires when this is destroyed.
     std::weak_ptr<const void> lifeToken() const { return token_; }
     /// Counts the lives this target has begun.
     std::uint32_t life() const { return life_; }
     /// Ends this life without freeing: every Ref made so far reads as none from now on.
-    void beginNewLife() { ++life_; }
+    void beginNewLife() {
+        ++life_;
+        endings_.fetch_add(1, std::memory_order_relaxed);
+    }
+    /// Counts the lives ended in this program (targets destroyed or begun anew). While it stands
+    /// still, a Ref read as alive still is, so a loop over many Refs may keep what it read.
+    static std::uint64_t endings() { return endings_.load(std::memory_order_relaxed); }
 
 protected:
     // Copying a value copies no identity: the token and the life stay this target's own.
     Tracked& operator=(const Tracked&) { return *this; }
 
 private:
+    static inline std::atomic<std::uint64_t> endings_{0};
     std::shared_ptr<const void> token_ = std::make_shared<char>();
     std::uint32_t life_ = 0;
 };

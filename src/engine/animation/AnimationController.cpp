@@ -100,6 +100,7 @@ bool AnimationController::bind() {
     bones_.clear();
     for (const std::string& path : asset_->bonePaths)
         bones_.push_back({findBone(object(), path)});
+    bonesReadAt_ = ~std::uint64_t{0};
     stateClips_.assign(asset_->states.size(), {});
     auto boundClip = [&](const std::shared_ptr<const AnimationClip>& clip) {
         BoundClip bound{clip.get(), {}};
@@ -234,8 +235,12 @@ void AnimationController::poseBones(const std::vector<BoundClip>& clips, float n
             }
         }
     }
-    for (BoneSlot& slot : bones_) {
-        SceneObject* target = slot.posed ? slot.bone.get() : nullptr;
+    readBones();
+    for (size_t i = 0; i < bones_.size(); ++i) {
+        if (i + 2 < bones_.size() && bones_[i + 2].target)
+            __builtin_prefetch(&bones_[i + 2].target->pose.localPosition(), 1);
+        const BoneSlot& slot = bones_[i];
+        SceneObject* target = slot.posed ? slot.target : nullptr;
         if (!target)
             continue;
         if (slot.posed & posedPosition)
@@ -243,6 +248,15 @@ void AnimationController::poseBones(const std::vector<BoundClip>& clips, float n
         if (slot.posed & posedRotation)
             target->pose.setLocalRotation(slot.rotation);
     }
+}
+
+// Reading a Ref waits on its token's memory; a frame of many bones need not, while no life ended.
+void AnimationController::readBones() {
+    if (bonesReadAt_ == Tracked::endings())
+        return;
+    bonesReadAt_ = Tracked::endings();
+    for (BoneSlot& slot : bones_)
+        slot.target = slot.bone.get();
 }
 
 // Calls the events passed between the normalised times `from` (exclusive) and `to` (inclusive).
@@ -291,8 +305,8 @@ void AnimationController::runLookAtPass() {
     for (const Listener& entry : listeners_)
         if (entry.component->activeAndEnabled())
             entry.listener->onLookAtPass(*this);
-    SceneObject* head = lookAtHead.get();
-    if (lookAtWeight_ > 0.0f && head && !withinReach(*head)) {
+    SceneObject* head = lookAtWeight_ > 0.0f ? lookAtHead.get() : nullptr;
+    if (head && !withinReach(*head)) {
         headRest_ = head->pose.localRotation();
         // The head's full turn is taken from where the animation left it; the spine then takes its
         // share, and the head ends where its own turn put it.

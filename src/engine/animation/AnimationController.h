@@ -75,6 +75,7 @@ private:
     // A bone the asset animates, with the values the clips of this frame gave it.
     struct BoneSlot {
         Ref<SceneObject> bone;
+        SceneObject* target = nullptr; // what `bone` read as when the bones were read last
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         unsigned char posed = 0; // bit 1: position, bit 2: rotation
@@ -86,6 +87,7 @@ private:
     };
 
     bool bind();
+    void readBones();
     void enterState(int index);
     void takeTransitions();
     void weighClips(const AnimationState& state, std::vector<BoundClip>& clips) const;
@@ -102,6 +104,7 @@ private:
     std::shared_ptr<const ControllerAsset> asset_;
     std::string boundName_;
     std::vector<BoneSlot> bones_;
+    std::uint64_t bonesReadAt_ = ~std::uint64_t{0}; // Tracked::endings() then
     std::vector<std::vector<BoundClip>> stateClips_;
     std::vector<float> values_;
     std::vector<bool> triggers_;

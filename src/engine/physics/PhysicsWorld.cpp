@@ -796,8 +796,10 @@ void PhysicsWorld::writePoses() {
     glm::quat fromWorldRotation(1.0f, 0.0f, 0.0f, 0.0f);
     for (size_t i = 0; i < order.size(); ++i) {
         fetchAhead(order, i);
-        if (i + 2 < order.size())
-            order[i + 2]->owner->pose.prefetch(); // its entry was fetched two turns ago
+        // Its entry was fetched two turns ago; standing characters' bodies are passed over, so
+        // their poses are not fetched.
+        if (i + 2 < order.size() && order[i + 2]->mobility == Mobility::Dynamic)
+            order[i + 2]->owner->pose.prefetch();
         PhysicsObject* entry = order[i];
         if (entry->mobility != Mobility::Dynamic || !entry->object->isActive())
             continue;

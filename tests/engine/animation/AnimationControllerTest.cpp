@@ -197,6 +197,31 @@ TEST_F(AnimationControllerTest, DisabledItLeavesTheBonesAndANewAssetTakesOverOnT
     EXPECT_FLOAT_EQ(hipsX(), 5.0f);
 }
 
+// A bone whose life ended (taken back by a pool, or destroyed) is no longer posed, however many
+// frames the controller played it before; the other bones play on.
+TEST_F(AnimationControllerTest, ABoneWhoseLifeEndedIsNoLongerPosed) {
+    auto clip = slide("Hips", 1.0f, 5.0f, 5.0f);
+    clip->curves.push_back(slide("Hips/Hand", 1.0f, 2.0f, 2.0f)->curves[0]);
+    auto asset = std::make_shared<ControllerAsset>();
+    asset->states.push_back({"Out", clip, -1, {}, 1.0f});
+    asset->collectBonePaths();
+    test.world().animations().add("test/ended", std::shared_ptr<const ControllerAsset>(asset));
+    SceneObject& hand = world.createObject("Hand", &hips);
+    animator->controller = "test/ended";
+    test.step(3);
+    ASSERT_FLOAT_EQ(hipsX(), 5.0f);
+    ASSERT_FLOAT_EQ(hand.pose.localPosition().x, 2.0f);
+
+    hips.pose.setLocalPosition({-3.0f, 0.0f, 0.0f});
+    hips.beginNewLife();
+    test.step(2);
+    EXPECT_EQ(hipsX(), -3.0f);
+
+    hand.pose.setLocalPosition({-3.0f, 0.0f, 0.0f});
+    world.destroy(hand); // gone at the end of the frame; a write after that is a use after free
+    test.step(2);
+    EXPECT_EQ(hipsX(), -3.0f);
+}
 TEST_F(AnimationControllerTest, UnknownParametersAndAssetsAreReportedNotFollowed) {
     engine::LogCapture log;
     asset("test/unknown");
