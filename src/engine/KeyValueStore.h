@@ -21,8 +21,9 @@ enum class BackgroundWork;
 // The file is a human-readable JSON object of key -> integer. Keys are UTF-8 text; a key that is
 // not valid UTF-8 is kept in memory but reaches the file with its bad bytes replaced. An empty file
 // counts as corrupt, since a commit never writes one.
-// A commit that fails (a full disk, any write error) is reported once, keeps the values in memory and
-// is tried again every `retryDelay` until it succeeds, so nothing is lost once the disk has room.
+// A commit that fails (a full disk, any write error, more values than a file the next start reads)
+// is reported once, keeps the values in memory and the file as it was, and is tried again every
+// `retryDelay` until it succeeds, so nothing is lost once the disk has room.
 // Thread-safe for one thread that reads and writes plus the internal writer. A write of a key that
 // exists takes no lock: only the writing thread changes the map's layout (under the lock), and the
 // values themselves are atomic, so the writer can copy them while that thread changes them.
