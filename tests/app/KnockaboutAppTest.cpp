@@ -11,6 +11,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -454,6 +455,36 @@ TEST(KnockaboutAppTest, ABrokenDeploymentFileIsAClearError) {
                         quoted(data / "deployment.json"));
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.output.find("remote_config.latency_ms.fetch"), std::string::npos) << run.output;
+}
+
+// Services that never answer (no remote values, no ad network ready, no review) hold no level: the
+// autoplay wins its levels and the run ends at once, with nothing of theirs waited for.
+TEST(KnockaboutAppTest, ServicesThatNeverAnswerHoldNoLevelAndNoQuit) {
+    TempDir data;
+    constexpr int never = std::numeric_limits<int>::max(); // milliseconds, about 25 days
+    nlohmann::json settings = nlohmann::json::parse(std::ifstream(KNOCKABOUT_CONFIG_FILE));
+    for (auto& [step, latency] : settings["remote_config"]["latency_ms"].items())
+        latency = never;
+    for (const char* network : {"mediation", "second_network"})
+        for (auto& [key, value] : settings["ads"][network].items())
+            if (key == "init_latency_ms")
+                value = never;
+            else if (value.is_object())
+                value["load_latency_ms"] = never;
+    settings["ads"]["review"]["latency_ms"] = never;
+    std::ofstream(data / "deployment.json") << settings.dump();
+
+    AppRun run = runApp("--headless --autoplay --levels 3 --data-dir " + quoted(data.path()) + " --config " +
+                            quoted(data / "deployment.json"),
+                        "timeout 120");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto store = nlohmann::json::parse(std::ifstream(data / "store.json"));
+    EXPECT_EQ(store.value("LevelIndex_toshow", 0), 4);
+    const auto remote = records(data.path(), "remote_config");
+    EXPECT_FALSE(namesOf(remote, "checkDependencies").empty()) << "the service was asked";
+    EXPECT_TRUE(namesOf(remote, "dependencyResult").empty() && namesOf(remote, "getValue").empty())
+        << "and never answered, so no value was copied in";
+    EXPECT_TRUE(namesOf(records(data.path(), "mediation"), "show").empty());
 }
 
 // The window's libraries are opened when a window opens: a run without one starts where they cannot
