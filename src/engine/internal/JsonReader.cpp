@@ -4,6 +4,7 @@
 
 #include "engine/internal/Descriptor.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -54,17 +55,24 @@ std::string withoutQuotedText(const std::string& message) {
     return kept;
 }
 
-// Counts brackets outside texts; the parser itself rejects whatever else is wrong.
+// Counts brackets outside texts; the parser itself rejects whatever else is wrong. Most bytes are
+// none of the six that matter, so one table test passes them by.
 bool nestsWithin(std::string_view text, int maxDepth) {
+    static constexpr auto matters = [] {
+        std::array<bool, 256> table{};
+        for (const unsigned char c : std::string_view("\"\\[]{}"))
+            table[c] = true;
+        return table;
+    }();
     int depth = 0;
     bool inText = false;
-    bool escaped = false;
-    for (const char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (!matters[static_cast<unsigned char>(c)])
+            continue;
         if (inText) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
+            if (c == '\\')
+                ++i; // the escaped byte, whatever it is
             else if (c == '"')
                 inText = false;
         } else if (c == '"') {

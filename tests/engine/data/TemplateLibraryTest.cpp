@@ -182,6 +182,12 @@ INSTANTIATE_TEST_SUITE_P(
                                               std::string(200000, ']') + "}");
                     },
                     "nested deeper than"},
+        HostileFile{"BracketsInsideATextAfterAnEscapedQuote",
+                    [](const std::filesystem::path& file) {
+                        replaceWith(file, R"({"kind": "template", "objects": [{"name": "a\\\")" +
+                                              std::string(200000, '[') + R"("}], "extra": 1})");
+                    },
+                    "unknown key \"extra\""},
         HostileFile{"DeepButWithinTheLimit",
                     [](const std::filesystem::path& file) {
                         std::string node = R"({"name": "N"})";
