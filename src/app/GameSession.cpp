@@ -41,11 +41,13 @@ GameSession::~GameSession() {
 }
 
 // Only the threads must end before the process does: the services' workers may still call into the
-// world, and the store's writer may still be committing.
+// world, the store's writer may still be committing, and a run that ends before the game scene may
+// still be parsing it.
 void GameSession::leaveToProcessExit(std::unique_ptr<GameSession> session) {
     session->world_->setServices(nullptr);
     session->services_.reset();
     session->store_.reset();
+    session->library_->awaitAhead();
     leftToProcessExit = session.release();
 }
 
