@@ -344,9 +344,10 @@ def phone_frame_rate(page, scale, picture, seconds=4):
     page.call("Emulation.setDeviceMetricsOverride",
               {"width": 390, "height": 844, "deviceScaleFactor": scale, "mobile": True})
     buffer = settled_buffer(page)
-    ratio = buffer[0] / 390
-    if not min(1, scale) - 0.01 <= ratio <= min(scale, PIXEL_BUDGET) + 0.01 or buffer[1] != int(844 * ratio):
-        raise Failure(f"at device scale {scale} the page draws {buffer[0]} x {buffer[1]} for 390 x 844")
+    ratio = page.evaluate("devicePixelRatio")  # the page answers the ratio the game draws at
+    if not min(1, scale) <= ratio <= min(scale, PIXEL_BUDGET) or buffer != (int(390 * ratio), int(844 * ratio)):
+        raise Failure(f"at device scale {scale} the page draws {buffer[0]} x {buffer[1]} for 390 x 844"
+                      f" at pixel ratio {ratio}")
     count = ("new Promise((done) => { let frames = 0; const start = performance.now();"
              " function tick(now) { frames++; if (now - start < %d) requestAnimationFrame(tick);"
              " else done(frames * 1000 / (now - start)); } requestAnimationFrame(tick); })" % (seconds * 1000))
