@@ -16,6 +16,9 @@ GameSession::GameSession(const std::filesystem::path& dataDirectory,
                          const std::filesystem::path& contentDirectory,
                          const engine::services::DeploymentSettings& settings) {
     app::registerGameTypes();
+    // Before any other thread: the store's first write barrier registers cheaply only in a process
+    // of one thread (otherwise the kernel waits out a grace period, 20 ms and more).
+    store_ = std::make_unique<engine::KeyValueStore>(dataDirectory / "store.json");
     library_ = std::make_unique<engine::TemplateLibrary>(contentDirectory);
     animations_ = std::make_unique<engine::AnimationLibrary>(contentDirectory);
     scenes_ = std::make_unique<engine::DataSceneSource>(*library_);
@@ -23,7 +26,6 @@ GameSession::GameSession(const std::filesystem::path& dataDirectory,
     // the loading scene plays, which needs nothing of the library once resolved here.
     scenes_->resolveAhead(game::buildIndex::LoadingScene, engine::TemplateLibrary::Ahead::Here);
     scenes_->resolveAhead(game::buildIndex::GameScene, engine::TemplateLibrary::Ahead::OnOwnThread);
-    store_ = std::make_unique<engine::KeyValueStore>(dataDirectory / "store.json");
     world_ = std::make_unique<EngineHost>(*store_, scenes_.get());
     world_->setAnimations(animations_.get());
     engine::Host* world = world_.get();
