@@ -32,7 +32,7 @@ public:
     virtual void run(Host& host) = 0;
     /// Hears that `subtree` was just given another parent, for a stage that files objects by
     /// their place in the tree.
-    virtual void reparented(SceneObject& subtree) {}
+    virtual void reparented([[maybe_unused]] SceneObject& subtree) {}
 };
 
 } // namespace engine

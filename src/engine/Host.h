@@ -83,6 +83,8 @@ public:
     using World::findComponent;
     using World::findRoot;
     using World::forEachRoot;
+    /// Drawing places a moving body between its last two steps by this share.
+    using World::physicsStepFraction;
     /// The root objects in creation order.
     std::vector<SceneObject*> roots() const;
     /// Every live object.

@@ -83,8 +83,6 @@ public:
 
     /// Game and real time.
     Time& time() { return time_; }
-    /// How far game time has run into the next physics step, as a share of a step (0 to 1).
-    float physicsStepFraction() const { return physicsAccumulator_ / Time::physicsStep; }
     /// The world's seeded random numbers.
     Random& random() { return *random_; }
     /// Touches and the primary pointer, as fed before each frame.
@@ -109,6 +107,9 @@ public:
 private:
     friend class Host;
     friend class SceneObject;
+
+    /// How far game time has run into the next physics step, as a share of a step (0 to 1).
+    float physicsStepFraction() const { return physicsAccumulator_ / Time::physicsStep; }
     friend class Component;
 
     // The tree as whoever runs the world builds and walks it; Host makes these public.
