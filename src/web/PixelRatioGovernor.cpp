@@ -65,7 +65,8 @@ void PixelRatioGovernor::judge(double medianSeconds) {
         const double rungs = std::floor((ratio - floor) / rung + 1e-3);
         return std::clamp(static_cast<float>(floor + rungs * rung), lowest(), ceiling_);
     };
-    if (medianSeconds > target_ * slowFactor) {
+    // A rise must hold the rate; one that lands between holding and missing it is undone too.
+    if (medianSeconds > target_ * (risenFrom_ > 0 ? holdingFactor : slowFactor)) {
         holding_ = 0;
         if (const float before = std::exchange(risenFrom_, 0.0f); before > 0) {
             riseAfter_ = std::min(riseAfter_ * 2, longestRiseSeconds);

@@ -116,6 +116,19 @@ TEST(PixelRatioGovernorFramesTest, AStallIsNoMeasureButASlowFrameIs) {
     EXPECT_FLOAT_EQ(governor.ratio(), 1);
 }
 
+TEST(PixelRatioGovernorFramesTest, ARiseThatMissesTheRateByALittleIsUndone) {
+    PixelRatioGovernor governor(vsync, 2);
+    for (int frame = 0; frame < 20 && governor.ratio() == 2; ++frame)
+        governor.frame(0.1, 2);
+    ASSERT_FLOAT_EQ(governor.ratio(), 1);
+    for (int frame = 0; frame < 300 && governor.ratio() == 1; ++frame)
+        governor.frame(vsync, 2);
+    ASSERT_FLOAT_EQ(governor.ratio(), 1.25f);
+    for (int frame = 0; frame < 60 && governor.ratio() == 1.25f; ++frame) // 53 frames a second there
+        governor.frame(1.0 / 53, 2);
+    EXPECT_FLOAT_EQ(governor.ratio(), 1);
+}
+
 TEST(PixelRatioGovernorFramesTest, AnotherScreenStartsAtItsBest) {
     PixelRatioGovernor governor(vsync, 3);
     EXPECT_FLOAT_EQ(governor.ratio(), 2);
