@@ -44,23 +44,23 @@ std::vector<Change> play(const Screen& screen, double seconds) {
     return changes;
 }
 
-struct Case {
+struct RatioCase {
     const char* name;
     Screen screen;
     float settled;
 };
 
-void PrintTo(const Case& c, std::ostream* out) {
+void PrintTo(const RatioCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class PixelRatioGovernorTest : public ::testing::TestWithParam<Case> {};
+class PixelRatioGovernorTest : public ::testing::TestWithParam<RatioCase> {};
 
 // Three minutes of frames: the ratio ends at the highest rung that holds 60 frames per second (or
 // the floor when none does), stays within the floor and the screen's budget, and once it has found
 // that rung it tries the next one up only now and then, each failed try waiting longer than the last.
 TEST_P(PixelRatioGovernorTest, SettlesAtTheHighestRatioThatHoldsTheRate) {
-    const Case& c = GetParam();
+    const RatioCase& c = GetParam();
     const float ceiling = std::min(c.screen.deviceRatio, PixelRatioGovernor::budget);
     const std::vector<Change> changes = play(c.screen, 180);
     float last = ceiling;
@@ -96,15 +96,16 @@ TEST_P(PixelRatioGovernorTest, SettlesAtTheHighestRatioThatHoldsTheRate) {
     EXPECT_GE(settledTime / lastMinute, 0.9) << "of the last minute at the settled ratio";
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, PixelRatioGovernorTest,
-                         ::testing::Values(Case{"AFastPhoneKeepsTheBudget", {4, 2, 3}, 2.0f},
-                                           Case{"ASlowerOneDropsToTheShareThatFits", {4, 6, 3}, 1.25f},
-                                           Case{"AModestMissClimbsBackToTheRungBelowIt", {2, 4.2f, 2}, 1.75f},
-                                           Case{"AFixedCostOverTheRateKeepsTheFloor", {57, 40, 3}, 1.0f},
-                                           Case{"AScreenOfOnePixelStaysThere", {57, 40, 1}, 1.0f},
-                                           Case{"AScreenBelowTheFloorKeepsItsOwn", {57, 40, 0.8f}, 0.8f},
-                                           Case{"AScreenBetweenRungsKeepsItsOwnRatio", {4, 2, 1.1f}, 1.1f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PixelRatioGovernorTest,
+    ::testing::Values(RatioCase{"AFastPhoneKeepsTheBudget", {4, 2, 3}, 2.0f},
+                      RatioCase{"ASlowerOneDropsToTheShareThatFits", {4, 6, 3}, 1.25f},
+                      RatioCase{"AModestMissClimbsBackToTheRungBelowIt", {2, 4.2f, 2}, 1.75f},
+                      RatioCase{"AFixedCostOverTheRateKeepsTheFloor", {57, 40, 3}, 1.0f},
+                      RatioCase{"AScreenOfOnePixelStaysThere", {57, 40, 1}, 1.0f},
+                      RatioCase{"AScreenBelowTheFloorKeepsItsOwn", {57, 40, 0.8f}, 0.8f},
+                      RatioCase{"AScreenBetweenRungsKeepsItsOwnRatio", {4, 2, 1.1f}, 1.1f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PixelRatioGovernorFramesTest, AStallIsNoMeasureButASlowFrameIs) {
     PixelRatioGovernor governor(vsync, 2);
