@@ -9,7 +9,7 @@
 // same bullets removed and added in the same steps. The two sides alternate frame by frame, both
 // timed by the same clock around each frame or step (the thread's CPU time, so that the waits for a
 // core on a loaded machine count on neither side), and each run of 240 frames starts from a fresh
-// copy, so both are always the same age.
+// copy whose first step neither side counts, so both are always the same age.
 #include "app/EngineHost.h"
 #include "app/GameTypes.h"
 #include "engine/KeyValueStore.h"
@@ -207,8 +207,13 @@ Run runOnce(Level& level, bench_support::BulletCopy& copy, int& frame) {
         if (volley)
             run.volleyAllocations =
                 std::max(run.volleyAllocations, testing_support::AllocationCounter::stop());
-        (volley ? run.volleyFrames : run.normalFrames).push_back(took);
-        run.engineSeconds += took;
+        // A fresh copy's first step finds every pair and manifold anew, which the engine's world
+        // did long ago: neither side counts that frame, so both are timed at the same age.
+        const bool counted = i > 0;
+        if (counted) {
+            (volley ? run.volleyFrames : run.normalFrames).push_back(took);
+            run.engineSeconds += took;
+        }
 
         // What the copy's step moves is found before timing it, as the engine finds its objects.
         FrameChanges changes = recorder.afterFrame();
@@ -225,8 +230,12 @@ Run runOnce(Level& level, bench_support::BulletCopy& copy, int& frame) {
         for (const auto& [object, place] : moves)
             object->setWorldTransform(place);
         copy.step(frameSeconds);
-        run.rawSeconds += seconds(Clock::now() - start);
-        run.rawWallSeconds += seconds(std::chrono::steady_clock::now() - wallStart);
+        if (counted) {
+            run.rawSeconds += seconds(Clock::now() - start);
+            run.rawWallSeconds += seconds(std::chrono::steady_clock::now() - wallStart);
+        } else {
+            bulletBefore = level.world.physics().bulletStepSeconds();
+        }
     }
     run.engineBulletSeconds = level.world.physics().bulletStepSeconds() - bulletBefore;
     copy.clear();
