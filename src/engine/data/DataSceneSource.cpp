@@ -61,6 +61,10 @@ SceneObject* DataSceneSource::instantiate(Host& world, const Template& source, S
     return roots.empty() ? nullptr : roots.front();
 }
 
+DataSceneSource::~DataSceneSource() {
+    library_.awaitAhead();
+}
+
 void DataSceneSource::resolveAhead(int buildIndex, TemplateLibrary::Ahead where) {
     library_.awaitAhead();
     Ahead& ahead = ahead_[buildIndex];

@@ -16,6 +16,8 @@ class DataSceneSource final : public SceneSource {
 public:
     /// A source that takes its scenes and templates from `library`.
     explicit DataSceneSource(TemplateLibrary& library);
+    /// Waits for a scene still being resolved ahead, which writes into this source.
+    ~DataSceneSource() override;
 
     /// Creates the objects of scene `buildIndex`; false (with the reason reported) if it cannot.
     bool buildScene(Host& world, int buildIndex) override;
